@@ -1,0 +1,97 @@
+#pragma once
+// Component: behaviour attached to a GameObject.
+//
+// Callbacks, in the order an object meets them:
+//   Awake      once, when the object is first active in the hierarchy (at creation if it is
+//              created active; during a scene load, after the scene is built and its data set)
+//   OnEnable   at every activation of the object (and when the component is re-enabled)
+//   Start      once, at the start of the first frame in which the component is active
+//   Update     every frame while the object is active and the component enabled
+//   OnTriggerEnter  when one of the object's volumes begins to overlap another (between frames)
+//   OnDisable  at every deactivation, and before OnDestroy
+//   OnDestroy  once, when the object is destroyed (only if Awake ran)
+// Deactivating the object also ends every routine the component started.
+//
+// A component type derives from ComponentT<Self>, which gives it the copy used by Instantiate
+// and its type name in scene data files. ExecutionOrder() orders Awake, OnEnable, Start and
+// Update between types (lower first); within one order, creation order holds.
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Collider;
+class FieldVisitor;
+
+class Component : public Object {
+public:
+    Component() = default;
+    Component(const Component& other);
+    Component& operator=(const Component&) = delete;
+    ~Component() override;
+
+    [[nodiscard]] GameObject& gameObject() const { return *owner; }
+    [[nodiscard]] Transform& transform() const;
+
+    [[nodiscard]] bool enabled() const { return isEnabled; }
+    void SetEnabled(bool value);
+    [[nodiscard]] bool isActiveAndEnabled() const;
+
+    [[nodiscard]] virtual int ExecutionOrder() const { return 0; }
+    [[nodiscard]] virtual std::string TypeName() const = 0;
+    [[nodiscard]] virtual std::unique_ptr<Component> Clone() const = 0;
+
+    // Scene-set values: list each once, `v("reviveWaitTime", reviveWaitTime);`.
+    virtual void Fields(FieldVisitor&) {}
+    // Adds what this component wants in the --report summary.
+    virtual void Report(nlohmann::json&) const {}
+
+    // Runs the routine at once up to its first wait. Refused (empty handle) when the object is
+    // not active in the hierarchy.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(RoutineHandle& handle);
+    void StopAllRoutines();
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+
+private:
+    friend class GameObject;
+    friend class World;
+    GameObject* owner = nullptr;
+    uint64_t creationSerial = 0;
+    bool isEnabled = true;
+    bool awoken = false;
+    bool onEnableCalled = false;
+    bool started = false;
+    bool destroyed = false;
+};
+
+std::string ShortTypeName(const char* mangled);
+
+template <class Self, class Base = Component>
+class ComponentT : public Base {
+public:
+    using Base::Base;
+    [[nodiscard]] std::string TypeName() const override {
+        static const std::string name = ShortTypeName(typeid(Self).name());
+        return name;
+    }
+    [[nodiscard]] std::unique_ptr<Component> Clone() const override {
+        return std::make_unique<Self>(static_cast<const Self&>(*this));
+    }
+};
+
+}  // namespace engine

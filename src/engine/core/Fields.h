@@ -1,0 +1,131 @@
+#pragma once
+// Scene-set values. A component lists each of its designer-set fields once:
+//
+//   void Fields(FieldVisitor& v) override {
+//       v("reviveWaitTime", reviveWaitTime, FieldRange{0, 60});
+//       v("itemData", itemData);              // a list of records with their own Fields
+//   }
+//
+// The same list reads the scene's data file and reports what is wrong with it: a field of the
+// wrong kind, out of range, or unknown stops the scene load with one message naming the file,
+// the object, the field, what was expected and what was found. A field missing from the file
+// keeps its construction default. Supported: bool, int, float, std::string, enumerations (as
+// their integer value), glm::vec2/vec3, colours ([r, g, b, a] or {"r":..}), lists, and records
+// with a `void Fields(FieldVisitor&)` member.
+#include <glm/glm.hpp>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+namespace engine {
+
+class SceneDataError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct FieldRange {
+    double min;
+    double max;
+};
+
+class FieldVisitor {
+public:
+    FieldVisitor(const nlohmann::json& node, std::string path);
+
+    template <class T>
+    void operator()(const char* name, T& value) {
+        seen.emplace_back(name);
+        if (auto it = node.find(name); it != node.end()) {
+            Read(*it, value, Where(name));
+        }
+    }
+
+    template <class T>
+        requires std::is_arithmetic_v<T>
+    void operator()(const char* name, T& value, FieldRange range) {
+        (*this)(name, value);
+        if (static_cast<double>(value) < range.min || static_cast<double>(value) > range.max) {
+            Fail(Where(name), "a value in [" + Number(range.min) + ", " + Number(range.max) + "]",
+                 Number(static_cast<double>(value)));
+        }
+    }
+
+    // For rules between fields: fails the load when `ok` is false.
+    void Check(bool ok, const char* name, const std::string& expected, const std::string& found);
+    // Fails the load if the file holds a field that was never listed.
+    void Finish() const;
+
+    [[noreturn]] static void Fail(const std::string& where, const std::string& expected,
+                                  const std::string& found);
+    [[nodiscard]] static std::string Found(const nlohmann::json& j);
+    [[nodiscard]] static std::string Number(double v);
+
+private:
+    [[nodiscard]] std::string Where(const std::string& name) const {
+        return !path.empty() && path.back() == ' ' ? path + name : path + "." + name;
+    }
+
+    static void Read(const nlohmann::json& j, bool& value, const std::string& where);
+    static void Read(const nlohmann::json& j, int& value, const std::string& where);
+    static void Read(const nlohmann::json& j, float& value, const std::string& where);
+    static void Read(const nlohmann::json& j, std::string& value, const std::string& where);
+    static void Read(const nlohmann::json& j, glm::vec2& value, const std::string& where);
+    static void Read(const nlohmann::json& j, glm::vec3& value, const std::string& where);
+
+    template <class E>
+        requires std::is_enum_v<E>
+    static void Read(const nlohmann::json& j, E& value, const std::string& where) {
+        int raw = static_cast<int>(value);
+        Read(j, raw, where);
+        value = static_cast<E>(raw);
+    }
+
+    template <class C>
+        requires requires(C c) {
+            c.r;
+            c.g;
+            c.b;
+            c.a;
+        }
+    static void Read(const nlohmann::json& j, C& value, const std::string& where) {
+        float rgba[4] = {value.r, value.g, value.b, value.a};
+        ReadColor(j, rgba, where);
+        value.r = rgba[0];
+        value.g = rgba[1];
+        value.b = rgba[2];
+        value.a = rgba[3];
+    }
+    static void ReadColor(const nlohmann::json& j, float (&rgba)[4], const std::string& where);
+
+    template <class R>
+        requires requires(R r, FieldVisitor& v) { r.Fields(v); }
+    static void Read(const nlohmann::json& j, R& record, const std::string& where) {
+        if (!j.is_object()) {
+            Fail(where, "an object", Found(j));
+        }
+        FieldVisitor inner(j, where);
+        record.Fields(inner);
+        inner.Finish();
+    }
+
+    template <class T>
+    static void Read(const nlohmann::json& j, std::vector<T>& list, const std::string& where) {
+        if (!j.is_array()) {
+            Fail(where, "a list", Found(j));
+        }
+        std::vector<T> read(j.size());
+        for (std::size_t i = 0; i < j.size(); ++i) {
+            Read(j[i], read[i], where + "[" + std::to_string(i) + "]");
+        }
+        list = std::move(read);
+    }
+
+    const nlohmann::json& node;
+    std::string path;
+    std::vector<std::string> seen;
+};
+
+}  // namespace engine

@@ -1,0 +1,57 @@
+#pragma once
+// Runs the frame routines of one World. See Routine.h for what a routine is.
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+
+class Component;
+struct FrameClock;
+
+class RoutineScheduler {
+public:
+    explicit RoutineScheduler(const FrameClock& clock) : clock(clock) {}
+    ~RoutineScheduler();
+    RoutineScheduler(const RoutineScheduler&) = delete;
+    RoutineScheduler& operator=(const RoutineScheduler&) = delete;
+
+    RoutineHandle Start(Component& owner, Routine routine);
+    void Stop(RoutineHandle handle);
+    void StopOwnedBy(const Component& owner);
+    [[nodiscard]] bool IsRunning(RoutineHandle handle) const;
+
+    // Resumes routines whose wait is over: one-frame waits first, then timed ones and those
+    // waiting for another routine, each in the order the routines were started.
+    void ResumeFrame();
+    void ResumeEndOfFrame();
+    [[nodiscard]] bool InEndOfFrame() const { return inEndOfFrame; }
+
+    [[nodiscard]] std::size_t RunningCount() const;
+
+private:
+    struct Entry {
+        Routine::Handle coroutine;
+        Handle owner;
+        uint32_t generation = 1;
+        bool alive = false;
+        bool running = false;
+        bool stopRequested = false;
+    };
+
+    void Resume(uint32_t slot);
+    void Finish(uint32_t slot);
+    [[nodiscard]] bool Ready(const Routine::promise_type& p, WaitKind pass) const;
+    void RunPass(WaitKind pass);
+    void Compact();
+
+    const FrameClock& clock;
+    std::vector<Entry> entries{1};  // slot 0 unused: a zero handle is none
+    std::vector<uint32_t> freeSlots;
+    std::vector<uint32_t> releasedSlots;
+    std::vector<uint32_t> order;  // live slots in start order
+    bool inEndOfFrame = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,51 @@
+#pragma once
+// Scenes by name. A scene is a builder (code that creates its objects, templates and wiring)
+// plus a data file with its designer-set values (data/scenes/<Name>.json).
+//
+// LoadScene only asks: the current scene is replaced at the end of the frame. Every object of
+// the current scene is disabled and destroyed and its routines end; objects kept across loads
+// live on. A data file that does not fit the scene stops the load with one message.
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class World;
+
+class SceneManager {
+public:
+    using Builder = std::function<void(World&)>;
+
+    explicit SceneManager(World& world) : world(world) {}
+
+    // Known scenes, shared by every World of the program.
+    static void Register(const std::string& name, Builder builder);
+    [[nodiscard]] static bool IsRegistered(const std::string& name);
+    [[nodiscard]] static std::vector<std::string> RegisteredNames();
+    // Folder holding the scene data files.
+    static void SetDataFolder(std::string folder);
+    [[nodiscard]] static std::string DataFolder();
+
+    void LoadScene(const std::string& name);
+    [[nodiscard]] const std::string& ActiveSceneName() const { return activeScene; }
+    [[nodiscard]] bool LoadPending() const { return pending.has_value(); }
+
+    // Replaces the scene now; false (with `error` set) when the scene is unknown or its data
+    // file is bad. Called by the World at the end of a frame, and by the app for the first scene.
+    bool LoadNow(const std::string& name, std::string& error);
+    // The error of the last failed load at the end of a frame, if any.
+    [[nodiscard]] const std::string& LastError() const { return lastError; }
+    [[nodiscard]] bool LoadFailed() const { return failed; }
+    void RunPendingLoad();
+
+private:
+    World& world;
+    std::string activeScene;
+    std::optional<std::string> pending;
+    std::string lastError;
+    bool failed = false;
+};
+
+}  // namespace engine

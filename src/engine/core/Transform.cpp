@@ -1,0 +1,157 @@
+#include "engine/core/Transform.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/GameObject.h"
+
+namespace engine {
+
+Transform::~Transform() {
+    if (parent) {
+        auto& siblings = parent->children;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    }
+    for (Transform* child : children) {
+        child->parent = nullptr;
+    }
+}
+
+glm::quat Transform::EulerToQuat(glm::vec3 degrees) {
+    glm::vec3 r = glm::radians(degrees);
+    glm::quat qx = glm::angleAxis(r.x, glm::vec3(1, 0, 0));
+    glm::quat qy = glm::angleAxis(r.y, glm::vec3(0, 1, 0));
+    glm::quat qz = glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+    return qy * qx * qz;
+}
+
+glm::vec3 Transform::QuatToEuler(glm::quat q) {
+    // Inverse of qy * qx * qz: read pitch from the rotated forward axis, then yaw and roll.
+    glm::mat3 m = glm::mat3_cast(glm::normalize(q));
+    float sx = -m[2][1];
+    sx = std::clamp(sx, -1.0f, 1.0f);
+    float x = std::asin(sx);
+    float y, z;
+    if (std::abs(sx) < 0.9999f) {
+        y = std::atan2(m[2][0], m[2][2]);
+        z = std::atan2(m[0][1], m[1][1]);
+    } else {
+        y = std::atan2(-m[0][2], m[0][0]);
+        z = 0.0f;
+    }
+    glm::vec3 d = glm::degrees(glm::vec3(x, y, z));
+    for (int i = 0; i < 3; ++i) {
+        if (d[i] < 0.0f) {
+            d[i] += 360.0f;
+        }
+        if (d[i] >= 360.0f) {
+            d[i] -= 360.0f;
+        }
+    }
+    return d;
+}
+
+glm::mat4 Transform::LocalMatrix() const {
+    glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition);
+    m *= glm::mat4_cast(localRotation);
+    return glm::scale(m, localScale);
+}
+
+glm::mat4 Transform::LocalToWorldMatrix() const {
+    return parent ? parent->LocalToWorldMatrix() * LocalMatrix() : LocalMatrix();
+}
+
+glm::vec3 Transform::Position() const {
+    return parent ? parent->TransformPoint(localPosition) : localPosition;
+}
+
+void Transform::SetPosition(glm::vec3 world) {
+    localPosition = parent ? parent->InverseTransformPoint(world) : world;
+}
+
+glm::quat Transform::Rotation() const {
+    return parent ? parent->Rotation() * localRotation : localRotation;
+}
+
+void Transform::SetRotation(glm::quat world) {
+    localRotation = parent ? glm::inverse(parent->Rotation()) * world : world;
+}
+
+glm::vec3 Transform::EulerAngles() const { return QuatToEuler(Rotation()); }
+void Transform::SetEulerAngles(glm::vec3 degrees) { SetRotation(EulerToQuat(degrees)); }
+glm::vec3 Transform::LocalEulerAngles() const { return QuatToEuler(localRotation); }
+void Transform::SetLocalEulerAngles(glm::vec3 degrees) { localRotation = EulerToQuat(degrees); }
+
+glm::vec3 Transform::LossyScale() const {
+    return parent ? parent->LossyScale() * localScale : localScale;
+}
+
+void Transform::Rotate(glm::vec3 degrees, bool worldSpace) {
+    glm::quat q = EulerToQuat(degrees);
+    if (worldSpace) {
+        SetRotation(q * Rotation());
+    } else {
+        localRotation = localRotation * q;
+    }
+}
+
+void Transform::Translate(glm::vec3 offset, bool worldSpace) {
+    SetPosition(Position() + (worldSpace ? offset : Rotation() * offset));
+}
+
+glm::vec3 Transform::TransformPoint(glm::vec3 local) const {
+    return glm::vec3(LocalToWorldMatrix() * glm::vec4(local, 1.0f));
+}
+
+glm::vec3 Transform::InverseTransformPoint(glm::vec3 world) const {
+    return glm::vec3(glm::inverse(LocalToWorldMatrix()) * glm::vec4(world, 1.0f));
+}
+
+void Transform::SetParent(Transform* newParent, bool keepWorld) {
+    if (newParent == parent || newParent == this) {
+        return;
+    }
+    assert(!(newParent && newParent->IsChildOf(*this)) && "SetParent would make a cycle");
+    glm::vec3 worldPosition = Position();
+    glm::quat worldRotation = Rotation();
+    glm::vec3 worldScale = LossyScale();
+    bool wasActive = owner->activeInHierarchy();
+    if (parent) {
+        auto& siblings = parent->children;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    }
+    parent = newParent;
+    if (parent) {
+        parent->children.push_back(this);
+    }
+    if (keepWorld) {
+        SetPosition(worldPosition);
+        SetRotation(worldRotation);
+        glm::vec3 parentScale = parent ? parent->LossyScale() : glm::vec3(1.0f);
+        localScale = worldScale / parentScale;
+    }
+    owner->OnHierarchyActiveChanged(wasActive);
+}
+
+Transform* Transform::Find(std::string_view childName) const {
+    for (Transform* child : children) {
+        if (child->gameObject().name == childName) {
+            return child;
+        }
+    }
+    return nullptr;
+}
+
+Transform& Transform::Root() { return parent ? parent->Root() : *this; }
+
+bool Transform::IsChildOf(const Transform& other) const {
+    for (const Transform* t = this; t; t = t->parent) {
+        if (t == &other) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace engine

@@ -1,0 +1,360 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+#include <cassert>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/CloneContext.h"
+#include "engine/physics/Physics.h"
+
+namespace engine {
+namespace {
+World* current = nullptr;
+}
+
+World::World() : physics(std::make_unique<Physics>()), previous(current) { current = this; }
+
+World::~World() {
+    for (auto& object : objects) {
+        if (object && !object->destroyed && !object->transform().Parent()) {
+            DestroyNow(*object);
+        }
+    }
+    objects.clear();
+    graveyard.clear();
+    current = previous;
+}
+
+World& World::Current() {
+    assert(current && "no World exists");
+    return *current;
+}
+
+bool World::HasCurrent() { return current != nullptr; }
+
+void World::SetHooks(FrameHooks* newHooks) { hooks = newHooks ? newHooks : &defaultHooks; }
+
+GameObject& World::CreateObject(std::string name, Transform* parent) {
+    auto object = std::make_unique<GameObject>(*this, std::move(name));
+    GameObject& go = *object;
+    go.awakePending = building;
+    go.sceneSerial = nextSerial++;
+    objects.push_back(std::move(object));
+    if (building) {
+        builtObjects.push_back(go.GetHandle());
+    }
+    if (parent) {
+        go.transform().SetParent(parent, false);
+    }
+    return go;
+}
+
+void World::OnComponentAttached(Component& component) {
+    component.creationSerial = nextSerial++;
+    int order = component.ExecutionOrder();
+    if (!ordered.empty() && order < ordered.back().order) {
+        orderDirty = true;
+    }
+    ordered.push_back({order, component.creationSerial, component.GetHandle()});
+}
+
+namespace {
+
+struct CopyJob {
+    const GameObject* original;
+    GameObject* copy;
+};
+
+}  // namespace
+
+GameObject& World::Instantiate(const GameObject& original) {
+    CloneContext context;
+    std::vector<CopyJob> jobs;
+    // Objects first, so that every component copy can find its target's copy.
+    std::function<GameObject&(const GameObject&, Transform*)> copyTree =
+        [&](const GameObject& src, Transform* parent) -> GameObject& {
+        GameObject& dst = CreateObject(src.name, nullptr);
+        dst.tag = src.tag;
+        dst.isActive = src.isActive;
+        dst.awakePending = true;
+        dst.transform().localPosition = src.transform().localPosition;
+        dst.transform().localRotation = src.transform().localRotation;
+        dst.transform().localScale = src.transform().localScale;
+        if (parent) {
+            dst.transform().SetParent(parent, false);
+        }
+        context.Map(src, dst);
+        context.Map(src.transform(), dst.transform());
+        jobs.push_back({&src, &dst});
+        for (Transform* child : src.transform().Children()) {
+            copyTree(child->gameObject(), &dst.transform());
+        }
+        return dst;
+    };
+    GameObject& root = copyTree(original, nullptr);
+    for (const CopyJob& job : jobs) {
+        for (const auto& component : job.original->components) {
+            std::unique_ptr<Component> copy = component->Clone();
+            context.Map(*component, *copy);
+            job.copy->Attach(std::move(copy));
+        }
+    }
+    context.Remap();
+    for (const CopyJob& job : jobs) {
+        job.copy->awakePending = building;
+    }
+    if (!building && root.activeInHierarchy()) {
+        root.Activate();
+    }
+    return root;
+}
+
+GameObject& World::Instantiate(const GameObject& original, glm::vec3 position, glm::quat rotation,
+                               Transform* parent) {
+    bool wasActive = original.isActive;
+    // Place the copy before it wakes, so that Awake and OnEnable see where it is.
+    const_cast<GameObject&>(original).isActive = false;
+    GameObject& copy = Instantiate(original);
+    const_cast<GameObject&>(original).isActive = wasActive;
+    if (parent) {
+        copy.transform().SetParent(parent, false);
+    }
+    copy.transform().SetPosition(position);
+    copy.transform().SetRotation(rotation);
+    copy.SetActive(wasActive);
+    return copy;
+}
+
+void World::Destroy(GameObject& object) { pendingDestroy.push_back(object.GetHandle()); }
+
+void World::DestroyImmediate(GameObject& object) { DestroyNow(object); }
+
+void World::DontDestroyOnLoad(GameObject& object) {
+    object.transform().Root().gameObject().keepOnLoad = true;
+}
+
+// Callbacks and routines end at once and every Ref reads as none; the memory is freed at the
+// end of the frame, since the caller may be a callback of the object itself.
+void World::DestroyNow(GameObject& object) {
+    if (object.destroyed) {
+        return;
+    }
+    if (object.activeInHierarchy() && !object.awakePending) {
+        object.Deactivate();
+    }
+    std::vector<GameObject*> tree;
+    std::function<void(GameObject&)> collect = [&](GameObject& go) {
+        tree.push_back(&go);
+        for (Transform* child : go.transform().Children()) {
+            collect(child->gameObject());
+        }
+    };
+    collect(object);
+    for (GameObject* go : tree) {
+        go->destroyed = true;
+    }
+    for (GameObject* go : tree) {
+        for (auto& c : go->components) {
+            routines.StopOwnedBy(*c);
+            if (c->awoken && !c->destroyed) {
+                c->destroyed = true;
+                c->OnDestroy();
+            }
+        }
+    }
+    object.transform().SetParent(nullptr, true);
+    for (GameObject* go : tree) {
+        for (auto& c : go->components) {
+            c->ReleaseHandle();
+        }
+        go->transform().ReleaseHandle();
+        go->ReleaseHandle();
+    }
+    // Move the whole tree out of the live list; children are owned by the list too.
+    for (auto& slot : objects) {
+        if (slot && slot->destroyed) {
+            graveyard.push_back(std::move(slot));
+        }
+    }
+    liveListDirty = true;
+}
+
+void World::FlushDestroys() {
+    for (std::size_t i = 0; i < pendingDestroy.size(); ++i) {
+        if (auto* go = static_cast<GameObject*>(Object::Resolve(pendingDestroy[i]))) {
+            DestroyNow(*go);
+        }
+    }
+    pendingDestroy.clear();
+}
+
+void World::FreeGraveyard() {
+    // Any order will do: a Transform unlinks itself from its parent and children when it goes.
+    graveyard.clear();
+    if (liveListDirty) {
+        std::erase_if(objects, [](const auto& o) { return !o; });
+        liveListDirty = false;
+    }
+}
+
+void World::SortComponents() {
+    std::erase_if(ordered, [](const Entry& e) { return Object::Resolve(e.component) == nullptr; });
+    if (orderDirty) {
+        std::stable_sort(ordered.begin(), ordered.end(), [](const Entry& a, const Entry& b) {
+            return a.order != b.order ? a.order < b.order : a.serial < b.serial;
+        });
+        orderDirty = false;
+    }
+}
+
+void World::RunStarts() {
+    SortComponents();
+    std::size_t count = ordered.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        auto* c = static_cast<Component*>(Object::Resolve(ordered[i].component));
+        if (c && !c->started && c->onEnableCalled && c->owner->activeInHierarchy()) {
+            c->started = true;
+            c->Start();
+        }
+    }
+}
+
+void World::RunUpdates() {
+    SortComponents();
+    std::size_t count = ordered.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        auto* c = static_cast<Component*>(Object::Resolve(ordered[i].component));
+        if (c && c->started && c->onEnableCalled && c->owner->activeInHierarchy()) {
+            c->Update();
+        }
+    }
+}
+
+void World::Step(float realDeltaTime) {
+    ++clock.frameCount;
+    clock.realDeltaTime = realDeltaTime;
+    clock.realTime += realDeltaTime;
+    clock.deltaTime = clock.paused ? 0.0f : realDeltaTime;
+    clock.gameTime += clock.deltaTime;
+
+    hooks->PollInput();
+    RunStarts();
+    physics->ReportContacts();
+    RunUpdates();
+    routines.ResumeFrame();
+    hooks->Render();
+
+    routines.ResumeEndOfFrame();
+    FlushDestroys();
+    scenes.RunPendingLoad();
+    hooks->EndOfFrame();
+    FreeGraveyard();
+}
+
+void World::ForEachObject(const std::function<void(GameObject&)>& visit) const {
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        if (objects[i] && !objects[i]->destroyed) {
+            visit(*objects[i]);
+        }
+    }
+}
+
+GameObject* World::Find(std::string_view name) const {
+    for (const auto& o : objects) {
+        if (o && !o->destroyed && o->name == name) {
+            return o.get();
+        }
+    }
+    return nullptr;
+}
+
+std::size_t World::ObjectCount() const {
+    return static_cast<std::size_t>(std::count_if(
+        objects.begin(), objects.end(), [](const auto& o) { return o && !o->destroyed; }));
+}
+
+void World::Report(nlohmann::json& out) const {
+    for (const Entry& e : ordered) {
+        auto* c = static_cast<Component*>(Object::Resolve(e.component));
+        if (c && c->isActiveAndEnabled()) {
+            c->Report(out);
+        }
+    }
+}
+
+void World::BeginSceneBuild() {
+    building = true;
+    builtObjects.clear();
+}
+
+void World::EndSceneBuild() {
+    building = false;
+    std::vector<GameObject*> built;
+    for (Handle h : builtObjects) {
+        if (auto* go = static_cast<GameObject*>(Object::Resolve(h))) {
+            go->awakePending = false;
+            built.push_back(go);
+        }
+    }
+    builtObjects.clear();
+    std::vector<Entry> wake;
+    for (GameObject* go : built) {
+        if (go->activeInHierarchy()) {
+            ++go->activations;
+            for (auto& c : go->components) {
+                wake.push_back({c->ExecutionOrder(), c->creationSerial, c->GetHandle()});
+            }
+        }
+    }
+    std::stable_sort(wake.begin(), wake.end(), [](const Entry& a, const Entry& b) {
+        return a.order != b.order ? a.order < b.order : a.serial < b.serial;
+    });
+    for (const Entry& e : wake) {
+        auto* c = static_cast<Component*>(Object::Resolve(e.component));
+        if (c && !c->awoken && c->owner->activeInHierarchy()) {
+            c->awoken = true;
+            c->Awake();
+        }
+    }
+    for (const Entry& e : wake) {
+        auto* c = static_cast<Component*>(Object::Resolve(e.component));
+        if (c && c->awoken && c->isEnabled && !c->onEnableCalled &&
+            c->owner->activeInHierarchy()) {
+            c->onEnableCalled = true;
+            c->OnEnable();
+        }
+    }
+}
+
+void World::EndSceneBuildWithoutWaking() {
+    building = false;
+    builtObjects.clear();
+}
+
+void World::UnloadSceneObjects() {
+    std::vector<Handle> roots;
+    for (const auto& o : objects) {
+        if (o && !o->destroyed && !o->transform().Parent() && !o->keepOnLoad) {
+            roots.push_back(o->GetHandle());
+        }
+    }
+    for (Handle h : roots) {
+        if (auto* go = static_cast<GameObject*>(Object::Resolve(h))) {
+            DestroyNow(*go);
+        }
+    }
+    pendingDestroy.clear();
+}
+
+GameObject& Instantiate(const GameObject& original) {
+    return World::Current().Instantiate(original);
+}
+GameObject& Instantiate(const GameObject& original, glm::vec3 position, glm::quat rotation,
+                        Transform* parent) {
+    return World::Current().Instantiate(original, position, rotation, parent);
+}
+void Destroy(GameObject& object) { World::Current().Destroy(object); }
+void DestroyImmediate(GameObject& object) { World::Current().DestroyImmediate(object); }
+void DontDestroyOnLoad(GameObject& object) { World::Current().DontDestroyOnLoad(object); }
+
+}  // namespace engine

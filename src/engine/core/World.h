@@ -1,0 +1,160 @@
+#pragma once
+// World: every object, routine and volume of the running game, and the frame loop.
+//
+// One frame (Step), always in this order:
+//   1. advance time by the given real step (game time stays still while paused)
+//   2. poll input                                  (FrameHooks::PollInput)
+//   3. Start of components in their first frame, by execution order, then creation order
+//   4. trigger contacts found since the previous frame, reported to both objects
+//   5. Update of every active and enabled component, by execution order, then creation order
+//   6. routines whose wait is over: one-frame waits, then timed waits
+//   7. render                                      (FrameHooks::Render)
+//   8. end of frame: end-of-frame waits, deferred destroys, a pending scene load, and a flush of
+//      the preference store when one is due       (FrameHooks::EndOfFrame)
+//
+// Game code reaches the World through the free functions below (Instantiate, Destroy, ...) and
+// through World::Current(), the most recently created World still alive.
+#include <functional>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/RoutineScheduler.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+class Physics;
+
+// What the application adds to each frame; the headless default does nothing.
+class FrameHooks {
+public:
+    virtual ~FrameHooks() = default;
+    virtual void PollInput() {}
+    virtual void Render() {}
+    virtual void EndOfFrame() {}
+    // Before the objects of a scene are destroyed: flush stored data and the like.
+    virtual void BeforeSceneUnload() {}
+};
+
+// A long-lived per-World service (renderer registry, input state, ...), created on first use.
+class WorldService {
+public:
+    virtual ~WorldService() = default;
+};
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    [[nodiscard]] static World& Current();
+    [[nodiscard]] static bool HasCurrent();
+
+    // Objects are created active. While a scene is being built, their Awake and OnEnable wait
+    // until the build (and its data file) is complete.
+    GameObject& CreateObject(std::string name, Transform* parent = nullptr);
+    // Copies a hierarchy with all its components; Refs into the original point into the copy.
+    GameObject& Instantiate(const GameObject& original);
+    GameObject& Instantiate(const GameObject& original, glm::vec3 position, glm::quat rotation,
+                            Transform* parent = nullptr);
+    // Destroys at the end of the frame (after routines), or at once.
+    void Destroy(GameObject& object);
+    void DestroyImmediate(GameObject& object);
+    // The root of `object` survives scene loads.
+    void DontDestroyOnLoad(GameObject& object);
+
+    void Step(float realDeltaTime);
+
+    [[nodiscard]] FrameClock& Clock() { return clock; }
+    [[nodiscard]] RoutineScheduler& Routines() { return routines; }
+    [[nodiscard]] Physics& GetPhysics() { return *physics; }
+    [[nodiscard]] SceneManager& Scenes() { return scenes; }
+    void SetHooks(FrameHooks* hooks);
+    [[nodiscard]] FrameHooks& Hooks() { return *hooks; }
+
+    template <class S>
+    S& Service() {
+        auto& slot = services[std::type_index(typeid(S))];
+        if (!slot) {
+            slot = std::make_unique<S>();
+        }
+        return static_cast<S&>(*slot);
+    }
+
+    // Objects by creation order (destroyed ones are skipped).
+    void ForEachObject(const std::function<void(GameObject&)>& visit) const;
+    [[nodiscard]] GameObject* Find(std::string_view name) const;
+    [[nodiscard]] std::size_t ObjectCount() const;
+    // What the active components add to a --report summary.
+    void Report(nlohmann::json& out) const;
+
+    // Scene building: objects created between these calls belong to the new scene and get
+    // their Awake and OnEnable in EndSceneBuild.
+    void BeginSceneBuild();
+    void EndSceneBuild();
+    // A build that is given up: its objects are released without any callback.
+    void EndSceneBuildWithoutWaking();
+    // Destroys every object not kept across scene loads.
+    void UnloadSceneObjects();
+
+private:
+    friend class GameObject;
+    friend class Component;
+    friend class Physics;
+    friend class SceneManager;
+
+    struct Entry {
+        int order;
+        uint64_t serial;
+        Handle component;
+    };
+
+    void RunStarts();
+    void FreeGraveyard();
+    void RunUpdates();
+    void FlushDestroys();
+    void DestroyNow(GameObject& object);
+    void SortComponents();
+    void OnComponentAttached(Component& component);
+    [[nodiscard]] bool Building() const { return building; }
+
+    FrameClock clock;
+    RoutineScheduler routines{clock};
+    std::unique_ptr<Physics> physics;
+    SceneManager scenes{*this};
+    FrameHooks defaultHooks;
+    FrameHooks* hooks = &defaultHooks;
+    std::unordered_map<std::type_index, std::unique_ptr<WorldService>> services;
+
+    std::vector<std::unique_ptr<GameObject>> objects;
+    // Every live component, in execution order and then creation order.
+    std::vector<Entry> ordered;
+    std::vector<std::unique_ptr<GameObject>> graveyard;
+    bool liveListDirty = false;
+    bool orderDirty = false;
+    std::vector<Handle> pendingDestroy;
+    uint64_t nextSerial = 1;
+    bool building = false;
+    std::vector<Handle> builtObjects;
+    World* previous = nullptr;
+};
+
+// Free functions on the current World, in the manner game code expects.
+GameObject& Instantiate(const GameObject& original);
+GameObject& Instantiate(const GameObject& original, glm::vec3 position, glm::quat rotation,
+                        Transform* parent = nullptr);
+void Destroy(GameObject& object);
+void DestroyImmediate(GameObject& object);
+void DontDestroyOnLoad(GameObject& object);
+
+}  // namespace engine

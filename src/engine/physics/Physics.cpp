@@ -1,0 +1,218 @@
+#include "engine/physics/Physics.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+
+namespace engine {
+
+Transform& RaycastHit::transform() const { return collider->transform(); }
+
+Physics& Physics::Current() { return World::Current().GetPhysics(); }
+
+void Physics::Add(Collider& collider) {
+    if (std::find(colliders.begin(), colliders.end(), &collider) == colliders.end()) {
+        colliders.push_back(&collider);
+    }
+}
+
+void Physics::Remove(Collider& collider) { std::erase(colliders, &collider); }
+
+bool Physics::Less(const Pair& x, const Pair& y) {
+    auto key = [](Handle h) { return (uint64_t(h.index) << 32) | h.generation; };
+    return key(x.a) != key(y.a) ? key(x.a) < key(y.a) : key(x.b) < key(y.b);
+}
+
+void Physics::ReportContacts() {
+    std::size_t n = colliders.size();
+    thread_local std::vector<WorldVolume> volumes;
+    volumes.resize(n);
+    proxies.clear();
+    for (std::size_t i = 0; i < n; ++i) {
+        volumes[i] = colliders[i]->Volume();
+        float halfZ = volumes[i].AabbHalfSize().z;
+        proxies.push_back({volumes[i].center.z - halfZ, volumes[i].center.z + halfZ, i});
+    }
+    std::sort(proxies.begin(), proxies.end(),
+              [](const Proxy& a, const Proxy& b) { return a.minZ < b.minZ; });
+
+    touching.clear();
+    for (std::size_t p = 0; p < proxies.size(); ++p) {
+        const Proxy& first = proxies[p];
+        for (std::size_t q = p + 1; q < proxies.size() && proxies[q].minZ <= first.maxZ; ++q) {
+            Collider* a = colliders[first.index];
+            Collider* b = colliders[proxies[q].index];
+            if (!a->isTrigger && !b->isTrigger) {
+                continue;
+            }
+            if (&a->gameObject() == &b->gameObject()) {
+                continue;
+            }
+            if (!Overlaps(volumes[first.index], volumes[proxies[q].index])) {
+                continue;
+            }
+            Handle ha = a->GetHandle();
+            Handle hb = b->GetHandle();
+            Pair pair = Less({ha, ha}, {hb, hb}) ? Pair{ha, hb} : Pair{hb, ha};
+            touching.push_back(pair);
+        }
+    }
+    std::sort(touching.begin(), touching.end(), Less);
+    started.clear();
+    std::set_difference(touching.begin(), touching.end(), previous.begin(), previous.end(),
+                        std::back_inserter(started), Less);
+    std::swap(previous, touching);
+
+    for (const Pair& pair : started) {
+        for (int side = 0; side < 2; ++side) {
+            auto* self = static_cast<Collider*>(Object::Resolve(side == 0 ? pair.a : pair.b));
+            auto* other = static_cast<Collider*>(Object::Resolve(side == 0 ? pair.b : pair.a));
+            // An earlier callback may have switched either side off.
+            if (!self || !other || !self->isActiveAndEnabled() || !other->isActiveAndEnabled()) {
+                continue;
+            }
+            GameObject& owner = self->gameObject();
+            const auto& components = owner.Components();
+            for (std::size_t i = 0; i < components.size(); ++i) {
+                Component& c = *components[i];
+                if (c.isActiveAndEnabled() && other->isActiveAndEnabled()) {
+                    c.OnTriggerEnter(*other);
+                }
+            }
+        }
+    }
+}
+
+bool Physics::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance, RaycastHit& hit,
+                      const GameObject* ignore) const {
+    float length = glm::length(direction);
+    if (length <= 0.0f || maxDistance < 0.0f) {
+        return false;
+    }
+    glm::vec3 dir = direction / length;
+    bool found = false;
+    float best = maxDistance;
+    for (Collider* c : colliders) {
+        if (c->isTrigger || &c->gameObject() == ignore) {
+            continue;
+        }
+        float distance;
+        if (RayHits(c->Volume(), origin, dir, distance) && distance <= best) {
+            best = distance;
+            hit.collider = c;
+            hit.distance = distance;
+            hit.point = origin + dir * distance;
+            found = true;
+        }
+    }
+    return found;
+}
+
+namespace {
+
+glm::vec3 ClosestPointOnBox(const WorldVolume& box, glm::vec3 p) {
+    glm::vec3 d = p - box.center;
+    glm::vec3 q = box.center;
+    for (int i = 0; i < 3; ++i) {
+        float t = std::clamp(glm::dot(d, box.axes[i]), -box.halfExtents[i], box.halfExtents[i]);
+        q += t * box.axes[i];
+    }
+    return q;
+}
+
+bool BoxesOverlap(const WorldVolume& a, const WorldVolume& b) {
+    // Separating axis test: the three axes of each box and their nine cross products.
+    glm::vec3 t = b.center - a.center;
+    glm::vec3 axes[15];
+    int count = 0;
+    for (int i = 0; i < 3; ++i) {
+        axes[count++] = a.axes[i];
+        axes[count++] = b.axes[i];
+    }
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) {
+            glm::vec3 c = glm::cross(a.axes[i], b.axes[j]);
+            if (glm::dot(c, c) > 1e-8f) {
+                axes[count++] = glm::normalize(c);
+            }
+        }
+    }
+    for (int k = 0; k < count; ++k) {
+        const glm::vec3& axis = axes[k];
+        float ra = 0.0f;
+        float rb = 0.0f;
+        for (int i = 0; i < 3; ++i) {
+            ra += a.halfExtents[i] * std::abs(glm::dot(a.axes[i], axis));
+            rb += b.halfExtents[i] * std::abs(glm::dot(b.axes[i], axis));
+        }
+        if (std::abs(glm::dot(t, axis)) > ra + rb) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool Overlaps(const WorldVolume& a, const WorldVolume& b) {
+    if (a.IsSphere() && b.IsSphere()) {
+        float r = a.radius + b.radius;
+        glm::vec3 d = a.center - b.center;
+        return glm::dot(d, d) <= r * r;
+    }
+    if (a.IsSphere() || b.IsSphere()) {
+        const WorldVolume& sphere = a.IsSphere() ? a : b;
+        const WorldVolume& box = a.IsSphere() ? b : a;
+        glm::vec3 d = ClosestPointOnBox(box, sphere.center) - sphere.center;
+        return glm::dot(d, d) <= sphere.radius * sphere.radius;
+    }
+    return BoxesOverlap(a, b);
+}
+
+bool RayHits(const WorldVolume& v, glm::vec3 origin, glm::vec3 dir, float& distance) {
+    if (v.IsSphere()) {
+        glm::vec3 m = origin - v.center;
+        float b = glm::dot(m, dir);
+        float c = glm::dot(m, m) - v.radius * v.radius;
+        if (c > 0.0f && b > 0.0f) {
+            return false;
+        }
+        float disc = b * b - c;
+        if (disc < 0.0f) {
+            return false;
+        }
+        distance = std::max(0.0f, -b - std::sqrt(disc));
+        return true;
+    }
+    // Slabs in the box's own frame.
+    glm::vec3 p = origin - v.center;
+    float tMin = 0.0f;
+    float tMax = INFINITY;
+    for (int i = 0; i < 3; ++i) {
+        float e = glm::dot(v.axes[i], p);
+        float f = glm::dot(v.axes[i], dir);
+        if (std::abs(f) < 1e-9f) {
+            if (std::abs(e) > v.halfExtents[i]) {
+                return false;
+            }
+            continue;
+        }
+        float t1 = (-v.halfExtents[i] - e) / f;
+        float t2 = (v.halfExtents[i] - e) / f;
+        if (t1 > t2) {
+            std::swap(t1, t2);
+        }
+        tMin = std::max(tMin, t1);
+        tMax = std::min(tMax, t2);
+        if (tMin > tMax) {
+            return false;
+        }
+    }
+    distance = tMin;
+    return true;
+}
+
+}  // namespace engine

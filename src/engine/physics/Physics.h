@@ -1,0 +1,67 @@
+#pragma once
+// Trigger contacts and ray casts of one World.
+//
+// Between frames, every pair of enabled volumes on active objects of which at least one is a
+// trigger and which has begun to overlap since the last check is reported once to the
+// components of both objects (OnTriggerEnter). The pair is reported again only after it has
+// separated. Pairs are found by sorting the volumes along z and sweeping, so the cost grows
+// as n log n with the number of volumes.
+#include <glm/glm.hpp>
+#include <vector>
+
+#include "engine/core/Object.h"
+
+namespace engine {
+
+class Collider;
+class GameObject;
+class Transform;
+
+struct RaycastHit {
+    glm::vec3 point{0.0f};
+    float distance = 0.0f;
+    Collider* collider = nullptr;
+    [[nodiscard]] Transform& transform() const;
+};
+
+class Physics {
+public:
+    void Add(Collider& collider);
+    void Remove(Collider& collider);
+
+    void ReportContacts();
+
+    // Nearest solid volume along the ray within maxDistance; volumes of `ignore` are skipped.
+    bool Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance, RaycastHit& hit,
+                 const GameObject* ignore = nullptr) const;
+
+    [[nodiscard]] std::size_t VolumeCount() const { return colliders.size(); }
+
+    // The current World's physics.
+    static Physics& Current();
+
+private:
+    struct Proxy {
+        float minZ;
+        float maxZ;
+        std::size_t index;
+    };
+    struct Pair {
+        Handle a;
+        Handle b;
+        friend bool operator==(const Pair&, const Pair&) = default;
+    };
+    static bool Less(const Pair& x, const Pair& y);
+
+    std::vector<Collider*> colliders;
+    // Scratch space kept between frames so that steady play allocates nothing.
+    std::vector<Proxy> proxies;
+    std::vector<Pair> touching;
+    std::vector<Pair> previous;
+    std::vector<Pair> started;
+};
+
+bool Overlaps(const struct WorldVolume& a, const struct WorldVolume& b);
+bool RayHits(const struct WorldVolume& v, glm::vec3 origin, glm::vec3 direction, float& distance);
+
+}  // namespace engine

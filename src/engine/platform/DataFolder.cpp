@@ -1,0 +1,286 @@
+#include "engine/platform/DataFolder.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <pwd.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+
+#include "engine/platform/Log.h"
+
+namespace engine {
+
+namespace {
+
+constexpr unsigned FOLDER_MODE = 0700;
+constexpr const char* TEMP_MARK = ".tmp-";
+
+struct FolderState {
+    std::mutex mutex;
+    std::optional<std::string> override;
+    std::string created;
+};
+
+FolderState& State() {
+    static FolderState state;
+    return state;
+}
+
+std::string ErrnoText(int error) {
+    return std::strerror(error);
+}
+
+std::string HomeFolder() {
+    const char* home = std::getenv("HOME");
+    if (home && *home) {
+        return home;
+    }
+    if (const passwd* entry = getpwuid(getuid())) {
+        return entry->pw_dir;
+    }
+    return ".";
+}
+
+std::string_view DirName(std::string_view path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string_view::npos) {
+        return ".";
+    }
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string_view BaseName(std::string_view path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+// Temporary files are hidden siblings of their target: ".<name>.tmp-<pid>-<n>".
+std::string TempPrefix(std::string_view path) {
+    std::string prefix = ".";
+    prefix += BaseName(path);
+    prefix += TEMP_MARK;
+    return prefix;
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = write(fd, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        bytes.remove_prefix(static_cast<size_t>(written));
+    }
+    return true;
+}
+
+int OpenUniqueTemp(const std::string& path, std::string& tempPath) {
+    static std::atomic<unsigned> counter{0};
+    const std::string base = PathJoin(DirName(path), TempPrefix(path)) + std::to_string(getpid());
+    for (;;) {
+        tempPath = base + "-" + std::to_string(counter++);
+        const int fd = open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0 || errno != EEXIST) {
+            return fd;
+        }
+    }
+}
+
+bool SyncFolder(std::string_view folder) {
+    const int fd = open(std::string(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    const bool ok = fsync(fd) == 0;
+    const int error = errno;
+    close(fd);
+    errno = error;
+    return ok;
+}
+
+WriteResult Failure(const std::string& step, int error) {
+    return {false, step + ": " + ErrnoText(error)};
+}
+
+}  // namespace
+
+std::string DataFolder::DefaultPath() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    // Relative values are invalid for this variable and are ignored.
+    if (xdg && xdg[0] == '/') {
+        return PathJoin(xdg, "stairhop");
+    }
+    return PathJoin(PathJoin(HomeFolder(), ".local/share"), "stairhop");
+}
+
+std::string DataFolder::Path() {
+    FolderState& state = State();
+    std::lock_guard lock(state.mutex);
+    const std::string path = state.override ? *state.override : DefaultPath();
+    if (state.created != path) {
+        std::string error;
+        if (!MakeDirectories(path, FOLDER_MODE, &error)) {
+            LogWarning("data", "cannot create the data folder " + path + " (" + error +
+                                   "); nothing will be saved");
+        }
+        state.created = path;
+    }
+    return path;
+}
+
+void DataFolder::SetOverride(std::string path) {
+    std::lock_guard lock(State().mutex);
+    State().override = std::move(path);
+}
+
+void DataFolder::ClearOverride() {
+    std::lock_guard lock(State().mutex);
+    State().override.reset();
+}
+
+std::string PathJoin(std::string_view a, std::string_view b) {
+    if (a.empty() || (!b.empty() && b.front() == '/')) {
+        return std::string(b);
+    }
+    if (b.empty()) {
+        return std::string(a);
+    }
+    std::string joined(a);
+    if (joined.back() != '/') {
+        joined += '/';
+    }
+    joined += b;
+    return joined;
+}
+
+bool FileExists(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool MakeDirectories(const std::string& path, unsigned mode, std::string* error) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) == 0) {
+        if (S_ISDIR(info.st_mode)) {
+            return true;
+        }
+        if (error) {
+            *error = "not a folder";
+        }
+        return false;
+    }
+    const std::string_view parent = DirName(path);
+    if (parent != path && !MakeDirectories(std::string(parent), mode, error)) {
+        return false;
+    }
+    if (mkdir(path.c_str(), static_cast<mode_t>(mode)) != 0 && errno != EEXIST) {
+        if (error) {
+            *error = ErrnoText(errno);
+        }
+        return false;
+    }
+    return true;
+}
+
+std::optional<std::string> ReadFile(const std::string& path, std::string* error) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (error) {
+            *error = ErrnoText(errno);
+        }
+        return std::nullopt;
+    }
+    std::string bytes;
+    char buffer[8192];
+    for (;;) {
+        const ssize_t got = read(fd, buffer, sizeof buffer);
+        if (got == 0) {
+            break;
+        }
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            if (error) {
+                *error = ErrnoText(errno);
+            }
+            close(fd);
+            return std::nullopt;
+        }
+        bytes.append(buffer, static_cast<size_t>(got));
+    }
+    close(fd);
+    return bytes;
+}
+
+WriteResult WriteFileAtomic(const std::string& path, std::string_view bytes) {
+    std::string tempPath;
+    const int fd = OpenUniqueTemp(path, tempPath);
+    if (fd < 0) {
+        return Failure("create temporary file", errno);
+    }
+    const auto abandon = [&](const std::string& step) {
+        const int error = errno;
+        close(fd);
+        unlink(tempPath.c_str());
+        return Failure(step, error);
+    };
+    if (!WriteAll(fd, bytes)) {
+        return abandon("write");
+    }
+    if (fsync(fd) != 0) {
+        return abandon("flush");
+    }
+    if (close(fd) != 0) {
+        const int error = errno;
+        unlink(tempPath.c_str());
+        return Failure("close", error);
+    }
+    if (rename(tempPath.c_str(), path.c_str()) != 0) {
+        const int error = errno;
+        unlink(tempPath.c_str());
+        return Failure("replace", error);
+    }
+    // Without this the rename itself may not survive a power cut.
+    if (!SyncFolder(DirName(path))) {
+        return Failure("flush folder", errno);
+    }
+    return {true, {}};
+}
+
+void RemoveStaleTempFiles(const std::string& path) {
+    const std::string folder(DirName(path));
+    const std::string prefix = TempPrefix(path);
+    DIR* dir = opendir(folder.c_str());
+    if (!dir) {
+        return;
+    }
+    while (const dirent* entry = readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (name.substr(0, prefix.size()) != prefix) {
+            continue;
+        }
+        const std::string rest(name.substr(prefix.size()));
+        char* end = nullptr;
+        const long pid = std::strtol(rest.c_str(), &end, 10);
+        if (end == rest.c_str() || *end != '-' || pid <= 0) {
+            continue;
+        }
+        // A live writer may still rename its file into place.
+        if (kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) {
+            unlink(PathJoin(folder, name).c_str());
+        }
+    }
+    closedir(dir);
+}
+
+}  // namespace engine

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// The persistent data folder: $XDG_DATA_HOME/stairhop, or ~/.local/share/stairhop when that
+// variable is unset, empty or relative. --data-dir replaces it through SetOverride.
+class DataFolder {
+public:
+    // The folder, created with its missing parents (mode 0700) on first use. When it cannot be
+    // created, one warning is logged and the path is still returned: later writes then fail
+    // and report it.
+    [[nodiscard]] static std::string Path();
+
+    static void SetOverride(std::string path);
+    static void ClearOverride();
+
+    // Where the folder would be by the environment alone, without creating it.
+    [[nodiscard]] static std::string DefaultPath();
+};
+
+// Joins two path parts with one slash; an absolute second part stands alone.
+[[nodiscard]] std::string PathJoin(std::string_view a, std::string_view b);
+
+[[nodiscard]] bool FileExists(const std::string& path);
+
+// Creates the folder and its missing parents with the given mode.
+[[nodiscard]] bool MakeDirectories(const std::string& path, unsigned mode, std::string* error);
+
+// The whole file as bytes, or nothing with the reason in error.
+[[nodiscard]] std::optional<std::string> ReadFile(const std::string& path,
+                                                  std::string* error = nullptr);
+
+struct WriteResult {
+    bool ok = false;
+    std::string error;
+
+    explicit operator bool() const { return ok; }
+};
+
+// Replaces the file as a whole: the bytes go to a temporary file in the same folder, which is
+// flushed to disk and renamed over the target, and then the folder is flushed too. A reader
+// sees the old content or the new one, never a mix, even if the process is killed midway.
+// Any failing step makes the whole write fail; the old file is then left as it was.
+[[nodiscard]] WriteResult WriteFileAtomic(const std::string& path, std::string_view bytes);
+
+// Removes temporary files left behind by writes of this path whose process no longer runs.
+void RemoveStaleTempFiles(const std::string& path);
+
+}  // namespace engine

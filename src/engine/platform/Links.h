@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+
+namespace engine {
+
+// Opening links with the system's handler (xdg-open). The link is passed as one argument to
+// the program, never through a shell, so no character in it can run a command. The handler
+// runs on its own; the game does not wait for it.
+class Links {
+public:
+    // Starts the handler for url; false (and one warning) when it could not be started.
+    static bool OpenLink(const std::string& url);
+
+    // Collects handlers that have finished, without waiting; a handler that failed is logged.
+    // Called by OpenLink; the frame loop may call it too.
+    static void ReapFinished();
+    // Waits for every started handler to finish (exit, tests).
+    static void WaitAll();
+
+    // The handler program, looked up in PATH unless it contains a slash; "xdg-open" by default.
+    static void SetProgram(std::string program);
+};
+
+// Percent-encodes text for use inside a link: RFC 3986 unreserved characters (letters, digits,
+// "-._~") stay, every other byte becomes %XX, so a space is %20.
+[[nodiscard]] std::string EscapeURL(const std::string& text);
+
+// The name game code calls.
+inline bool OpenLink(const std::string& url) {
+    return Links::OpenLink(url);
+}
+
+}  // namespace engine

@@ -1,0 +1,294 @@
+#include "engine/platform/PrefsStore.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <nlohmann/json.hpp>
+
+#include "engine/platform/Clock.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/platform/Log.h"
+
+namespace engine {
+
+namespace {
+
+constexpr const char* TAG = "prefs";
+
+using Json = nlohmann::json;
+
+// The file's reason to be rejected; thrown only inside Decode.
+struct BadShape {
+    std::string reason;
+};
+
+// Non-finite floats have no JSON number form, so they are written as these words.
+Json FloatToJson(float value) {
+    if (std::isnan(value)) {
+        return "nan";
+    }
+    if (std::isinf(value)) {
+        return value > 0 ? "inf" : "-inf";
+    }
+    return static_cast<double>(value);
+}
+
+float FloatFromJson(const std::string& key, const Json& value) {
+    if (value.is_string()) {
+        const auto& word = value.get_ref<const std::string&>();
+        if (word == "nan") {
+            return std::numeric_limits<float>::quiet_NaN();
+        }
+        if (word == "inf" || word == "-inf") {
+            const float inf = std::numeric_limits<float>::infinity();
+            return word == "inf" ? inf : -inf;
+        }
+    }
+    if (!value.is_number()) {
+        throw BadShape{"\"" + key + "\" is not a float"};
+    }
+    const double number = value.get<double>();
+    if (std::fabs(number) > FLT_MAX) {
+        throw BadShape{"\"" + key + "\" is out of float range"};
+    }
+    return static_cast<float>(number);
+}
+
+int IntFromJson(const std::string& key, const Json& value) {
+    constexpr int64_t LOW = std::numeric_limits<int>::min();
+    constexpr int64_t HIGH = std::numeric_limits<int>::max();
+    if (value.is_number_unsigned() && value.get<uint64_t>() <= static_cast<uint64_t>(HIGH)) {
+        return static_cast<int>(value.get<uint64_t>());
+    }
+    if (value.is_number_integer() && !value.is_number_unsigned()) {
+        const int64_t number = value.get<int64_t>();
+        if (number >= LOW && number <= HIGH) {
+            return static_cast<int>(number);
+        }
+    }
+    throw BadShape{"\"" + key + "\" is not a 32-bit int"};
+}
+
+Json Encode(const std::map<std::string, std::variant<int, float, std::string>>& values) {
+    Json root = Json::object();
+    for (const auto& [key, value] : values) {
+        if (const int* i = std::get_if<int>(&value)) {
+            root[key] = {{"type", "int"}, {"value", *i}};
+        } else if (const float* f = std::get_if<float>(&value)) {
+            root[key] = {{"type", "float"}, {"value", FloatToJson(*f)}};
+        } else {
+            root[key] = {{"type", "string"}, {"value", std::get<std::string>(value)}};
+        }
+    }
+    return root;
+}
+
+std::map<std::string, std::variant<int, float, std::string>> Decode(const Json& root) {
+    if (!root.is_object()) {
+        throw BadShape{"not a JSON object"};
+    }
+    std::map<std::string, std::variant<int, float, std::string>> values;
+    for (const auto& [key, entry] : root.items()) {
+        if (!entry.is_object() || entry.size() != 2 || !entry.contains("type") ||
+            !entry.contains("value") || !entry["type"].is_string()) {
+            throw BadShape{"\"" + key + "\" is not a {type, value} pair"};
+        }
+        const auto& type = entry["type"].get_ref<const std::string&>();
+        const Json& value = entry["value"];
+        if (type == "int") {
+            values[key] = IntFromJson(key, value);
+        } else if (type == "float") {
+            values[key] = FloatFromJson(key, value);
+        } else if (type == "string" && value.is_string()) {
+            values[key] = value.get<std::string>();
+        } else if (type == "string") {
+            throw BadShape{"\"" + key + "\" is not a string"};
+        } else {
+            throw BadShape{"\"" + key + "\" has unknown type \"" + type + "\""};
+        }
+    }
+    return values;
+}
+
+// "[json.exception.parse_error.101] parse error at line 3, column 1: ..." -> "line 3, ...".
+std::string ParseErrorReason(const char* what) {
+    std::string text = what;
+    const size_t bracket = text.find("] ");
+    if (bracket != std::string::npos) {
+        text.erase(0, bracket + 2);
+    }
+    const std::string lead = "parse error at ";
+    if (text.rfind(lead, 0) == 0) {
+        text.erase(0, lead.size());
+    }
+    return text;
+}
+
+std::string CompactLocalTime() {
+    const CivilTime t = CivilFromTicks(Clock::NowLocalTicks());
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d%02d%02dT%02d%02d%02d", t.year, t.month, t.day, t.hour,
+                  t.minute, t.second);
+    return text;
+}
+
+bool PathTaken(const std::string& path) {
+    struct stat info {};
+    return lstat(path.c_str(), &info) == 0;
+}
+
+bool SameValue(const std::variant<int, float, std::string>& a,
+               const std::variant<int, float, std::string>& b) {
+    const float* fa = std::get_if<float>(&a);
+    const float* fb = std::get_if<float>(&b);
+    if (fa && fb) {
+        // Bit equality, so 0 and -0 differ and a stored NaN counts as unchanged.
+        return std::memcmp(fa, fb, sizeof(float)) == 0;
+    }
+    return a == b;
+}
+
+}  // namespace
+
+std::unique_ptr<PrefsStore>& PrefsStore::Instance() {
+    static std::unique_ptr<PrefsStore> instance;
+    return instance;
+}
+
+PrefsStore& PrefsStore::Get() {
+    std::unique_ptr<PrefsStore>& instance = Instance();
+    if (!instance) {
+        return Open(DataFolder::Path());
+    }
+    return *instance;
+}
+
+PrefsStore& PrefsStore::Open(const std::string& folder) {
+    Instance().reset(new PrefsStore(folder));
+    return *Instance();
+}
+
+PrefsStore::PrefsStore(std::string folder) : filePath(PathJoin(folder, FILE_NAME)) {
+    RemoveStaleTempFiles(filePath);
+    Load();
+}
+
+void PrefsStore::Load() {
+    std::string error;
+    const std::optional<std::string> bytes = ReadFile(filePath, &error);
+    if (!bytes) {
+        // Nothing there is a fresh start; anything there that cannot be read is damaged.
+        if (PathTaken(filePath)) {
+            MoveAside(error);
+        }
+        return;
+    }
+    try {
+        values = Decode(Json::parse(*bytes));
+    } catch (const Json::parse_error& e) {
+        MoveAside(ParseErrorReason(e.what()));
+    } catch (const BadShape& e) {
+        MoveAside(e.reason);
+    }
+}
+
+void PrefsStore::MoveAside(const std::string& reason) {
+    values.clear();
+    const std::string base = filePath + ".bad-" + CompactLocalTime();
+    std::string target = base;
+    for (int n = 2; PathTaken(target); ++n) {
+        target = base + "-" + std::to_string(n);
+    }
+    const std::string shown = std::string(FILE_NAME) + " unreadable (" + reason + ")";
+    const size_t slash = target.rfind('/');
+    const std::string targetName = slash == std::string::npos ? target : target.substr(slash + 1);
+    if (rename(filePath.c_str(), target.c_str()) != 0) {
+        LogWarning(TAG, shown + ", could not be moved aside (" + std::strerror(errno) +
+                            "); using defaults");
+        return;
+    }
+    LogWarning(TAG, shown + ", moved aside to " + targetName + "; using defaults");
+}
+
+void PrefsStore::Put(const std::string& key, Value value) {
+    auto found = values.find(key);
+    if (found != values.end() && SameValue(found->second, value)) {
+        return;
+    }
+    values[key] = std::move(value);
+    dirty = true;
+}
+
+void PrefsStore::SetInt(const std::string& key, int value) {
+    Put(key, value);
+}
+
+void PrefsStore::SetFloat(const std::string& key, float value) {
+    Put(key, value);
+}
+
+void PrefsStore::SetString(const std::string& key, const std::string& value) {
+    Put(key, value);
+}
+
+int PrefsStore::GetInt(const std::string& key, int defaultValue) const {
+    auto found = values.find(key);
+    const int* value = found == values.end() ? nullptr : std::get_if<int>(&found->second);
+    return value ? *value : defaultValue;
+}
+
+float PrefsStore::GetFloat(const std::string& key, float defaultValue) const {
+    auto found = values.find(key);
+    const float* value = found == values.end() ? nullptr : std::get_if<float>(&found->second);
+    return value ? *value : defaultValue;
+}
+
+std::string PrefsStore::GetString(const std::string& key, const std::string& defaultValue) const {
+    auto found = values.find(key);
+    const std::string* value =
+        found == values.end() ? nullptr : std::get_if<std::string>(&found->second);
+    return value ? *value : defaultValue;
+}
+
+bool PrefsStore::HasKey(const std::string& key) const {
+    return values.count(key) != 0;
+}
+
+void PrefsStore::DeleteKey(const std::string& key) {
+    if (values.erase(key) != 0) {
+        dirty = true;
+    }
+}
+
+void PrefsStore::DeleteAll() {
+    if (!values.empty()) {
+        values.clear();
+        dirty = true;
+    }
+}
+
+bool PrefsStore::Save() {
+    // NOTE: text that is not valid UTF-8 is written with replacement characters rather than
+    // failing the whole save.
+    const std::string text =
+        Encode(values).dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+    const WriteResult result = WriteFileAtomic(filePath, text);
+    if (!result) {
+        dirty = true;
+        LogWarning(TAG, "could not save " + filePath + " (" + result.error + "); will retry");
+        return false;
+    }
+    dirty = false;
+    return true;
+}
+
+bool PrefsStore::FlushIfDirty() {
+    return !dirty || Save();
+}
+
+}  // namespace engine

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <variant>
+
+namespace engine {
+
+// The preference store: ints, floats and strings by key, kept in prefs.json in a data folder.
+//
+// Reached class-wide through Get(), which opens the store in DataFolder::Path() on first use;
+// Open(folder) points it somewhere else (--data-dir, tests) and starts from that folder's file.
+//
+// A key has one type at a time: setting it with another type replaces it, and reading it with
+// the wrong type gives the default. Changes live in memory until Save(), which replaces the file
+// as a whole (see WriteFileAtomic). A failed save logs one warning and keeps the store dirty,
+// so FlushIfDirty (scene load, going to the background, exit) tries again.
+//
+// A file that cannot be read or understood is moved aside as prefs.json.bad-<local time>, never
+// deleted, with one warning; the store then starts empty and defaults apply.
+class PrefsStore {
+public:
+    static constexpr const char* FILE_NAME = "prefs.json";
+
+    [[nodiscard]] static PrefsStore& Get();
+    // Replaces the class-wide store by one read from folder. Unsaved changes of the previous
+    // store are dropped: flush it first when they matter.
+    static PrefsStore& Open(const std::string& folder);
+
+    void SetInt(const std::string& key, int value);
+    [[nodiscard]] int GetInt(const std::string& key, int defaultValue = 0) const;
+    void SetFloat(const std::string& key, float value);
+    [[nodiscard]] float GetFloat(const std::string& key, float defaultValue = 0.0f) const;
+    void SetString(const std::string& key, const std::string& value);
+    [[nodiscard]] std::string GetString(const std::string& key,
+                                        const std::string& defaultValue = "") const;
+
+    [[nodiscard]] bool HasKey(const std::string& key) const;
+    void DeleteKey(const std::string& key);
+    void DeleteAll();
+
+    // Writes every value to the file now; false (and one warning) when that failed.
+    bool Save();
+    [[nodiscard]] bool IsDirty() const { return dirty; }
+    // Saves only when something changed since the last successful save.
+    bool FlushIfDirty();
+
+    [[nodiscard]] const std::string& FilePath() const { return filePath; }
+
+private:
+    using Value = std::variant<int, float, std::string>;
+
+    explicit PrefsStore(std::string folder);
+    void Load();
+    void MoveAside(const std::string& reason);
+    void Put(const std::string& key, Value value);
+
+    static std::unique_ptr<PrefsStore>& Instance();
+
+    std::string filePath;
+    std::map<std::string, Value> values;
+    bool dirty = false;
+};
+
+}  // namespace engine
