@@ -17,6 +17,8 @@ void Audio::SetBackend(std::shared_ptr<AudioBackend> backend) {
     Current() = backend ? std::move(backend) : std::make_shared<NullAudioBackend>();
 }
 
-AudioBackend& Audio::Backend() { return *Current(); }
+AudioBackend& Audio::Backend() {
+    return *Current();
+}
 
 }  // namespace engine

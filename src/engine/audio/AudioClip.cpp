@@ -89,8 +89,8 @@ float AudioClip::Length() const {
 }
 
 float AudioClip::Sample(std::size_t frame, int channel) const {
-    const std::size_t index = frame * static_cast<std::size_t>(channels) +
-                              static_cast<std::size_t>(channel);
+    const std::size_t index =
+        frame * static_cast<std::size_t>(channels) + static_cast<std::size_t>(channel);
     if (const auto* floats = std::get_if<std::vector<float>>(&data)) {
         return (*floats)[index];
     }

@@ -17,13 +17,21 @@ void AudioSource::Play() {
     backend.PlayMusic(*clip, loop);
 }
 
-void AudioSource::Pause() { Audio::Backend().PauseMusic(); }
+void AudioSource::Pause() {
+    Audio::Backend().PauseMusic();
+}
 
-void AudioSource::UnPause() { Audio::Backend().ResumeMusic(); }
+void AudioSource::UnPause() {
+    Audio::Backend().ResumeMusic();
+}
 
-void AudioSource::Stop() { Audio::Backend().StopMusic(); }
+void AudioSource::Stop() {
+    Audio::Backend().StopMusic();
+}
 
-bool AudioSource::IsPlaying() const { return Audio::Backend().IsMusicPlaying(); }
+bool AudioSource::IsPlaying() const {
+    return Audio::Backend().IsMusicPlaying();
+}
 
 void AudioSource::SetMute(bool muted) {
     mute = muted;

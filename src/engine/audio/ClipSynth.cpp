@@ -14,14 +14,16 @@ constexpr float HIGHEST_HARMONIC_HZ = 18000.0f;
 // Enough harmonics for a bright square or triangle; more only costs time.
 constexpr int MAX_HARMONIC = 31;
 
-float SampleRate() { return static_cast<float>(AudioClip::SAMPLE_RATE); }
+float SampleRate() {
+    return static_cast<float>(AudioClip::SAMPLE_RATE);
+}
 
 // Sum of the odd harmonics k = 1, 3, 5, ... up to the band limit, each weighted by weight(k).
 // The sines come from the recurrence sin((k+2)x) = 2cos(2x) sin(kx) - sin((k-2)x).
 template <typename Weight>
 float OddHarmonics(double phase, float frequency, Weight weight) {
-    const int highest = std::min(
-        MAX_HARMONIC, static_cast<int>(HIGHEST_HARMONIC_HZ / std::max(frequency, 1.0f)));
+    const int highest =
+        std::min(MAX_HARMONIC, static_cast<int>(HIGHEST_HARMONIC_HZ / std::max(frequency, 1.0f)));
     const double x = TWO_PI * phase;
     const double step = 2.0 * std::cos(2.0 * x);
     double previous = -std::sin(x);  // sin(-x)
@@ -81,8 +83,7 @@ float ClipSynth::Wave(Waveform waveform, double phase, float frequency) {
         case Waveform::Sine:
             return static_cast<float>(std::sin(TWO_PI * phase));
         case Waveform::Square:
-            return 4.0f / pi *
-                   OddHarmonics(phase, frequency, [](int k) { return 1.0 / k; });
+            return 4.0f / pi * OddHarmonics(phase, frequency, [](int k) { return 1.0 / k; });
         case Waveform::Triangle:
             return 8.0f / (pi * pi) * OddHarmonics(phase, frequency, [](int k) {
                        const double sign = (k / 2) % 2 == 0 ? 1.0 : -1.0;

@@ -61,7 +61,7 @@ struct NoiseDesc {
 // Several tones at once, sharing one envelope; the amplitude is that of the sum.
 struct ChordDesc {
     Waveform waveform = Waveform::Sine;
-    std::vector<float> frequencies;
+    std::vector<float> frequencies{};
     float duration = 0.4f;
     float amplitude = 0.5f;
     Envelope envelope{};
@@ -85,7 +85,8 @@ public:
     // The envelope's level at `t` seconds into a sound lasting `duration` seconds.
     [[nodiscard]] static float EnvelopeLevel(const Envelope& envelope, float t, float duration);
     // One cycle of the waveform at `phase` (in cycles, any value), band-limited so a tone at
-    // `frequency` does not alias; in [-1, 1].
+    // `frequency` does not alias. Peaks near 1: a band-limited square overshoots a little, and
+    // Finish scales the mix anyway.
     [[nodiscard]] static float Wave(Waveform waveform, double phase, float frequency);
     // Equal-tempered pitch of a MIDI note number (69 = A4 = 440 Hz).
     [[nodiscard]] static float NoteFrequency(int midiNote);

@@ -72,11 +72,11 @@ AudioClip Coin() {
 // A quick major arpeggio climbing an octave, topped by a faint high bell.
 AudioClip Item() {
     Samples s = Arpeggio(Waveform::Triangle, {72, 76, 79, 84}, 0.06f, 0.2f);
-    ClipSynth::MixAt(s,
-                     ClipSynth::Tone({.frequency = ClipSynth::NoteFrequency(96),
-                                      .duration = 0.25f,
-                                      .envelope = PLUCK}),
-                     0.18f, 0.25f);
+    ClipSynth::MixAt(
+        s,
+        ClipSynth::Tone(
+            {.frequency = ClipSynth::NoteFrequency(96), .duration = 0.25f, .envelope = PLUCK}),
+        0.18f, 0.25f);
     return ClipSynth::Finish("item", std::move(s), 0.6f);
 }
 
@@ -97,16 +97,14 @@ AudioClip BonusScore() {
                                   .toFrequency = 1568.0f,
                                   .duration = 0.12f,
                                   .envelope = {.attack = 0.005f, .release = 0.03f}});
-    ClipSynth::MixAt(s,
-                     ClipSynth::Chord({.frequencies = {ClipSynth::NoteFrequency(91),
-                                                       ClipSynth::NoteFrequency(95),
-                                                       ClipSynth::NoteFrequency(98)},
-                                       .duration = 0.32f,
-                                       .envelope = {.attack = 0.003f,
-                                                    .decay = 0.3f,
-                                                    .sustain = 0.0f,
-                                                    .release = 0.01f}}),
-                     0.1f, 1.2f);
+    ClipSynth::MixAt(
+        s,
+        ClipSynth::Chord(
+            {.frequencies = {ClipSynth::NoteFrequency(91), ClipSynth::NoteFrequency(95),
+                             ClipSynth::NoteFrequency(98)},
+             .duration = 0.32f,
+             .envelope = {.attack = 0.003f, .decay = 0.3f, .sustain = 0.0f, .release = 0.01f}}),
+        0.1f, 1.2f);
     return ClipSynth::Finish("bonusScore", std::move(s), 0.6f);
 }
 
@@ -122,13 +120,11 @@ AudioClip Fall() {
 
 // A dull bonk: a falling thump, a short buzz and a puff of muffled noise.
 AudioClip Obstacle() {
-    Samples s = ClipSynth::Sweep({.fromFrequency = 180.0f,
-                                  .toFrequency = 55.0f,
-                                  .duration = 0.25f,
-                                  .envelope = {.attack = 0.002f,
-                                               .decay = 0.22f,
-                                               .sustain = 0.0f,
-                                               .release = 0.02f}});
+    Samples s = ClipSynth::Sweep(
+        {.fromFrequency = 180.0f,
+         .toFrequency = 55.0f,
+         .duration = 0.25f,
+         .envelope = {.attack = 0.002f, .decay = 0.22f, .sustain = 0.0f, .release = 0.02f}});
     ClipSynth::MixAt(s,
                      ClipSynth::Sweep({.waveform = Waveform::Square,
                                        .fromFrequency = 220.0f,
@@ -136,50 +132,43 @@ AudioClip Obstacle() {
                                        .duration = 0.12f,
                                        .envelope = PLUCK}),
                      0.0f, 0.35f);
-    ClipSynth::MixAt(s,
-                     ClipSynth::Noise({.duration = 0.18f,
-                                       .lowPass = 1200.0f,
-                                       .envelope = {.attack = 0.001f,
-                                                    .decay = 0.15f,
-                                                    .sustain = 0.0f,
-                                                    .release = 0.02f},
-                                       .seed = 7}),
-                     0.0f, 1.5f);
+    ClipSynth::MixAt(
+        s,
+        ClipSynth::Noise(
+            {.duration = 0.18f,
+             .lowPass = 1200.0f,
+             .envelope = {.attack = 0.001f, .decay = 0.15f, .sustain = 0.0f, .release = 0.02f},
+             .seed = 7}),
+        0.0f, 1.5f);
     return ClipSynth::Finish("obstacle", std::move(s), 0.7f);
 }
 
 // A small fanfare: three notes up, then the full chord ringing out.
 AudioClip Rewarded() {
     Samples s = Arpeggio(Waveform::Triangle, {72, 76, 79}, 0.1f, 0.16f);
-    ClipSynth::MixAt(s,
-                     ClipSynth::Chord({.waveform = Waveform::Triangle,
-                                       .frequencies = {ClipSynth::NoteFrequency(72),
-                                                       ClipSynth::NoteFrequency(76),
-                                                       ClipSynth::NoteFrequency(79),
-                                                       ClipSynth::NoteFrequency(84)},
-                                       .duration = 0.6f,
-                                       .envelope = {.attack = 0.005f,
-                                                    .decay = 0.4f,
-                                                    .sustain = 0.3f,
-                                                    .release = 0.15f}}),
-                     0.3f, 1.6f);
+    ClipSynth::MixAt(
+        s,
+        ClipSynth::Chord(
+            {.waveform = Waveform::Triangle,
+             .frequencies = {ClipSynth::NoteFrequency(72), ClipSynth::NoteFrequency(76),
+                             ClipSynth::NoteFrequency(79), ClipSynth::NoteFrequency(84)},
+             .duration = 0.6f,
+             .envelope = {.attack = 0.005f, .decay = 0.4f, .sustain = 0.3f, .release = 0.15f}}),
+        0.3f, 1.6f);
     return ClipSynth::Finish("rewarded", std::move(s), 0.6f);
 }
 
 // A magic sparkle: a fast run up two octaves of G major over a soft swelling chord.
 AudioClip Unlock() {
     Samples s = Arpeggio(Waveform::Sine, {79, 83, 86, 91, 95, 98}, 0.045f, 0.25f);
-    ClipSynth::MixAt(s,
-                     ClipSynth::Chord({.frequencies = {ClipSynth::NoteFrequency(67),
-                                                       ClipSynth::NoteFrequency(71),
-                                                       ClipSynth::NoteFrequency(74),
-                                                       ClipSynth::NoteFrequency(79)},
-                                       .duration = 0.75f,
-                                       .envelope = {.attack = 0.06f,
-                                                    .decay = 0.2f,
-                                                    .sustain = 0.6f,
-                                                    .release = 0.3f}}),
-                     0.2f, 1.4f);
+    ClipSynth::MixAt(
+        s,
+        ClipSynth::Chord(
+            {.frequencies = {ClipSynth::NoteFrequency(67), ClipSynth::NoteFrequency(71),
+                             ClipSynth::NoteFrequency(74), ClipSynth::NoteFrequency(79)},
+             .duration = 0.75f,
+             .envelope = {.attack = 0.06f, .decay = 0.2f, .sustain = 0.6f, .release = 0.3f}}),
+        0.2f, 1.4f);
     return ClipSynth::Finish("unlock", std::move(s), 0.6f);
 }
 
@@ -227,7 +216,8 @@ void AddBar(TuneDesc& tune, int bar, int root, std::initializer_list<int> triad,
         beat += beats;
     }
     for (float kick : {0.0f, 2.0f}) {
-        tune.notes.push_back({.beat = at + kick, .beats = 0.3f, .midiNote = 40, .instrument = KICK});
+        tune.notes.push_back(
+            {.beat = at + kick, .beats = 0.3f, .midiNote = 40, .instrument = KICK});
     }
     for (int eighth = 0; eighth < 8; ++eighth) {
         tune.notes.push_back({.beat = at + 0.5f * static_cast<float>(eighth),
@@ -241,7 +231,7 @@ void AddBar(TuneDesc& tune, int bar, int root, std::initializer_list<int> triad,
 }  // namespace
 
 std::vector<std::shared_ptr<const AudioClip>> GameClips::All() const {
-    return {background, button, coin,     item,     scored, bonusScore,
+    return {background, button,   coin,     item,   scored, bonusScore,
             fall,       obstacle, rewarded, unlock, tick};
 }
 
@@ -274,8 +264,7 @@ TuneDesc GameMusicTune() {
            {{1.0f, 76}, {0.5f, 72}, {0.5f, 69}, {1.0f, 72}, {0.5f, 76}, {0.5f, 74}});
     AddBar(tune, 2, 41, {57, 60, 65},
            {{1.0f, 72}, {0.5f, 69}, {0.5f, 72}, {1.0f, 77}, {0.5f, 76}, {0.5f, 74}});
-    AddBar(tune, 3, 43, {55, 59, 62},
-           {{1.0f, 74}, {0.5f, 71}, {0.5f, 74}, {1.5f, 79}, {0.5f, 0}});
+    AddBar(tune, 3, 43, {55, 59, 62}, {{1.0f, 74}, {0.5f, 71}, {0.5f, 74}, {1.5f, 79}, {0.5f, 0}});
     return tune;
 }
 

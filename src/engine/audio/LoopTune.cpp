@@ -52,11 +52,14 @@ Samples LoopTune::Render(const TuneDesc& tune) {
     }
     const double framesPerBeat = FramesPerBeat(tune);
     for (const TuneNote& note : tune.notes) {
-        if (note.instrument < 0 || static_cast<std::size_t>(note.instrument) >= tune.instruments.size()) {
+        if (note.instrument < 0 ||
+            static_cast<std::size_t>(note.instrument) >= tune.instruments.size()) {
             continue;
         }
-        const TuneInstrument& instrument = tune.instruments[static_cast<std::size_t>(note.instrument)];
-        const float seconds = static_cast<float>(note.beats * framesPerBeat / AudioClip::SAMPLE_RATE);
+        const TuneInstrument& instrument =
+            tune.instruments[static_cast<std::size_t>(note.instrument)];
+        const float seconds =
+            static_cast<float>(note.beats * framesPerBeat / AudioClip::SAMPLE_RATE);
         const Samples sound = RenderNote(instrument, note, seconds);
         float gain = 1.0f;
         for (int repeat = 0; repeat <= instrument.echoCount; ++repeat) {

@@ -45,8 +45,8 @@ struct TuneDesc {
     float beatsPerMinute = 120.0f;
     int beatsPerBar = 4;
     int bars = 4;
-    std::vector<TuneInstrument> instruments;
-    std::vector<TuneNote> notes;
+    std::vector<TuneInstrument> instruments{};
+    std::vector<TuneNote> notes{};
 };
 
 class LoopTune {

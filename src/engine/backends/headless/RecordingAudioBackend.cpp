@@ -6,7 +6,9 @@ void RecordingAudioBackend::Record(AudioCallKind kind, std::string clip, float v
     calls.push_back({.kind = kind, .clip = std::move(clip), .volume = volume, .loop = loop});
 }
 
-void RecordingAudioBackend::Open() { Record(AudioCallKind::Open); }
+void RecordingAudioBackend::Open() {
+    Record(AudioCallKind::Open);
+}
 
 void RecordingAudioBackend::Close() {
     Record(AudioCallKind::Close);

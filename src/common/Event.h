@@ -1,0 +1,104 @@
+#pragma once
+// A class-wide event: listeners are called synchronously, in the order they subscribed, inside
+// the operation that raises it. Subscribing and unsubscribing swap the listener list atomically
+// (copy on write), so they are safe while the event is being raised and from any thread; a
+// raise works on the list as it was when the raise began.
+//
+// Subscribe returns a scoped connection: keep it in the listening component, and the listener
+// goes away with the component.
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace game {
+
+class EventConnection {
+public:
+    EventConnection() = default;
+    EventConnection(std::function<void()> disconnect) : disconnect(std::move(disconnect)) {}
+    EventConnection(EventConnection&& other) noexcept : disconnect(std::move(other.disconnect)) {
+        other.disconnect = nullptr;
+    }
+    EventConnection& operator=(EventConnection&& other) noexcept {
+        if (this != &other) {
+            Disconnect();
+            disconnect = std::move(other.disconnect);
+            other.disconnect = nullptr;
+        }
+        return *this;
+    }
+    // A copied component does not inherit its original's subscriptions.
+    EventConnection(const EventConnection&) {}
+    EventConnection& operator=(const EventConnection&) = delete;
+    ~EventConnection() { Disconnect(); }
+
+    void Disconnect() {
+        if (disconnect) {
+            auto d = std::move(disconnect);
+            disconnect = nullptr;
+            d();
+        }
+    }
+    [[nodiscard]] bool Connected() const { return static_cast<bool>(disconnect); }
+
+private:
+    std::function<void()> disconnect;
+};
+
+template <class... Args>
+class Event {
+public:
+    using Listener = std::function<void(Args...)>;
+
+    Event() : listeners(std::make_shared<const List>()) {}
+    Event(const Event&) = delete;
+    Event& operator=(const Event&) = delete;
+
+    [[nodiscard]] EventConnection Subscribe(Listener listener) {
+        uint64_t id = nextId.fetch_add(1);
+        Update([&](List& list) { list.push_back({id, std::move(listener)}); });
+        return EventConnection([this, id] { Unsubscribe(id); });
+    }
+
+    void Raise(Args... args) const {
+        std::shared_ptr<const List> snapshot = listeners.load();
+        for (const Entry& entry : *snapshot) {
+            entry.listener(args...);
+        }
+    }
+
+    [[nodiscard]] std::size_t ListenerCount() const { return listeners.load()->size(); }
+
+private:
+    struct Entry {
+        uint64_t id;
+        Listener listener;
+    };
+    using List = std::vector<Entry>;
+
+    void Unsubscribe(uint64_t id) {
+        Update([id](List& list) {
+            std::erase_if(list, [id](const Entry& e) { return e.id == id; });
+        });
+    }
+
+    template <class Change>
+    void Update(Change change) {
+        std::shared_ptr<const List> expected = listeners.load();
+        while (true) {
+            auto next = std::make_shared<List>(*expected);
+            change(*next);
+            std::shared_ptr<const List> desired = std::move(next);
+            if (listeners.compare_exchange_weak(expected, desired)) {
+                return;
+            }
+        }
+    }
+
+    std::atomic<std::shared_ptr<const List>> listeners;
+    std::atomic<uint64_t> nextId{1};
+};
+
+}  // namespace game

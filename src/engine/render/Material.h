@@ -1,0 +1,26 @@
+#pragma once
+// A surface: a main colour (blended when its alpha is below 1), an optional texture, and
+// whether the light shades it. Renderers share a material unless the game asks for its own
+// instance (MeshRenderer::GetMaterialInstance) to change a colour on one object only.
+#include <memory>
+#include <string>
+
+#include "engine/math/Color.h"
+
+namespace engine {
+
+class Texture;
+
+class Material {
+public:
+    std::string name;
+    Color color{1, 1, 1, 1};
+    std::shared_ptr<Texture> texture;
+    bool unlit = false;
+    // Colour added regardless of light (glow); rgb used.
+    Color emission{0, 0, 0, 1};
+
+    [[nodiscard]] bool IsTransparent() const { return color.a < 1.0f; }
+};
+
+}  // namespace engine

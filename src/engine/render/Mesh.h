@@ -1,0 +1,41 @@
+#pragma once
+// A triangle mesh given at run time: positions, normals, texture coordinates, optional vertex
+// colours, and triangles as index triples. Change the arrays, then call MarkChanged() so that
+// the renderer uploads them again (meshes rebuilt every frame do this each frame).
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct Bounds {
+    glm::vec3 center{0.0f};
+    glm::vec3 extents{0.0f};  // half sizes
+    [[nodiscard]] glm::vec3 Size() const { return extents * 2.0f; }
+    [[nodiscard]] glm::vec3 Min() const { return center - extents; }
+    [[nodiscard]] glm::vec3 Max() const { return center + extents; }
+};
+
+class Mesh {
+public:
+    std::string name;
+    std::vector<glm::vec3> vertices;
+    std::vector<glm::vec3> normals;
+    std::vector<glm::vec2> uv;
+    std::vector<glm::vec4> colors;  // empty: white
+    std::vector<uint32_t> triangles;
+
+    // Bounds of the vertices in the mesh's own space.
+    [[nodiscard]] Bounds LocalBounds() const;
+    void MarkChanged() { ++version; }
+    [[nodiscard]] uint64_t Version() const { return version; }
+    // Normals for flat shading: every triangle gets its own three vertices.
+    void MakeFlatShaded();
+    void RecalculateNormals();
+
+private:
+    uint64_t version = 1;
+};
+
+}  // namespace engine

@@ -1,0 +1,162 @@
+#include "engine/platform/DataFolder.h"
+
+#include <dirent.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <sys/stat.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/platform/Log.h"
+#include "engine_platform/ScopedEnv.h"
+#include "engine_platform/TempDir.h"
+
+namespace engine {
+namespace {
+
+using ::testing::HasSubstr;
+using testing::ReadText;
+using testing::ScopedEnv;
+using testing::TempDir;
+using testing::WriteText;
+
+unsigned ModeOf(const std::string& path) {
+    struct stat info {};
+    stat(path.c_str(), &info);
+    return info.st_mode & 0777;
+}
+
+std::vector<std::string> Entries(const std::string& folder) {
+    std::vector<std::string> names;
+    DIR* dir = opendir(folder.c_str());
+    while (const dirent* entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..") {
+            names.push_back(name);
+        }
+    }
+    closedir(dir);
+    return names;
+}
+
+TEST(PathJoin, JoinsWithExactlyOneSlash) {
+    struct Case {
+        const char* a;
+        const char* b;
+        const char* joined;
+    };
+    const Case cases[] = {
+        {"a", "b", "a/b"},         {"a/", "b", "a/b"}, {"/x/y", "prefs.json", "/x/y/prefs.json"},
+        {"", "b", "b"},            {"a", "", "a"},     {"a", "/abs", "/abs"},
+        {"/", "b", "/b"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(PathJoin(c.a, c.b), c.joined) << c.a << " + " << c.b;
+    }
+}
+
+TEST(DataFolder, DefaultFollowsXdgDataHomeAndFallsBackToTheHomeFolder) {
+    ScopedEnv home("HOME", "/home/tester");
+    struct Case {
+        const char* xdg;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"/data/xdg", "/data/xdg/stairhop"},
+        {nullptr, "/home/tester/.local/share/stairhop"},
+        {"", "/home/tester/.local/share/stairhop"},
+        {"relative/dir", "/home/tester/.local/share/stairhop"},
+    };
+    for (const Case& c : cases) {
+        ScopedEnv xdg("XDG_DATA_HOME", c.xdg);
+        EXPECT_EQ(DataFolder::DefaultPath(), c.expected) << (c.xdg ? c.xdg : "(unset)");
+    }
+}
+
+TEST(DataFolder, IsCreatedWithItsParentsPrivateToTheUser) {
+    TempDir temp;
+    ScopedEnv xdg("XDG_DATA_HOME", temp.File("share/deeper").c_str());
+    const std::string path = DataFolder::Path();
+    EXPECT_EQ(path, temp.File("share/deeper/stairhop"));
+    for (const std::string& made : {temp.File("share"), temp.File("share/deeper"), path}) {
+        EXPECT_EQ(ModeOf(made), 0700u) << made;
+    }
+}
+
+TEST(DataFolder, OverrideReplacesTheDefaultUntilCleared) {
+    TempDir temp;
+    ScopedEnv xdg("XDG_DATA_HOME", temp.File("xdg").c_str());
+    DataFolder::SetOverride(temp.File("custom"));
+    EXPECT_EQ(DataFolder::Path(), temp.File("custom"));
+    EXPECT_EQ(ModeOf(temp.File("custom")), 0700u);
+    DataFolder::ClearOverride();
+    EXPECT_EQ(DataFolder::Path(), temp.File("xdg/stairhop"));
+}
+
+TEST(DataFolder, FolderThatCannotBeCreatedIsReportedOnce) {
+    TempDir temp;
+    WriteText(temp.File("blocker"), "a file, not a folder");
+    DataFolder::SetOverride(temp.File("blocker/stairhop"));
+    LogCapture log;
+    EXPECT_EQ(DataFolder::Path(), temp.File("blocker/stairhop"));
+    EXPECT_EQ(DataFolder::Path(), temp.File("blocker/stairhop"));
+    DataFolder::ClearOverride();
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_THAT(log.Lines()[0].Text(), HasSubstr("data: warning: cannot create the data folder"));
+}
+
+TEST(Files, ReadFileGivesEveryByteOrTheReason) {
+    TempDir temp;
+    const std::string bytes("a\0b\xff\n", 5);
+    WriteText(temp.File("blob"), bytes);
+    EXPECT_EQ(ReadFile(temp.File("blob")), bytes);
+    std::string error;
+    EXPECT_EQ(ReadFile(temp.File("missing"), &error), std::nullopt);
+    EXPECT_EQ(error, "No such file or directory");
+    EXPECT_TRUE(FileExists(temp.File("blob")));
+    EXPECT_FALSE(FileExists(temp.File("missing")));
+    EXPECT_FALSE(FileExists(temp.Path()));
+}
+
+TEST(Files, AtomicWriteReplacesTheWholeFileAndLeavesNoTemporaryBehind) {
+    TempDir temp;
+    const std::string path = temp.File("prefs.json");
+    ASSERT_TRUE(WriteFileAtomic(path, "first, and longer than the second"));
+    ASSERT_TRUE(WriteFileAtomic(path, "second"));
+    EXPECT_EQ(ReadText(path), "second");
+    EXPECT_EQ(ModeOf(path), 0600u);
+    EXPECT_EQ(Entries(temp.Path()), std::vector<std::string>{"prefs.json"});
+}
+
+TEST(Files, AtomicWriteIntoAMissingFolderFailsWithAReason) {
+    TempDir temp;
+    const WriteResult result = WriteFileAtomic(temp.File("gone/prefs.json"), "data");
+    EXPECT_FALSE(result);
+    EXPECT_THAT(result.error, HasSubstr("No such file or directory"));
+    EXPECT_FALSE(FileExists(temp.File("gone/prefs.json")));
+}
+
+TEST(Files, StaleTemporaryFilesOfDeadWritersAreRemovedAndLiveOnesKept) {
+    TempDir temp;
+    const pid_t dead = fork();
+    if (dead == 0) {
+        _exit(0);
+    }
+    waitpid(dead, nullptr, 0);
+    const std::string deadTemp = temp.File(".prefs.json.tmp-" + std::to_string(dead) + "-0");
+    const std::string liveTemp = temp.File(".prefs.json.tmp-" + std::to_string(getpid()) + "-7");
+    const std::string other = temp.File(".other.json.tmp-" + std::to_string(dead) + "-0");
+    for (const std::string& path : {deadTemp, liveTemp, other}) {
+        WriteText(path, "{\"half\": ");
+    }
+    RemoveStaleTempFiles(temp.File("prefs.json"));
+    EXPECT_FALSE(FileExists(deadTemp));
+    EXPECT_TRUE(FileExists(liveTemp));
+    EXPECT_TRUE(FileExists(other));
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,111 @@
+#include "engine/platform/Links.h"
+
+#include <sys/stat.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "engine/platform/DataFolder.h"
+#include "engine/platform/Log.h"
+#include "engine_platform/TempDir.h"
+
+namespace engine {
+namespace {
+
+using ::testing::HasSubstr;
+using testing::ReadText;
+using testing::TempDir;
+using testing::WriteText;
+
+// Stands in for xdg-open: writes how many arguments it got and each one between brackets.
+constexpr const char* RECORDER = R"(#!/bin/sh
+out="$(dirname "$0")/args.txt"
+printf '%s\n' "$#" > "$out"
+for arg in "$@"; do printf '[%s]\n' "$arg" >> "$out"; done
+)";
+
+class LinksTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        Links::WaitAll();
+        Links::SetProgram("xdg-open");
+    }
+
+    std::string InstallScript(const std::string& body) {
+        const std::string path = temp.File("opener");
+        WriteText(path, body);
+        chmod(path.c_str(), 0700);
+        Links::SetProgram(path);
+        return path;
+    }
+
+    TempDir temp;
+};
+
+TEST_F(LinksTest, HostileLinksArriveAsOneArgumentAndRunNothing) {
+    InstallScript(RECORDER);
+    const std::string pwned = temp.File("pwned");
+    const std::string links[] = {
+        "http://x/?a=1;touch " + pwned + "&b=$(touch " + pwned + ")",
+        "https://example.com/a b`touch " + pwned + "`'\"|> " + pwned,
+        "--help",
+    };
+    for (const std::string& link : links) {
+        ASSERT_TRUE(OpenLink(link));
+        Links::WaitAll();
+        EXPECT_EQ(ReadText(temp.File("args.txt")), "1\n[" + link + "]\n");
+    }
+    EXPECT_FALSE(FileExists(pwned));
+}
+
+TEST_F(LinksTest, AMissingHandlerIsReportedInOneLine) {
+    Links::SetProgram(temp.File("no-such-opener"));
+    LogCapture log;
+    EXPECT_FALSE(OpenLink("https://example.com/"));
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_THAT(log.Lines()[0].Text(),
+                HasSubstr("links: warning: cannot open https://example.com/ ("));
+}
+
+TEST_F(LinksTest, AHandlerThatFailsIsReportedWhenCollected) {
+    InstallScript("#!/bin/sh\nexit 3\n");
+    LogCapture log;
+    ASSERT_TRUE(OpenLink("https://example.com/store"));
+    Links::WaitAll();
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0].message,
+              "the link handler exited with status 3 for https://example.com/store");
+}
+
+TEST_F(LinksTest, OpeningDoesNotWaitForTheHandler) {
+    // The handler blocks until the test lets it go; OpenLink returning proves it did not wait.
+    const std::string gate = temp.File("gate");
+    ASSERT_EQ(mkfifo(gate.c_str(), 0600), 0);
+    InstallScript("#!/bin/sh\nread line < \"" + gate + "\"\n");
+    ASSERT_TRUE(OpenLink("https://example.com/"));
+    Links::ReapFinished();
+    WriteText(gate, "go\n");
+    Links::WaitAll();
+}
+
+TEST(EscapeURL, KeepsUnreservedCharactersAndPercentEncodesTheRest) {
+    struct Case {
+        const char* text;
+        const char* escaped;
+    };
+    const Case cases[] = {
+        {"", ""},
+        {"AZaz09-._~", "AZaz09-._~"},
+        {"I scored 42!", "I%20scored%2042%21"},
+        {"a&b=c?d/e#f", "a%26b%3Dc%3Fd%2Fe%23f"},
+        {"100% + more", "100%25%20%2B%20more"},
+        {"caf\xc3\xa9", "caf%C3%A9"},
+        {"line\nbreak", "line%0Abreak"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(EscapeURL(c.text), c.escaped) << c.text;
+    }
+}
+
+}  // namespace
+}  // namespace engine

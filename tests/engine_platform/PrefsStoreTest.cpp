@@ -1,0 +1,340 @@
+#include "engine/platform/PrefsStore.h"
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "engine/platform/Clock.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/platform/Log.h"
+#include "engine_platform/ChildProcess.h"
+#include "engine_platform/TempDir.h"
+
+namespace engine {
+namespace {
+
+using ::testing::EndsWith;
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+using testing::ReadText;
+using testing::RunInChild;
+using testing::TempDir;
+using testing::WriteText;
+
+bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+class PrefsStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // 10:15 local on the day used in the moved-aside file names below.
+        Clock::SetFake(TicksFromCivil({2026, 12, 23, 9, 15, 0}), 3600);
+    }
+    void TearDown() override { Clock::ClearFake(); }
+
+    [[nodiscard]] std::string PrefsPath() const { return temp.File(PrefsStore::FILE_NAME); }
+
+    TempDir temp;
+};
+
+TEST_F(PrefsStoreTest, EveryTypeRoundTripsExactlyAcrossAReopen) {
+    const float floats[] = {0.1f,    -0.0f,   1.0f / 3.0f, FLT_MIN / 8.0f, FLT_MAX, -FLT_MAX,
+                            16.25f,  1e-30f,  std::numeric_limits<float>::infinity(),
+                            -std::numeric_limits<float>::infinity()};
+    const int ints[] = {0, -1, 42, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()};
+    const std::string strings[] = {"", "plain", "quote \" backslash \\ tab \t newline \n",
+                                   "caf\xc3\xa9 \xe6\x97\xa5\xe6\x9c\xac", "-8586237700854775808",
+                                   std::string(5000, 'x')};
+    PrefsStore& store = PrefsStore::Open(temp.Path());
+    for (size_t i = 0; i < std::size(floats); ++i) {
+        store.SetFloat("F" + std::to_string(i), floats[i]);
+    }
+    for (size_t i = 0; i < std::size(ints); ++i) {
+        store.SetInt("I" + std::to_string(i), ints[i]);
+    }
+    for (size_t i = 0; i < std::size(strings); ++i) {
+        store.SetString("S" + std::to_string(i), strings[i]);
+    }
+    store.SetFloat("NaN", std::numeric_limits<float>::quiet_NaN());
+    ASSERT_TRUE(store.Save());
+
+    LogCapture log;
+    PrefsStore& reopened = PrefsStore::Open(temp.Path());
+    EXPECT_TRUE(log.Lines().empty());
+    EXPECT_FALSE(reopened.IsDirty());
+    for (size_t i = 0; i < std::size(floats); ++i) {
+        const float back = reopened.GetFloat("F" + std::to_string(i), 7.0f);
+        EXPECT_TRUE(SameBits(back, floats[i])) << floats[i] << " came back as " << back;
+    }
+    for (size_t i = 0; i < std::size(ints); ++i) {
+        EXPECT_EQ(reopened.GetInt("I" + std::to_string(i), 7), ints[i]);
+    }
+    for (size_t i = 0; i < std::size(strings); ++i) {
+        EXPECT_EQ(reopened.GetString("S" + std::to_string(i), "?"), strings[i]);
+    }
+    EXPECT_TRUE(std::isnan(reopened.GetFloat("NaN", 0.0f)));
+}
+
+TEST_F(PrefsStoreTest, AKeyHasOneTypeAndReadingAnotherTypeGivesTheDefault) {
+    PrefsStore& store = PrefsStore::Open(temp.Path());
+    store.SetInt("KEY", 5);
+    EXPECT_EQ(store.GetFloat("KEY", 2.5f), 2.5f);
+    EXPECT_EQ(store.GetString("KEY", "none"), "none");
+    store.SetString("KEY", "text");
+    EXPECT_EQ(store.GetInt("KEY", -1), -1);
+    EXPECT_EQ(store.GetString("KEY"), "text");
+    store.SetFloat("KEY", 0.5f);
+    ASSERT_TRUE(store.Save());
+    PrefsStore& reopened = PrefsStore::Open(temp.Path());
+    EXPECT_EQ(reopened.GetFloat("KEY"), 0.5f);
+    EXPECT_EQ(reopened.GetString("KEY", "none"), "none");
+    EXPECT_EQ(reopened.GetInt("ABSENT", 9), 9);
+}
+
+TEST_F(PrefsStoreTest, ChangesMarkTheStoreDirtyUntilSaved) {
+    PrefsStore& store = PrefsStore::Open(temp.Path());
+    EXPECT_FALSE(store.IsDirty());
+    store.SetInt("A", 1);
+    store.SetInt("B", 2);
+    EXPECT_TRUE(store.IsDirty());
+    ASSERT_TRUE(store.FlushIfDirty());
+    EXPECT_FALSE(store.IsDirty());
+
+    store.SetInt("A", 1);
+    EXPECT_FALSE(store.IsDirty()) << "setting the same value is no change";
+    store.DeleteKey("MISSING");
+    EXPECT_FALSE(store.IsDirty());
+    store.DeleteKey("A");
+    EXPECT_TRUE(store.IsDirty());
+    EXPECT_FALSE(store.HasKey("A"));
+    EXPECT_TRUE(store.HasKey("B"));
+    ASSERT_TRUE(store.FlushIfDirty());
+    EXPECT_FALSE(PrefsStore::Open(temp.Path()).HasKey("A"));
+
+    PrefsStore::Get().DeleteAll();
+    EXPECT_TRUE(PrefsStore::Get().IsDirty());
+    ASSERT_TRUE(PrefsStore::Get().Save());
+    EXPECT_FALSE(PrefsStore::Open(temp.Path()).HasKey("B"));
+}
+
+TEST_F(PrefsStoreTest, FlushWritesNothingWhenNothingChanged) {
+    PrefsStore& store = PrefsStore::Open(temp.Path());
+    store.SetString("S", "v");
+    ASSERT_TRUE(store.Save());
+    unlink(PrefsPath().c_str());
+    EXPECT_TRUE(store.FlushIfDirty());
+    EXPECT_FALSE(FileExists(PrefsPath()));
+    store.SetString("S", "w");
+    EXPECT_TRUE(store.FlushIfDirty());
+    EXPECT_TRUE(FileExists(PrefsPath()));
+}
+
+TEST_F(PrefsStoreTest, GetReachesTheStoreLastOpened) {
+    PrefsStore& store = PrefsStore::Open(temp.Path());
+    EXPECT_EQ(&PrefsStore::Get(), &store);
+    EXPECT_EQ(store.FilePath(), PrefsPath());
+}
+
+TEST_F(PrefsStoreTest, AMissingFileIsAFreshStartWithoutWarning) {
+    LogCapture log;
+    PrefsStore& store = PrefsStore::Open(temp.Path());
+    EXPECT_FALSE(store.HasKey("BESTSCORE"));
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+struct DamagedCase {
+    const char* name;
+    std::string content;
+    const char* reason;
+};
+
+class DamagedPrefsTest : public PrefsStoreTest,
+                         public ::testing::WithParamInterface<DamagedCase> {};
+
+TEST_P(DamagedPrefsTest, IsMovedAsideWithOneWarningAndTheStoreStartsEmpty) {
+    const DamagedCase& c = GetParam();
+    WriteText(PrefsPath(), c.content);
+    LogCapture log;
+    PrefsStore& store = PrefsStore::Open(temp.Path());
+
+    ASSERT_EQ(log.Lines().size(), 1u);
+    const std::string line = log.Lines()[0].Text();
+    EXPECT_THAT(line, StartsWith("prefs: warning: prefs.json unreadable ("));
+    EXPECT_THAT(line, HasSubstr(c.reason));
+    EXPECT_THAT(line, EndsWith("), moved aside to prefs.json.bad-20261223T101500; using defaults"));
+    EXPECT_EQ(ReadText(temp.File("prefs.json.bad-20261223T101500")), c.content);
+    EXPECT_FALSE(FileExists(PrefsPath()));
+    EXPECT_FALSE(store.HasKey("A"));
+
+    store.SetInt("A", 3);
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(PrefsStore::Open(temp.Path()).GetInt("A"), 3);
+    EXPECT_EQ(log.Lines().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Prefs, DamagedPrefsTest,
+    ::testing::Values(
+        DamagedCase{"CutShort", "{\"A\": {\"type\": \"int\", \"val", "line 1"},
+        DamagedCase{"Empty", "", "unexpected end of input"},
+        DamagedCase{"NotUtf8", "{\"A\": {\"type\": \"string\", \"value\": \"\xff\"}}", "line 1"},
+        DamagedCase{"TopLevelArray", "[1, 2]", "not a JSON object"},
+        DamagedCase{"BareValue", "{\"A\": 3}", "\"A\" is not a {type, value} pair"},
+        DamagedCase{"NoValue", "{\"A\": {\"type\": \"int\"}}", "\"A\" is not a {type, value}"},
+        DamagedCase{"UnknownType", "{\"A\": {\"type\": \"bool\", \"value\": true}}",
+                    "\"A\" has unknown type \"bool\""},
+        DamagedCase{"IntAsText", "{\"A\": {\"type\": \"int\", \"value\": \"7\"}}",
+                    "\"A\" is not a 32-bit int"},
+        DamagedCase{"IntTooBig", "{\"A\": {\"type\": \"int\", \"value\": 4294967296}}",
+                    "\"A\" is not a 32-bit int"},
+        DamagedCase{"IntWithFraction", "{\"A\": {\"type\": \"int\", \"value\": 1.5}}",
+                    "\"A\" is not a 32-bit int"},
+        DamagedCase{"FloatAsWord", "{\"A\": {\"type\": \"float\", \"value\": \"abc\"}}",
+                    "\"A\" is not a float"},
+        DamagedCase{"FloatTooBig", "{\"A\": {\"type\": \"float\", \"value\": 1e300}}",
+                    "\"A\" is out of float range"},
+        DamagedCase{"StringAsNumber", "{\"A\": {\"type\": \"string\", \"value\": 5}}",
+                    "\"A\" is not a string"}),
+    [](const ::testing::TestParamInfo<DamagedCase>& param) { return param.param.name; });
+
+TEST_F(PrefsStoreTest, MovedAsideNamesNeverReplaceEarlierOnes) {
+    WriteText(temp.File("prefs.json.bad-20261223T101500"), "first");
+    WriteText(temp.File("prefs.json.bad-20261223T101500-2"), "second");
+    WriteText(PrefsPath(), "third");
+    LogCapture log;
+    PrefsStore::Open(temp.Path());
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_THAT(log.Lines()[0].message, HasSubstr("moved aside to prefs.json.bad-20261223T101500-3;"));
+    EXPECT_EQ(ReadText(temp.File("prefs.json.bad-20261223T101500")), "first");
+    EXPECT_EQ(ReadText(temp.File("prefs.json.bad-20261223T101500-2")), "second");
+    EXPECT_EQ(ReadText(temp.File("prefs.json.bad-20261223T101500-3")), "third");
+}
+
+TEST_F(PrefsStoreTest, AnUnreadableFileIsMovedAsideToo) {
+    ASSERT_EQ(mkdir(PrefsPath().c_str(), 0700), 0);
+    LogCapture log;
+    PrefsStore& store = PrefsStore::Open(temp.Path());
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_THAT(log.Lines()[0].message, HasSubstr("unreadable (Is a directory), moved aside"));
+    store.SetInt("A", 1);
+    EXPECT_TRUE(store.Save());
+}
+
+TEST_F(PrefsStoreTest, AStaleTemporaryFileFromAKilledSaveIsIgnored) {
+    PrefsStore& store = PrefsStore::Open(temp.Path());
+    store.SetInt("BESTSCORE", 12);
+    ASSERT_TRUE(store.Save());
+    const pid_t dead = fork();
+    if (dead == 0) {
+        _exit(0);
+    }
+    waitpid(dead, nullptr, 0);
+    const std::string stale = temp.File(".prefs.json.tmp-" + std::to_string(dead) + "-0");
+    WriteText(stale, "{\"BESTSCORE\": {\"type\": \"int\", \"va");
+
+    LogCapture log;
+    EXPECT_EQ(PrefsStore::Open(temp.Path()).GetInt("BESTSCORE"), 12);
+    EXPECT_TRUE(log.Lines().empty());
+    EXPECT_FALSE(FileExists(stale));
+}
+
+// Exit codes of the save-failure children, so the parent can tell which check broke.
+enum SaveChild { SAVE_OK = 0, SAVE_SUCCEEDED, NOT_DIRTY, NO_WARNING, RETRY_FAILED, NO_DROP };
+
+int FailAndRetrySave(const std::string& folder, bool retryAfterwards) {
+    LogCapture log;
+    PrefsStore& store = PrefsStore::Open(folder);
+    store.SetInt("BESTSCORE", 99);
+    store.SetString("PAD", std::string(20000, 'p'));
+    if (store.Save()) {
+        return SAVE_SUCCEEDED;
+    }
+    if (!store.IsDirty()) {
+        return NOT_DIRTY;
+    }
+    if (log.Lines().size() != 1 ||
+        log.Lines()[0].Text().rfind("prefs: warning: could not save ", 0) != 0) {
+        return NO_WARNING;
+    }
+    if (retryAfterwards) {
+        rlimit unlimited{RLIM_INFINITY, RLIM_INFINITY};
+        setrlimit(RLIMIT_FSIZE, &unlimited);
+        if (!store.FlushIfDirty() || store.IsDirty()) {
+            return RETRY_FAILED;
+        }
+    }
+    return SAVE_OK;
+}
+
+class FailedSaveTest : public PrefsStoreTest {
+protected:
+    void SetUp() override {
+        PrefsStoreTest::SetUp();
+        PrefsStore& store = PrefsStore::Open(temp.Path());
+        store.SetInt("BESTSCORE", 7);
+        ASSERT_TRUE(store.Save());
+        oldContent = ReadText(PrefsPath());
+    }
+
+    std::string oldContent;
+};
+
+TEST_F(FailedSaveTest, InAReadOnlyFolderReportsFailureAndKeepsTheOldFile) {
+    // Readable by everyone, so the child still loads the old file after giving up root.
+    ASSERT_EQ(chmod(PrefsPath().c_str(), 0644), 0);
+    ASSERT_EQ(chmod(temp.Path().c_str(), 0555), 0);
+    const int code = RunInChild([&] {
+        // Root writes anywhere, so the child gives up root first.
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
+            return static_cast<int>(NO_DROP);
+        }
+        return FailAndRetrySave(temp.Path(), false);
+    });
+    chmod(temp.Path().c_str(), 0700);
+    if (code == NO_DROP) {
+        GTEST_SKIP() << "cannot give up root here";
+    }
+    EXPECT_EQ(code, SAVE_OK);
+    EXPECT_EQ(ReadText(PrefsPath()), oldContent);
+    EXPECT_EQ(PrefsStore::Open(temp.Path()).GetInt("BESTSCORE"), 7);
+}
+
+TEST_F(FailedSaveTest, CutShortByAFullDiskReportsFailureKeepsTheOldFileAndRetriesLater) {
+    const int code = RunInChild([&] {
+        // A file size limit makes the write fail midway, as a full disk would.
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit small{4096, RLIM_INFINITY};
+        setrlimit(RLIMIT_FSIZE, &small);
+        return FailAndRetrySave(temp.Path(), true);
+    });
+    EXPECT_EQ(code, SAVE_OK);
+    PrefsStore& store = PrefsStore::Open(temp.Path());
+    EXPECT_EQ(store.GetInt("BESTSCORE"), 99) << "the retry in the child wrote the new values";
+}
+
+TEST_F(FailedSaveTest, CutShortWithoutRetryLeavesTheOldFileWhole) {
+    const int code = RunInChild([&] {
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit small{4096, RLIM_INFINITY};
+        setrlimit(RLIMIT_FSIZE, &small);
+        return FailAndRetrySave(temp.Path(), false);
+    });
+    EXPECT_EQ(code, SAVE_OK);
+    EXPECT_EQ(ReadText(PrefsPath()), oldContent);
+    std::vector<std::string> leftovers;
+    for (const auto& entry : std::filesystem::directory_iterator(temp.Path())) {
+        leftovers.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(leftovers, std::vector<std::string>{"prefs.json"});
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,61 @@
+#pragma once
+// A World for tests: a fresh preference store in a temporary folder, a seeded random source and
+// a fixed frame step of 1/60 s. Removes its folder when it goes.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "engine/core/World.h"
+#include "engine/math/Random.h"
+#include "engine/platform/PrefsStore.h"
+
+namespace testing_support {
+
+constexpr float FRAME = 1.0f / 60.0f;
+
+class TempFolder {
+public:
+    TempFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "stairhop-test-XXXXXX");
+        char* made = mkdtemp(pattern.data());
+        EXPECT_NE(made, nullptr);
+        path = pattern;
+    }
+    ~TempFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    [[nodiscard]] const std::string& Path() const { return path; }
+
+private:
+    std::string path;
+};
+
+class TestWorld {
+public:
+    explicit TestWorld(uint32_t seed = 1) {
+        engine::PrefsStore::Open(folder.Path());
+        engine::Random::InitState(seed);
+    }
+
+    engine::World& operator*() { return world; }
+    engine::World* operator->() { return &world; }
+    engine::World& World() { return world; }
+    [[nodiscard]] const std::string& DataFolder() const { return folder.Path(); }
+
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) {
+            world.Step(FRAME);
+        }
+    }
+
+private:
+    TempFolder folder;
+    engine::World world;
+};
+
+}  // namespace testing_support
