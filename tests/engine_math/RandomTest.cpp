@@ -75,8 +75,8 @@ TEST(Random, ValueAndFloatRangeStayWithinTheirEnds) {
         float a;
         float b;
     };
-    for (const Case c : {Case{0.1f, 0.7f}, Case{-3.0f, 3.0f}, Case{1e6f, 1e6f + 8.0f},
-                         Case{2.0f, -2.0f}}) {
+    for (const Case c :
+         {Case{0.1f, 0.7f}, Case{-3.0f, 3.0f}, Case{1e6f, 1e6f + 8.0f}, Case{2.0f, -2.0f}}) {
         const float lo = std::min(c.a, c.b);
         const float hi = std::max(c.a, c.b);
         float least = hi;

@@ -1,9 +1,9 @@
 #include "engine/platform/DataFolder.h"
 
 #include <dirent.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <sys/stat.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -49,8 +49,8 @@ TEST(PathJoin, JoinsWithExactlyOneSlash) {
         const char* joined;
     };
     const Case cases[] = {
-        {"a", "b", "a/b"},         {"a/", "b", "a/b"}, {"/x/y", "prefs.json", "/x/y/prefs.json"},
-        {"", "b", "b"},            {"a", "", "a"},     {"a", "/abs", "/abs"},
+        {"a", "b", "a/b"}, {"a/", "b", "a/b"}, {"/x/y", "prefs.json", "/x/y/prefs.json"},
+        {"", "b", "b"},    {"a", "", "a"},     {"a", "/abs", "/abs"},
         {"/", "b", "/b"},
     };
     for (const Case& c : cases) {

@@ -24,13 +24,15 @@ namespace {
 
 using ::testing::EndsWith;
 using ::testing::HasSubstr;
-using ::testing::StartsWith;
 using testing::ReadText;
 using testing::RunInChild;
+using ::testing::StartsWith;
 using testing::TempDir;
 using testing::WriteText;
 
-bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool SameBits(float a, float b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
 class PrefsStoreTest : public ::testing::Test {
 protected:
@@ -46,12 +48,23 @@ protected:
 };
 
 TEST_F(PrefsStoreTest, EveryTypeRoundTripsExactlyAcrossAReopen) {
-    const float floats[] = {0.1f,    -0.0f,   1.0f / 3.0f, FLT_MIN / 8.0f, FLT_MAX, -FLT_MAX,
-                            16.25f,  1e-30f,  std::numeric_limits<float>::infinity(),
+    const float floats[] = {0.1f,
+                            -0.0f,
+                            1.0f / 3.0f,
+                            FLT_MIN / 8.0f,
+                            FLT_MAX,
+                            -FLT_MAX,
+                            16.25f,
+                            1e-30f,
+                            std::numeric_limits<float>::infinity(),
                             -std::numeric_limits<float>::infinity()};
-    const int ints[] = {0, -1, 42, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()};
-    const std::string strings[] = {"", "plain", "quote \" backslash \\ tab \t newline \n",
-                                   "caf\xc3\xa9 \xe6\x97\xa5\xe6\x9c\xac", "-8586237700854775808",
+    const int ints[] = {0, -1, 42, std::numeric_limits<int>::min(),
+                        std::numeric_limits<int>::max()};
+    const std::string strings[] = {"",
+                                   "plain",
+                                   "quote \" backslash \\ tab \t newline \n",
+                                   "caf\xc3\xa9 \xe6\x97\xa5\xe6\x9c\xac",
+                                   "-8586237700854775808",
                                    std::string(5000, 'x')};
     PrefsStore& store = PrefsStore::Open(temp.Path());
     for (size_t i = 0; i < std::size(floats); ++i) {
@@ -212,7 +225,8 @@ TEST_F(PrefsStoreTest, MovedAsideNamesNeverReplaceEarlierOnes) {
     LogCapture log;
     PrefsStore::Open(temp.Path());
     ASSERT_EQ(log.Lines().size(), 1u);
-    EXPECT_THAT(log.Lines()[0].message, HasSubstr("moved aside to prefs.json.bad-20261223T101500-3;"));
+    EXPECT_THAT(log.Lines()[0].message,
+                HasSubstr("moved aside to prefs.json.bad-20261223T101500-3;"));
     EXPECT_EQ(ReadText(temp.File("prefs.json.bad-20261223T101500")), "first");
     EXPECT_EQ(ReadText(temp.File("prefs.json.bad-20261223T101500-2")), "second");
     EXPECT_EQ(ReadText(temp.File("prefs.json.bad-20261223T101500-3")), "third");

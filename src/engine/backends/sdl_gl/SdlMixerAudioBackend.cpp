@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +16,38 @@ namespace {
 constexpr int ONE_SHOT_GROUP = 1;
 // About 23 ms at 44100 Hz: short enough that a hop's sound lands on the hop.
 constexpr int CHUNK_FRAMES = 1024;
+
+// ALSA prints several lines of its own to stderr when it finds no sound card. While it is
+// being probed its messages are dropped, so a machine without sound gets our one line only.
+class AlsaQuiet {
+public:
+    AlsaQuiet() : library(dlopen("libasound.so.2", RTLD_LAZY)) {
+        if (library) {
+            setHandler = reinterpret_cast<SetHandler>(dlsym(library, "snd_lib_error_set_handler"));
+        }
+        if (setHandler) {
+            setHandler(&Drop);
+        }
+    }
+    ~AlsaQuiet() {
+        if (setHandler) {
+            setHandler(nullptr);  // ALSA's own printing again
+        }
+        if (library) {
+            dlclose(library);
+        }
+    }
+    AlsaQuiet(const AlsaQuiet&) = delete;
+    AlsaQuiet& operator=(const AlsaQuiet&) = delete;
+
+private:
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    static void Drop(const char*, int, const char*, int, const char*, ...) {}
+
+    void* library;
+    SetHandler setHandler = nullptr;
+};
 
 int ToMixVolume(float volume) {
     return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
@@ -51,6 +84,7 @@ void SdlMixerAudioBackend::Open() {
     if (open) {
         return;
     }
+    const AlsaQuiet quiet;
     std::string error;
     if (!TryOpenDevice(error)) {
         LogWarning("audio", "no audio device (" + error + "); running silent");

@@ -1,0 +1,40 @@
+#include "app/HeadlessRun.h"
+
+#include <iostream>
+
+#include "engine/backends/headless/HeadlessHooks.h"
+#include "engine/core/World.h"
+#include "engine/platform/Log.h"
+
+namespace app {
+
+int RunHeadless(engine::World& world, const AppOptions& options, RunSummary& summary) {
+    constexpr float STEP = 1.0f / 60.0f;
+    engine::HeadlessHooks hooks;
+    world.SetHooks(&hooks);
+    std::string error;
+    if (!world.Scenes().LoadNow(options.scene, error)) {
+        std::cerr << error << "\n";
+        world.SetHooks(nullptr);
+        return 1;
+    }
+    int status = 0;
+    for (int i = 0; i < options.frames; ++i) {
+        world.Step(STEP);
+        if (world.Scenes().LoadFailed()) {
+            std::cerr << world.Scenes().LastError() << "\n";
+            status = 1;
+            break;
+        }
+    }
+    if (!options.screenshotFile.empty() && !hooks.SaveScreenshot(options.screenshotFile, error)) {
+        engine::LogError("screenshot", error);
+        status = status == 0 ? 1 : status;
+    }
+    summary.frames = static_cast<long>(world.Clock().frameCount);
+    summary.simulatedSeconds = world.Clock().gameTime;
+    world.SetHooks(nullptr);
+    return status;
+}
+
+}  // namespace app

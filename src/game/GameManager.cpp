@@ -1,0 +1,164 @@
+#include "game/GameManager.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+#include "common/SingleInstance.h"
+#include "engine/core/Fields.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "progress/ScoreManager.h"
+#include "stairs/StairController.h"
+
+namespace game {
+namespace {
+
+const char* StateName(game::GameState state) {
+    switch (state) {
+        case game::GameState::Prepare:
+            return "Prepare";
+        case game::GameState::Playing:
+            return "Playing";
+        case game::GameState::Revive:
+            return "Revive";
+        case game::GameState::GameOver:
+            return "GameOver";
+    }
+    return "?";
+}
+
+}  // namespace
+
+void GameManager::Fields(engine::FieldVisitor& v) {
+    v("reviveWaitTime", reviveWaitTime, engine::FieldRange{0, 600});
+    v("lifesAfterRevived", lifesAfterRevived, engine::FieldRange{1, 3});
+    v("firstEmptyStairs", firstEmptyStairs, engine::FieldRange{0, 100});
+    v("firstNormalStairs", firstNormalStairs, engine::FieldRange{0, 100});
+    v("minObstacleNumber", minObstacleNumber, engine::FieldRange{0, 4});
+    v("maxObstacleNumber", maxObstacleNumber, engine::FieldRange{0, 4});
+    v("scoreToIncreaseObstacle", scoreToIncreaseObstacle, engine::FieldRange{1, 1e9});
+    v("stairFadingTime", stairFadingTime, engine::FieldRange{0, 60});
+    v("stairScaleUpFactor", stairScaleUpFactor, engine::FieldRange{0, 100});
+    v("textMeshMovingUpSpeed", textMeshMovingUpSpeed, engine::FieldRange{0.001, 1000});
+    v("itemMovingSpeed", itemMovingSpeed, engine::FieldRange{0.001, 1000});
+    v("waterColorLerpTime", waterColorLerpTime, engine::FieldRange{0.001, 3600});
+    v("waterColors", waterColors);
+    v("itemData", itemData);
+    v("mysteryBoxEventData", mysteryBoxEventData);
+    v("movingStairData", movingStairData);
+    v.Check(minObstacleNumber <= maxObstacleNumber, "maxObstacleNumber",
+            "a cap not below minObstacleNumber (" +
+                engine::FieldVisitor::Number(minObstacleNumber) + ")",
+            engine::FieldVisitor::Number(maxObstacleNumber));
+    v.Check(!obstacleTemplates.empty(), "obstacleTemplates", "at least one obstacle template",
+            "none in the scene");
+}
+
+void GameManager::Awake() { ClaimInstance(Instance, *this, InstanceRule::ReplaceOlder); }
+
+void GameManager::OnDestroy() { ReleaseInstance(Instance, *this); }
+
+void GameManager::Start() {
+    engine::Time::SetTargetFrameRate(60);
+    PrepareGame();
+}
+
+void GameManager::SetGameState(game::GameState value) {
+    if (value == gameState) {
+        return;
+    }
+    gameState = value;
+    GameStateChanged.Raise(value);
+}
+
+void GameManager::PrepareGame() {
+    SetGameState(game::GameState::Prepare);
+    gameState = game::GameState::Prepare;
+    VelmoroGames::ScoreManager::Instance->Reset();
+    stairSize = MeasureStair(*firstStair);
+    nextStairPos = firstStair->transform().Position() + glm::vec3(0.0f, stairSize.y, stairSize.z);
+    copiedReviveWaitTime = reviveWaitTime;
+    copiedStairFadingTime = stairFadingTime;
+    isRevived = false;
+    obstacleNumber = minObstacleNumber;
+    copiedLifesAfterRevived = lifesAfterRevived;
+    ApplySelectedStairLook();
+    for (int i = 0; i < firstEmptyStairs; ++i) {
+        LayEmptyStair();
+    }
+    for (int i = 0; i < firstNormalStairs; ++i) {
+        CreateNextStair();
+    }
+    if (isRestart) {
+        PlayingGame();
+    }
+}
+
+void GameManager::PlayingGame() {
+    SetGameState(game::GameState::Playing);
+    gameState = game::GameState::Playing;
+    StartRoutine(PlayBackgroundMusic(0.5f));
+    StartRoutine(IncreaseObstacleNumber());
+    // The water colour cycle joins here with the water surface.
+}
+
+void GameManager::Revive() {
+    SetGameState(game::GameState::Revive);
+    gameState = game::GameState::Revive;
+    StartRoutine(PauseBackgroundMusic(0.5f));
+}
+
+void GameManager::GameOver() {
+    SetGameState(game::GameState::GameOver);
+    gameState = game::GameState::GameOver;
+    StartRoutine(PauseBackgroundMusic(0.5f));
+    isRestart = true;
+}
+
+void GameManager::SetContinueGame() {
+    isRevived = true;
+    PlayingGame();
+}
+
+void GameManager::LoadScene(std::string sceneName, float delay) {
+    StartRoutine(LoadingScene(std::move(sceneName), delay));
+}
+
+engine::Routine GameManager::LoadingScene(std::string sceneName, float delay) {
+    co_await engine::WaitSeconds{delay};
+    gameObject().world().Scenes().LoadScene(sceneName);
+}
+
+void GameManager::StartBackgroundMusic(float delay) { StartRoutine(PlayBackgroundMusic(delay)); }
+
+void GameManager::StopBackgroundMusic(float delay) { StartRoutine(PauseBackgroundMusic(delay)); }
+
+void GameManager::Report(nlohmann::json& out) const {
+    if (Instance.Get() != this) {
+        return;
+    }
+    out["gameState"] = StateName(gameState);
+    std::size_t activeStairs = listStairControl.InUse();
+    if (firstStair && firstStair->activeInHierarchy()) {
+        ++activeStairs;
+    }
+    out["activeStairs"] = activeStairs;
+    nlohmann::json& pools = out["pools"];
+    pools["listStairControl"] = listStairControl.Size();
+    pools["listObstacleControl"] = listObstacleControl.Size();
+    pools["listCoinControl"] = listCoinControl.Size();
+    pools["listBonusScoreControl"] = listBonusScoreControl.Size();
+    pools["listHeartControl"] = listHeartControl.Size();
+    pools["listMagnetControl"] = listMagnetControl.Size();
+    pools["listMysteryBoxControl"] = listMysteryBoxControl.Size();
+    pools["textMeshControl"] = textMeshControl.Size();
+    pools["listFadingStairControl"] = listFadingStairControl.Size();
+    pools["listCoinExplode"] = listCoinExplode.Size();
+    pools["listMysteryBoxExplode"] = listMysteryBoxExplode.Size();
+    pools["listBonusScoreExplode"] = listBonusScoreExplode.Size();
+    pools["listHeartExplode"] = listHeartExplode.Size();
+    pools["listMagnetExplode"] = listMagnetExplode.Size();
+    pools["listCubeExplode"] = listCubeExplode.Size();
+}
+
+}  // namespace game

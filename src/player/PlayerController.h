@@ -1,0 +1,140 @@
+#pragma once
+// PlayerController: the character. Once a run starts it hops on its own from stair to stair,
+// one stair up and one stair forward per hop, along a precomputed arc (one arc point per
+// frame), tumbling forward half a turn per hop. The user steers it sideways by dragging (or
+// with the left and right arrow keys). At the end of each hop a short ray straight down looks
+// for the stair under it: found, the stair becomes CurrentStairPos, a fading copy spreads out
+// and the next hop begins; not found, the character falls and the run ends.
+//
+// It also scores each hop (1 point, or nothing when a bonus-score pickup paid the growing bonus
+// chain 2, 3, 4, ...), loses a life on each obstacle (three lives; flashing and immune for 2 s
+// after a hit), gains hearts up to 3, and runs the magnet and crazy (fastest hop) modes.
+//
+// One per load of the gameplay scene: a newer one destroys the older one's object.
+#include <glm/vec3.hpp>
+#include <nlohmann/json_fwd.hpp>
+#include <vector>
+
+#include "common/Event.h"
+#include "common/GameTypes.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/math/Color.h"
+
+namespace engine {
+class Collider;
+class MeshRenderer;
+}  // namespace engine
+
+namespace game {
+
+class PlayerController : public engine::ComponentT<PlayerController> {
+public:
+    static inline engine::Ref<PlayerController> Instance;
+    // Raised with the new state whenever the state changes.
+    static inline Event<game::PlayerState> PlayerStateChanged;
+
+    // Scene-set tuning values.
+    int maxMovingPoints = 32;  // arc points per hop at score 0
+    int minMovingPoints = 18;  // fewest arc points per hop
+    int scoreToDecreaseMovingPoints = 200;
+    int movingPointsDecreaseAmount = 2;
+    float bouncingHeight = 6.0f;  // height of the arc's control point above the hop's middle
+    float swipeSpeed = 12.0f;     // sideways steering speed, units per second
+    float crazyModeTime = 5.0f;
+    float flashingDelay = 0.05f;  // half period of the flashing
+    float magnetTime = 10.0f;
+    engine::Color flashingColor{1, 1, 1, 1};
+    engine::Color greyOutColor{0, 0, 0, 1};
+    // The character's trail: kept unrotated; its position is remembered at each landing.
+    engine::Ref<engine::GameObject> trail;
+
+    [[nodiscard]] game::PlayerState PlayerState() const { return playerState; }
+    // World position of the stair last landed on (zero until the first landing).
+    [[nodiscard]] glm::vec3 CurrentStairPos() const { return currentStairPos; }
+    [[nodiscard]] bool IsOnMagnetMode() const { return isOnMagnetMode; }
+
+    // Crazy mode: the fastest hop for crazyModeTime seconds, unless it is on already.
+    void MinimumMovingPoints();
+    // Lives = min(lives + amount, 3), shown on the lives display.
+    void IncreasePlayerLifes(int amount);
+    // Magnet mode for magnetTime seconds, unless it is on already.
+    void EnableMagnetMode();
+
+    // One point of a hop arc: (1-t)^2 C + 2(1-t)t middle + t^2 to, where C is the character's
+    // world position now; `from` is not consulted (while an arc is built C is the hop's start).
+    [[nodiscard]] glm::vec3 CalculateQuadraticBezierPoint(float t, glm::vec3 from,
+                                                          glm::vec3 middle, glm::vec3 to) const;
+
+    // Read-outs for the screens, the report and tests.
+    [[nodiscard]] int PlayerLifes() const { return playerLifes; }
+    [[nodiscard]] int MovingPoints() const { return movingPoints; }
+    [[nodiscard]] int BonusScoreCount() const { return bonusScoreCount; }
+    [[nodiscard]] bool IsOnCrazyMode() const { return isOnCrazyMode; }
+    [[nodiscard]] bool IsFlashing() const { return isFlashing; }
+    // Hops begun and deaths suffered by this character (one scene load, one run).
+    [[nodiscard]] int Hops() const { return hops; }
+    [[nodiscard]] int Deaths() const { return deaths; }
+
+    void Fields(engine::FieldVisitor& v) override;
+    void Awake() override;
+    void OnEnable() override;
+    void Start() override;
+    void Update() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+    void OnTriggerEnter(engine::Collider& other) override;
+    void Report(nlohmann::json& out) const override;
+
+private:
+    static constexpr int MAX_LIFES = 3;
+    static constexpr float STEERING_THRESHOLD = 0.005f;  // of the screen width, per frame
+    static constexpr float STEERING_SMOOTH_TIME = 0.025f;
+    static constexpr float LANDING_RAY_LENGTH = 2.0f;
+    static constexpr float FALLING_SPEED = 5.0f;
+    static constexpr float FALLING_TIME = 3.0f;
+
+    void SetPlayerState(game::PlayerState value);
+    void OnGameStateChanged(game::GameState state);
+    void PlayerPrepare();
+    void PlayerLiving();
+    void PlayerDie();
+    // The selected character's body onto this character.
+    void TakeSelectedBody();
+    void Steer();
+    [[nodiscard]] bool Land();
+    void HitObstacle(engine::GameObject& obstacle);
+    void TakeBonusScore();
+    void SetBodyColor(engine::Color color);
+    void UpdateLifesUI(int lifeCount);
+
+    engine::Routine MovingForward();
+    engine::Routine DecreaseMovingPoints();
+    engine::Routine WaitAndDisableCrazyMode(int saved);
+    engine::Routine FallingDown();
+    engine::Routine ResetBonusScoreCount();
+    engine::Routine FlashingPlayer();
+    engine::Routine WaitAndDisableMagnetMode();
+
+    game::PlayerState playerState = game::PlayerState::Die;
+    glm::vec3 currentStairPos{0.0f};
+    bool isOnMagnetMode = false;
+    engine::Ref<engine::MeshRenderer> render;
+    engine::Ref<engine::MeshRenderer> meshRender;
+    glm::vec3 velocity{0.0f};
+    glm::vec3 lastPosition{0.0f};
+    int playerLifes = MAX_LIFES;
+    float firstX = 0.0f;
+    int movingPoints = 0;
+    int bonusScoreCount = 1;
+    bool isOnCrazyMode = false;
+    bool isBonusScore = false;
+    bool isFlashing = false;
+    // The arc of the hop under way, reused for every hop.
+    std::vector<glm::vec3> points;
+    int hops = 0;
+    int deaths = 0;
+    EventConnection gameStateConnection;
+};
+
+}  // namespace game

@@ -1,0 +1,55 @@
+#include "progress/CharacterInfo.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "engine/core/Fields.h"
+#include "engine/platform/PrefsStore.h"
+#include "progress/CoinManager.h"
+
+namespace game {
+namespace {
+
+constexpr int OWNED = 1;
+
+}  // namespace
+
+bool CharacterInfo::IsUnlocked() const {
+    return isFree || engine::PrefsStore::Get().GetInt(characterName, 0) == OWNED;
+}
+
+bool CharacterInfo::Unlock() {
+    if (isFree) {
+        return true;
+    }
+    engine::PrefsStore& store = engine::PrefsStore::Get();
+    if (store.GetInt(characterName, 0) == OWNED) {
+        return true;
+    }
+    VelmoroGames::CoinManager* coins = VelmoroGames::CoinManager::Instance.Get();
+    if (!coins || coins->Coins() < characterPrice) {
+        return false;
+    }
+    store.SetInt(characterName, OWNED);
+    store.Save();
+    coins->RemoveCoins(characterPrice);
+    return true;
+}
+
+void CharacterInfo::Fields(engine::FieldVisitor& v) {
+    v("characterName", characterName);
+    v("characterPrice", characterPrice, engine::FieldRange{0, 1000000000});
+    v("isFree", isFree);
+    v.Check(!characterName.empty(), "characterName", "a name (it keys the owned flag)", "\"\"");
+    // The roster's templates stay inactive, so the data file is where their names arrive.
+    UpperCaseName();
+}
+
+void CharacterInfo::Awake() { UpperCaseName(); }
+
+void CharacterInfo::UpperCaseName() {
+    std::ranges::transform(characterName, characterName.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+}
+
+}  // namespace game

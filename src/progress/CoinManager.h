@@ -1,0 +1,45 @@
+#pragma once
+// CoinManager: the coin balance, mirrored under "VELMORO_COINS" in the preference store.
+//
+// A long-lived service with the same single-instance rule as ScoreManager. The balance is read
+// once per program run (at the first frame of the first manager); AddCoins and RemoveCoins
+// store every change and raise CoinsUpdated.
+#include <nlohmann/json_fwd.hpp>
+
+#include "common/Event.h"
+#include "engine/core/Component.h"
+
+namespace VelmoroGames {
+
+class CoinManager : public engine::ComponentT<CoinManager> {
+public:
+    static inline engine::Ref<CoinManager> Instance;
+    // Raised on every AddCoins and RemoveCoins with the new balance.
+    static inline game::Event<int> CoinsUpdated;
+    static constexpr const char* PPK_COINS = "VELMORO_COINS";
+
+    // Balance of a player who has no stored balance yet.
+    int initialCoins = 0;
+
+    [[nodiscard]] int Coins() const { return currentCoins; }
+
+    // Balance = the stored one, or initialCoins when none is stored; raises nothing.
+    void Reset();
+    void AddCoins(int amount);
+    // Does not check the balance: a buyer compares Coins() with the price first.
+    void RemoveCoins(int amount);
+
+    [[nodiscard]] int ExecutionOrder() const override { return -100; }
+    void Fields(engine::FieldVisitor& v) override;
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+    void Report(nlohmann::json& out) const override;
+
+private:
+    void SetCoins(int value) { currentCoins = value; }
+
+    int currentCoins = 0;
+};
+
+}  // namespace VelmoroGames

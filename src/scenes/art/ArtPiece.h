@@ -1,0 +1,22 @@
+#pragma once
+// One finished piece of procedural art: a mesh and the material to draw it with. Pieces are
+// made once and shared; a scene that changes a colour asks its renderer for an instance.
+#include <memory>
+#include <string>
+
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+
+namespace game::art {
+
+struct ArtPiece {
+    std::string name;
+    std::shared_ptr<engine::Mesh> mesh;
+    std::shared_ptr<engine::Material> material;
+};
+
+// The usual material of a piece: white, so the vertex colours show as they are.
+[[nodiscard]] std::shared_ptr<engine::Material> VertexColorMaterial(std::string name,
+                                                                    float glow = 0.0f);
+
+}  // namespace game::art

@@ -1,0 +1,24 @@
+#pragma once
+// TextMeshController: the floating bonus text. It shows "+" and the bonus, rises 5 units while
+// fading out, then frees itself with its colour restored.
+#include "engine/core/Component.h"
+
+namespace engine {
+class MeshRenderer;
+class TextMesh;
+}  // namespace engine
+
+namespace game {
+
+class TextMeshController : public engine::ComponentT<TextMeshController> {
+public:
+    void SetScoreAndMoveUp(int bonusScore, float movingUpSpeed);
+
+private:
+    engine::Routine MovingUp(float speed);
+
+    engine::Ref<engine::TextMesh> textMesh;
+    engine::Ref<engine::MeshRenderer> render;
+};
+
+}  // namespace game
