@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "audio/SoundManager.h"
 #include "common/SingleInstance.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "progress/CharacterInfo.h"
+#include "progress/CharacterManager.h"
 #include "progress/ScoreManager.h"
+#include "stairs/DrawnBounds.h"
 #include "stairs/StairController.h"
 
 namespace game {
@@ -75,7 +79,7 @@ void GameManager::PrepareGame() {
     SetGameState(game::GameState::Prepare);
     gameState = game::GameState::Prepare;
     VelmoroGames::ScoreManager::Instance->Reset();
-    stairSize = MeasureStair(*firstStair);
+    stairSize = DrawnSize(*firstStair);
     nextStairPos = firstStair->transform().Position() + glm::vec3(0.0f, stairSize.y, stairSize.z);
     copiedReviveWaitTime = reviveWaitTime;
     copiedStairFadingTime = stairFadingTime;
@@ -127,6 +131,33 @@ void GameManager::LoadScene(std::string sceneName, float delay) {
 engine::Routine GameManager::LoadingScene(std::string sceneName, float delay) {
     co_await engine::WaitSeconds{delay};
     gameObject().world().Scenes().LoadScene(sceneName);
+}
+
+void GameManager::ApplySelectedStairLook() {
+    // The roster clamps a stored index that lies outside it.
+    CharacterManager* roster = CharacterManager::Instance.Get();
+    CharacterInfo* selected = roster ? roster->SelectedCharacterInfo() : nullptr;
+    if (!selected) {
+        return;
+    }
+    SetDrawnLook(*stairTemplate, selected->stairMesh, selected->material);
+    SetDrawnLook(*firstStair, selected->stairMesh, selected->material);
+}
+
+engine::Routine GameManager::PlayBackgroundMusic(float delay) {
+    co_await engine::WaitSeconds{delay};
+    SoundManager* sound = SoundManager::Instance.Get();
+    if (sound && sound->background.clip) {
+        sound->PlayMusic(sound->background, true);
+    }
+}
+
+engine::Routine GameManager::PauseBackgroundMusic(float delay) {
+    co_await engine::WaitSeconds{delay};
+    SoundManager* sound = SoundManager::Instance.Get();
+    if (sound && sound->background.clip) {
+        sound->StopMusic();
+    }
 }
 
 void GameManager::StartBackgroundMusic(float delay) { StartRoutine(PlayBackgroundMusic(delay)); }

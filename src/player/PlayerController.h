@@ -105,8 +105,18 @@ private:
     [[nodiscard]] bool Land();
     void HitObstacle(engine::GameObject& obstacle);
     void TakeBonusScore();
+    void ShowBody(bool shown);
+    [[nodiscard]] engine::Color BodyColor() const;
     void SetBodyColor(engine::Color color);
-    void UpdateLifesUI(int lifeCount);
+
+    // This frame's steering request: the primary pointer and the arrow keys.
+    struct SteeringInput {
+        bool pressed = false;  // went down in this frame
+        bool held = false;
+        float viewportX = 0.0f;  // 0 at the left edge of the screen, 1 at the right
+        int keyDirection = 0;    // -1 left arrow, +1 right arrow, 0 neither or both
+    };
+    [[nodiscard]] static SteeringInput ReadSteeringInput();
 
     engine::Routine MovingForward();
     engine::Routine DecreaseMovingPoints();
@@ -132,6 +142,8 @@ private:
     bool isFlashing = false;
     // The arc of the hop under way, reused for every hop.
     std::vector<glm::vec3> points;
+    engine::RoutineHandle movingForward;
+    engine::RoutineHandle decreasingMovingPoints;
     int hops = 0;
     int deaths = 0;
     EventConnection gameStateConnection;

@@ -19,6 +19,10 @@ struct GameplaySceneRefs {
     engine::Ref<engine::GameObject> firstStair;
     // The volume tagged "Respawn" that recycles the stairs left behind.
     engine::Ref<engine::GameObject> respawnVolume;
+    // Set by BuildGameplayPlayerParts: the main camera's object. The gameplay builder parents
+    // the Respawn volume to it, so the volume climbs with the view and meets each stair once
+    // it has dropped behind.
+    engine::Ref<engine::GameObject> camera;
 };
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/GameManager.h"
 #include "stairs/DrawnBounds.h"
 
@@ -14,7 +15,7 @@ void ObstacleController::Explode() {
     if (!render) {
         render = DrawnRenderer(gameObject());
     }
-    float halfHeight = render ? WorldBoundsOf(*render).extents.y : 0.0f;
+    float halfHeight = render ? render->WorldBounds().extents.y : 0.0f;
     GameManager::Instance->CreateCubeExplodeEffect(transform().Position() +
                                                    glm::vec3(0.0f, halfHeight, 0.0f));
     transform().SetParent(nullptr, true);

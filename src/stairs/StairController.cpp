@@ -9,6 +9,7 @@
 #include "engine/math/Random.h"
 #include "engine/physics/Collider.h"
 #include "game/GameManager.h"
+#include "stairs/DrawnBounds.h"
 #include "stairs/EasyType.h"
 #include "stairs/ItemController.h"
 #include "stairs/ObstacleController.h"

@@ -1,9 +1,6 @@
 #pragma once
 // Walks over what a stair carries: its active descendants, depth first, the stair included.
-#include <vector>
-
 #include "engine/core/GameObject.h"
-#include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 
 namespace game {
@@ -26,8 +23,5 @@ T* FindActiveInHierarchy(const engine::Transform& root, const Accept& accept) {
     }
     return nullptr;
 }
-
-// Every active object under root that draws a mesh, root first, then depth first.
-void CollectDrawnObjects(engine::GameObject& root, std::vector<engine::Ref<engine::GameObject>>& out);
 
 }  // namespace game

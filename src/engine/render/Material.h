@@ -19,8 +19,11 @@ public:
     bool unlit = false;
     // Colour added regardless of light (glow); rgb used.
     Color emission{0, 0, 0, 1};
+    // Blends even at full alpha: for glyphs and particles whose alpha lives in the texture or
+    // the vertex colours.
+    bool alphaBlend = false;
 
-    [[nodiscard]] bool IsTransparent() const { return color.a < 1.0f; }
+    [[nodiscard]] bool IsTransparent() const { return alphaBlend || color.a < 1.0f; }
 };
 
 }  // namespace engine

@@ -2,8 +2,14 @@
 // A triangle mesh given at run time: positions, normals, texture coordinates, optional vertex
 // colours, and triangles as index triples. Change the arrays, then call MarkChanged() so that
 // the renderer uploads them again (meshes rebuilt every frame do this each frame).
+//
+// Front faces: for a triangle (a, b, c), cross(b - a, c - a) points out of the surface, which
+// makes them run clockwise on screen (world +z runs away from the viewer); back faces are not
+// drawn. Hold meshes in a std::shared_ptr: the GPU copy is then freed once the mesh is gone (a
+// mesh held otherwise is uploaded again every frame it is drawn).
 #include <cstdint>
 #include <glm/glm.hpp>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,7 +23,7 @@ struct Bounds {
     [[nodiscard]] glm::vec3 Max() const { return center + extents; }
 };
 
-class Mesh {
+class Mesh : public std::enable_shared_from_this<Mesh> {
 public:
     std::string name;
     std::vector<glm::vec3> vertices;
@@ -32,6 +38,7 @@ public:
     [[nodiscard]] uint64_t Version() const { return version; }
     // Normals for flat shading: every triangle gets its own three vertices.
     void MakeFlatShaded();
+    // Smooth normals: each vertex gets the area-weighted average of its triangles' normals.
     void RecalculateNormals();
 
 private:

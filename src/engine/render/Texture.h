@@ -1,11 +1,13 @@
 #pragma once
 // An RGBA8 picture the renderer can draw with. Change `pixels`, then MarkChanged().
+// Like meshes, textures held in a std::shared_ptr have their GPU copy freed once they are gone.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace engine {
 
-class Texture {
+class Texture : public std::enable_shared_from_this<Texture> {
 public:
     Texture() = default;
     Texture(int width, int height) : width(width), height(height), pixels(size_t(width) * height * 4) {}

@@ -12,9 +12,9 @@ constexpr float HALF_X = STAIR_FOOTPRINT.x * 0.5f;
 constexpr float HALF_Z = STAIR_FOOTPRINT.z * 0.5f;
 constexpr float BOTTOM = -STAIR_FOOTPRINT.y;
 
-// A box given by its lowest and highest corner, which keeps the footprint arithmetic readable.
-void Span(MeshBuilder& b, glm::vec3 lo, glm::vec3 hi, Color color, float bevel = 0.0f) {
-    b.BevelBox(hi - lo, bevel, color, Place((lo + hi) * 0.5f));
+// A box between two opposite corners, which keeps the footprint arithmetic readable.
+void Span(MeshBuilder& b, glm::vec3 p, glm::vec3 q, Color color, float bevel = 0.0f) {
+    b.BevelBox(glm::abs(q - p), bevel, color, Place((p + q) * 0.5f));
 }
 
 ArtPiece Piece(const char* name, const MeshBuilder& b, float glow = 0.0f) {
@@ -60,7 +60,8 @@ ArtPiece Stone() {
         for (int iz = 0; iz < 2; ++iz) {
             const float x = -HALF_X + 0.5f + static_cast<float>(ix);
             const float z = -0.5f + static_cast<float>(iz);
-            const float top = -scatter.Range(0.0f, 0.025f);
+            // Tiles sit a little uneven; the first one is flush with the top of the footprint.
+            const float top = (ix + iz == 0) ? 0.0f : -scatter.Range(0.0f, 0.025f);
             Span(b, {x - 0.46f, -0.14f, z - 0.46f}, {x + 0.46f, top, z + 0.46f},
                  tiles[(ix + iz * 2) % 3], 0.04f);
         }
@@ -116,12 +117,13 @@ ArtPiece Ice() {
                         Place({x + scatter.Range(-0.1f, 0.1f), -0.12f, side * (HALF_Z - 0.04f)},
                               {}, {1.3f, 0.7f, 0.35f}));
         }
-        for (float x = -2.1f; x < 2.2f; x += 0.7f) {
-            const float length = scatter.Range(0.1f, 0.16f);
-            const float top = -0.33f;
-            // Pointing down: the tip of the longest icicle marks the bottom of the footprint.
-            b.Cone(0.07f, (top - BOTTOM) * length / 0.16f, 5, ice,
-                   Place({x + scatter.Range(-0.1f, 0.1f), top, side * (HALF_Z - 0.15f)},
+        const float top = -0.33f;
+        for (int i = 0; i < 7; ++i) {
+            // Pointing down; the middle one is the longest and marks the bottom of the footprint.
+            const float length = (top - BOTTOM) * (i == 3 ? 1.0f : scatter.Range(0.5f, 0.85f));
+            b.Cone(0.07f, length, 5, ice,
+                   Place({-2.1f + 0.7f * static_cast<float>(i) + scatter.Range(-0.1f, 0.1f), top,
+                          side * (HALF_Z - 0.15f)},
                          {180.0f, 0.0f, 0.0f}));
         }
     }
@@ -164,14 +166,13 @@ ArtPiece Grass() {
     const Color turfDark = Color::FromHex(0x58B242FF);
     Span(b, {-HALF_X + 0.02f, BOTTOM, -HALF_Z + 0.02f}, {HALF_X - 0.02f, -0.12f, HALF_Z - 0.02f},
          dirt, 0.05f);
-    Span(b, {-HALF_X, -0.15f, -HALF_Z}, {HALF_X, 0.0f, HALF_Z}, turf, 0.04f);
+    Span(b, {-HALF_X, -0.15f, -HALF_Z}, {HALF_X, -0.01f, HALF_Z}, turf, 0.04f);
     Scatter scatter(5);
     for (float side : {-1.0f, 1.0f}) {
         for (float x = -2.3f; x < 2.35f; x += 0.34f) {
             const float hang = scatter.Range(0.06f, 0.16f);
-            Span(b, {x - 0.12f, -0.15f - hang, side * HALF_Z - 0.02f},
-                 {x + 0.12f, -0.14f, side * HALF_Z + 0.02f - side * 0.02f - 0.02f + 0.02f},
-                 (static_cast<int>((x + 3.0f) * 3.0f) % 2) ? turf : turfDark);
+            Span(b, {x - 0.12f, -0.15f - hang, side * (HALF_Z - 0.03f)},
+                 {x + 0.12f, -0.14f, side * HALF_Z}, turf);
         }
         const Color pebbles[] = {Color::FromHex(0x7D5637FF), Color::FromHex(0xB38A63FF)};
         for (int i = 0; i < 5; ++i) {
@@ -182,7 +183,7 @@ ArtPiece Grass() {
     }
     for (int i = 0; i < 14; ++i) {
         b.Box({0.16f, 0.02f, 0.16f}, turfDark,
-              Place({scatter.Range(-2.3f, 2.3f), -0.005f, scatter.Range(-0.8f, 0.8f)},
+              Place({scatter.Range(-2.3f, 2.3f), -0.01f, scatter.Range(-0.8f, 0.8f)},
                     {0.0f, scatter.Range(0.0f, 90.0f), 0.0f}));
     }
     return Piece("Grass", b);
@@ -191,13 +192,15 @@ ArtPiece Grass() {
 // Violet moon rock with craters and a few glowing crystals set into it.
 ArtPiece Moon() {
     MeshBuilder b;
-    Span(b, {-HALF_X, BOTTOM, -HALF_Z}, {HALF_X, 0.0f, HALF_Z}, Color::FromHex(0x8C7FB3FF),
+    Span(b, {-HALF_X, BOTTOM, -HALF_Z}, {HALF_X, -0.03f, HALF_Z}, Color::FromHex(0x8C7FB3FF),
          0.08f);
     Scatter scatter(13);
     const Color crater = Color::FromHex(0x6F6399FF);
     for (int i = 0; i < 9; ++i) {
         const float r = scatter.Range(0.12f, 0.24f);
-        const std::array<glm::vec2, 3> bowl{{{r, -0.035f}, {r * 0.7f, -0.005f}, {0.0f, -0.02f}}};
+        // A raised rim around a shallow dip; the rims are the top of the footprint.
+        const std::array<glm::vec2, 4> bowl{
+            {{r, -0.06f}, {r * 0.75f, 0.0f}, {r * 0.55f, -0.02f}, {0.0f, -0.025f}}};
         b.Lathe(bowl, 8, crater,
                 Place({scatter.Range(-2.2f, 2.2f), 0.0f, scatter.Range(-0.75f, 0.75f)}));
     }
@@ -205,8 +208,8 @@ ArtPiece Moon() {
     for (float side : {-1.0f, 1.0f}) {
         for (int i = 0; i < 3; ++i) {
             b.Cone(0.06f, 0.2f, 4, crystal,
-                   Place({scatter.Range(-2.2f, 2.2f), -0.3f, side * (HALF_Z - 0.02f)},
-                         {side * -70.0f, 0.0f, scatter.Range(-30.0f, 30.0f)}));
+                   Place({scatter.Range(-2.2f, 2.2f), -0.3f, side * (HALF_Z - 0.2f)},
+                         {side * 70.0f, 0.0f, scatter.Range(-30.0f, 30.0f)}));
         }
     }
     return Piece("Moon", b, 0.05f);

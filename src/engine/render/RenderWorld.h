@@ -1,0 +1,118 @@
+#pragma once
+// RenderWorld: what there is to draw in one World, and the render step of its frame.
+//
+// Cameras, lights, renderers, particle systems and 3D texts add themselves while they are
+// enabled on an active object (OnEnable / OnDisable); widget canvases add themselves as
+// overlays. RenderFrame then draws one frame:
+//   1. BeginFrame with the main camera's view and sky and the first light (no camera: the sky
+//      and the overlays only);
+//   2. particle systems and texts rebuild their meshes to face the camera;
+//   3. every enabled renderer with a mesh and a material whose bounds reach into the view:
+//      the opaque ones first in registration order, then the transparent ones from the
+//      farthest to the nearest (the backend draws in call order);
+//   4. the overlays in registration order; EndFrame.
+#include <glm/glm.hpp>
+#include <random>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/core/World.h"
+#include "engine/render/RenderBackend.h"
+
+namespace engine {
+
+class Camera;
+class Light;
+class MeshRenderer;
+class ParticleSystem;
+class TextMesh;
+class Overlay;
+class Component;
+
+class RenderWorld final : public WorldService {
+public:
+    static constexpr glm::ivec2 DEFAULT_SCREEN_SIZE{720, 1280};
+
+    // The RenderWorld of the component's World.
+    [[nodiscard]] static RenderWorld& Of(const Component& component);
+    static void RenderFrame(World& world, RenderBackend& backend);
+
+    void Add(Camera& camera);
+    void Remove(Camera& camera);
+    void Add(Light& light);
+    void Remove(Light& light);
+    void Add(MeshRenderer& renderer);
+    void Remove(MeshRenderer& renderer);
+    void Add(ParticleSystem& system);
+    void Remove(ParticleSystem& system);
+    void Add(TextMesh& text);
+    void Remove(TextMesh& text);
+    // NOTE: an overlay is held by address: remove it before it goes.
+    void AddOverlay(Overlay& overlay);
+    void RemoveOverlay(Overlay& overlay);
+
+    [[nodiscard]] Camera* MainCamera() const;
+    [[nodiscard]] Light* MainLight() const;
+
+    // Drawable size of the last rendered frame (DEFAULT_SCREEN_SIZE before the first).
+    [[nodiscard]] glm::ivec2 ScreenSize() const { return screenSize; }
+    void SetScreenSize(glm::ivec2 size) { screenSize = size; }
+
+    // Particle spread draws from a stream of its own, so effects never shift the game's random
+    // sequence; it is fixed at start, so a run is still repeatable.
+    [[nodiscard]] std::mt19937& ParticleRandom() { return particleRandom; }
+
+    // Items handed to the backend in the last frame, in drawing order.
+    [[nodiscard]] std::size_t LastDrawCount() const { return lastDrawCount; }
+
+private:
+    // Registered components by weak reference, in registration order.
+    template <class T>
+    class List {
+    public:
+        void Add(T& item) {
+            Prune();
+            for (const Ref<T>& ref : items) {
+                if (ref.Get() == &item) {
+                    return;
+                }
+            }
+            items.emplace_back(item);
+        }
+        void Remove(T& item) {
+            std::erase_if(items, [&](const Ref<T>& ref) { return !ref || ref.Get() == &item; });
+        }
+        void Prune() {
+            std::erase_if(items, [](const Ref<T>& ref) { return !ref; });
+        }
+        template <class F>
+        void ForEach(F&& visit) const {
+            for (const Ref<T>& ref : items) {
+                if (T* item = ref.Get()) {
+                    visit(*item);
+                }
+            }
+        }
+
+    private:
+        std::vector<Ref<T>> items;
+    };
+
+    void Draw(RenderBackend& backend);
+    [[nodiscard]] FrameSetup MakeSetup(const Camera* camera, float aspect) const;
+    void CollectItems(const Camera& camera, const FrameSetup& setup);
+
+    List<Camera> cameras;
+    List<Light> lights;
+    List<MeshRenderer> renderers;
+    List<ParticleSystem> particles;
+    List<TextMesh> texts;
+    std::vector<Overlay*> overlays;
+    glm::ivec2 screenSize = DEFAULT_SCREEN_SIZE;
+    std::mt19937 particleRandom{0x5EEDu};
+    std::vector<DrawItem> opaque;
+    std::vector<DrawItem> transparent;
+    std::size_t lastDrawCount = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,20 @@
+#pragma once
+// The water: a see-through blue material and a flat grid to lay it on. The grid is made per
+// water object (its heights are animated), the material is shared.
+#include <memory>
+
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+
+namespace game::art {
+
+// NOTE: one material for every scene; a colour change made to it lasts until it is changed
+// again, so a scene that cycles the colour sets its own start colour first.
+[[nodiscard]] std::shared_ptr<engine::Material> WaterMaterial();
+
+// A flat grid of xCells by zCells cells, `size` across (x, z), centred on the origin, facing up.
+// Vertex (i, j) (i along x, j along z) has index i * (zCells + 1) + j, normal +y and texture
+// coordinate (i / xCells, j / zCells); every cell is two triangles. Counts below 1 give 1.
+[[nodiscard]] std::shared_ptr<engine::Mesh> BuildWaterGrid(int xCells, int zCells, glm::vec2 size);
+
+}  // namespace game::art
