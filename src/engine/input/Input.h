@@ -1,0 +1,62 @@
+#pragma once
+// Input: the primary pointer (the first touch or the left mouse button) and the keyboard, as
+// they stand in the current frame.
+//
+// A backend feeds raw events between frames (Begin/End of a poll); the game reads the state
+// through the static accessors, which act on the current World's Input service. Pressed and
+// released are true only in the frame in which the change happened; a press and a release
+// between the same two frames read as both pressed and released in that frame.
+//
+// Pointer positions are in drawable pixels with the origin at the bottom left (as Camera's
+// screen points); backends flip their top-left y when they feed.
+#include <array>
+#include <glm/glm.hpp>
+
+#include "engine/core/World.h"
+
+namespace engine {
+
+enum class Key { Left, Right, Up, Down, Space, Enter, Escape, Count };
+
+class Input final : public WorldService {
+public:
+    // The current World's input.
+    [[nodiscard]] static Input& Current();
+
+    // Reads of the current frame.
+    [[nodiscard]] static bool GetPointerDown();  // pressed in this frame
+    [[nodiscard]] static bool GetPointer();      // held (including the frame of the press)
+    [[nodiscard]] static bool GetPointerUp();    // released in this frame
+    [[nodiscard]] static glm::vec2 PointerPosition();
+    [[nodiscard]] static bool GetKey(Key key);
+    [[nodiscard]] static bool GetKeyDown(Key key);
+
+    // Feeding, by backends and scripted tests. BeginFrame clears this frame's edges.
+    void BeginFrame();
+    void PointerPress(glm::vec2 position);
+    void PointerMove(glm::vec2 position);
+    void PointerRelease(glm::vec2 position);
+    void KeyPress(Key key);
+    void KeyRelease(Key key);
+    // Focus lost: every held button and key is let go.
+    void ReleaseAll();
+
+    [[nodiscard]] bool PointerDown() const { return pointerDown; }
+    [[nodiscard]] bool PointerHeld() const { return pointerHeld; }
+    [[nodiscard]] bool PointerUp() const { return pointerUp; }
+    [[nodiscard]] glm::vec2 Position() const { return position; }
+    [[nodiscard]] bool KeyHeld(Key key) const { return keys[Index(key)]; }
+    [[nodiscard]] bool KeyPressed(Key key) const { return keysDown[Index(key)]; }
+
+private:
+    static constexpr std::size_t Index(Key key) { return static_cast<std::size_t>(key); }
+
+    bool pointerDown = false;
+    bool pointerHeld = false;
+    bool pointerUp = false;
+    glm::vec2 position{0.0f};
+    std::array<bool, static_cast<std::size_t>(Key::Count)> keys{};
+    std::array<bool, static_cast<std::size_t>(Key::Count)> keysDown{};
+};
+
+}  // namespace engine
