@@ -62,6 +62,14 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, std::string& 
             return result;
         }
     }
+    if (o.headless && !o.screenshotFile.empty()) {
+        // A headless run draws nothing, so its "screenshot" would be an empty picture.
+        err =
+            "stairhop: --screenshot needs real rendering; drop --headless (without a display "
+            "the frame is rendered offscreen)\n";
+        result.exitCode = 2;
+        return result;
+    }
     if (!engine::SceneManager::IsRegistered(o.scene)) {
         std::string known;
         for (const auto& name : engine::SceneManager::RegisteredNames()) {

@@ -4,7 +4,6 @@
 
 #include "engine/backends/headless/HeadlessHooks.h"
 #include "engine/core/World.h"
-#include "engine/platform/Log.h"
 
 namespace app {
 
@@ -26,10 +25,6 @@ int RunHeadless(engine::World& world, const AppOptions& options, RunSummary& sum
             status = 1;
             break;
         }
-    }
-    if (!options.screenshotFile.empty() && !hooks.SaveScreenshot(options.screenshotFile, error)) {
-        engine::LogError("screenshot", error);
-        status = status == 0 ? 1 : status;
     }
     summary.frames = static_cast<long>(world.Clock().frameCount);
     summary.simulatedSeconds = world.Clock().gameTime;

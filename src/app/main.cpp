@@ -3,4 +3,6 @@
 
 #include "app/App.h"
 
-int main(int argc, char** argv) { return app::RunApp(std::vector<std::string>(argv, argv + argc)); }
+int main(int argc, char** argv) {
+    return app::RunApp(std::vector<std::string>(argv, argv + argc));
+}

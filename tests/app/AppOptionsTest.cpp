@@ -1,0 +1,87 @@
+#include "app/AppOptions.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/SceneManager.h"
+
+namespace {
+
+class AppOptionsTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        engine::SceneManager::Register("Gameplay", [](engine::World&) {});
+    }
+
+    app::ParseResult Parse(std::vector<std::string> args) {
+        args.insert(args.begin(), "stairhop");
+        return app::ParseCommandLine(args, out, err);
+    }
+
+    std::string out;
+    std::string err;
+};
+
+TEST_F(AppOptionsTest, DefaultsOpenTheGameplaySceneInAPortraitWindow) {
+    app::ParseResult r = Parse({});
+    ASSERT_FALSE(r.exitCode);
+    EXPECT_EQ(r.options.scene, "Gameplay");
+    EXPECT_EQ(r.options.windowWidth, 720);
+    EXPECT_EQ(r.options.windowHeight, 1280);
+    EXPECT_EQ(r.options.frames, 0);
+    EXPECT_FALSE(r.options.seedGiven);
+}
+
+TEST_F(AppOptionsTest, ReadsEveryOption) {
+    app::ParseResult r =
+        Parse({"--headless", "--frames", "90", "--seed", "7", "--data-dir", "/tmp/x", "--report",
+               "r.json", "--window", "400x300", "--fullscreen", "--autostart"});
+    ASSERT_FALSE(r.exitCode) << err;
+    EXPECT_TRUE(r.options.headless);
+    EXPECT_EQ(r.options.frames, 90);
+    EXPECT_TRUE(r.options.seedGiven);
+    EXPECT_EQ(r.options.seed, 7u);
+    EXPECT_EQ(r.options.dataDir, "/tmp/x");
+    EXPECT_EQ(r.options.reportFile, "r.json");
+    EXPECT_EQ(r.options.windowWidth, 400);
+    EXPECT_EQ(r.options.windowHeight, 300);
+    EXPECT_TRUE(r.options.fullscreen);
+    EXPECT_TRUE(r.options.autostart);
+}
+
+TEST_F(AppOptionsTest, HeadlessWithoutFramesRunsADefaultCount) {
+    app::ParseResult r = Parse({"--headless"});
+    ASSERT_FALSE(r.exitCode);
+    EXPECT_GT(r.options.frames, 0);
+}
+
+TEST_F(AppOptionsTest, HelpPrintsTheOptionsAndStops) {
+    app::ParseResult r = Parse({"--help"});
+    ASSERT_TRUE(r.exitCode);
+    EXPECT_EQ(*r.exitCode, 0);
+    EXPECT_NE(out.find("--autostart"), std::string::npos);
+}
+
+TEST_F(AppOptionsTest, BadOptionsStopWithStatusTwoAndSayWhy) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string mentions;
+    };
+    const std::vector<Case> cases = {
+        {{"--window", "big"}, "--window"},
+        {{"--window", "10x10"}, "at least 64"},
+        {{"--frames", "-3"}, "--frames"},
+        {{"--seed", "-1"}, "--seed"},
+        {{"--scene", "Nowhere"}, "Nowhere"},
+        {{"--headless", "--screenshot", "a.png"}, "--screenshot"},
+        {{"--no-such-option"}, "--no-such-option"},
+    };
+    for (const Case& c : cases) {
+        err.clear();
+        app::ParseResult r = Parse(c.args);
+        ASSERT_TRUE(r.exitCode) << c.args[0];
+        EXPECT_EQ(*r.exitCode, 2) << c.args[0];
+        EXPECT_NE(err.find(c.mentions), std::string::npos) << err;
+    }
+}
+
+}  // namespace
