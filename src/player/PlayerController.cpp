@@ -9,10 +9,15 @@
 #include "engine/core/Fields.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/input/Input.h"
 #include "engine/math/Smoothing.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderWorld.h"
 #include "game/GameManager.h"
+#include "progress/CharacterManager.h"
 #include "progress/ScoreManager.h"
 #include "stairs/ObstacleController.h"
 
@@ -59,18 +64,26 @@ void PlayerController::Fields(engine::FieldVisitor& v) {
             engine::FieldVisitor::Number(minMovingPoints));
 }
 
-void PlayerController::Awake() { ClaimInstance(Instance, *this, InstanceRule::ReplaceOlder); }
+void PlayerController::Awake() {
+    ClaimInstance(Instance, *this, InstanceRule::ReplaceOlder);
+}
 
 void PlayerController::OnEnable() {
     gameStateConnection =
         GameManager::GameStateChanged.Subscribe([this](GameState s) { OnGameStateChanged(s); });
 }
 
-void PlayerController::OnDisable() { gameStateConnection.Disconnect(); }
+void PlayerController::OnDisable() {
+    gameStateConnection.Disconnect();
+}
 
-void PlayerController::OnDestroy() { ReleaseInstance(Instance, *this); }
+void PlayerController::OnDestroy() {
+    ReleaseInstance(Instance, *this);
+}
 
-void PlayerController::Start() { PlayerPrepare(); }
+void PlayerController::Start() {
+    PlayerPrepare();
+}
 
 void PlayerController::SetPlayerState(game::PlayerState value) {
     if (value == playerState) {
@@ -267,6 +280,23 @@ void PlayerController::Steer() {
         engine::SmoothDamp(position, target, velocity, STEERING_SMOOTH_TIME, dt));
 }
 
+PlayerController::SteeringInput PlayerController::ReadSteeringInput() const {
+    SteeringInput input;
+    bool left = engine::Input::GetKey(engine::Key::Left);
+    bool right = engine::Input::GetKey(engine::Key::Right);
+    input.keyDirection = (right ? 1 : 0) - (left ? 1 : 0);
+    input.pressed = engine::Input::GetPointerDown();
+    input.held = engine::Input::GetPointer();
+    glm::vec3 pointer(engine::Input::PointerPosition(), 0.0f);
+    if (const engine::Camera* camera = engine::Camera::Main()) {
+        input.viewportX = camera->ScreenToViewportPoint(pointer).x;
+    } else {
+        float width = static_cast<float>(engine::RenderWorld::Of(*this).ScreenSize().x);
+        input.viewportX = width > 0.0f ? pointer.x / width : 0.0f;
+    }
+    return input;
+}
+
 void PlayerController::OnTriggerEnter(engine::Collider& other) {
     if (playerState != PlayerState::Living) {
         return;
@@ -331,6 +361,37 @@ engine::Routine PlayerController::FlashingPlayer() {
     }
     SetBodyColor(saved);
     isFlashing = false;
+}
+
+void PlayerController::TakeSelectedBody() {
+    meshRender = gameObject().GetComponent<engine::MeshRenderer>();
+    render = meshRender;
+    CharacterManager* roster = CharacterManager::Instance.Get();
+    // The roster clamps a stored index that lies outside it.
+    engine::GameObject* selected = roster ? roster->SelectedCharacter() : nullptr;
+    const engine::MeshRenderer* body =
+        selected ? selected->GetComponent<engine::MeshRenderer>() : nullptr;
+    if (!meshRender || !body) {
+        return;
+    }
+    meshRender->mesh = body->mesh;
+    meshRender->material = body->material;
+}
+
+void PlayerController::ShowBody(bool shown) {
+    if (meshRender) {
+        meshRender->SetEnabled(shown);
+    }
+}
+
+engine::Color PlayerController::BodyColor() const {
+    return render ? render->GetMaterialInstance().color : engine::Color{1, 1, 1, 1};
+}
+
+void PlayerController::SetBodyColor(engine::Color color) {
+    if (render) {
+        render->GetMaterialInstance().color = color;
+    }
 }
 
 void PlayerController::IncreasePlayerLifes(int amount) {

@@ -63,8 +63,8 @@ public:
 
     // One point of a hop arc: (1-t)^2 C + 2(1-t)t middle + t^2 to, where C is the character's
     // world position now; `from` is not consulted (while an arc is built C is the hop's start).
-    [[nodiscard]] glm::vec3 CalculateQuadraticBezierPoint(float t, glm::vec3 from,
-                                                          glm::vec3 middle, glm::vec3 to) const;
+    [[nodiscard]] glm::vec3 CalculateQuadraticBezierPoint(float t, glm::vec3 from, glm::vec3 middle,
+                                                          glm::vec3 to) const;
 
     // Read-outs for the screens, the report and tests.
     [[nodiscard]] int PlayerLifes() const { return playerLifes; }
@@ -116,7 +116,7 @@ private:
         float viewportX = 0.0f;  // 0 at the left edge of the screen, 1 at the right
         int keyDirection = 0;    // -1 left arrow, +1 right arrow, 0 neither or both
     };
-    [[nodiscard]] static SteeringInput ReadSteeringInput();
+    [[nodiscard]] SteeringInput ReadSteeringInput() const;
 
     engine::Routine MovingForward();
     engine::Routine DecreaseMovingPoints();

@@ -2,10 +2,14 @@
 // Input: the primary pointer (the first touch or the left mouse button) and the keyboard, as
 // they stand in the current frame.
 //
-// A backend feeds raw events between frames (Begin/End of a poll); the game reads the state
-// through the static accessors, which act on the current World's Input service. Pressed and
-// released are true only in the frame in which the change happened; a press and a release
-// between the same two frames read as both pressed and released in that frame.
+// The poll step of each frame (FrameHooks::PollInput) calls BeginFrame, which clears the last
+// frame's edges, then feeds the events that arrived since (PointerPress, PointerMove, ...).
+// The game reads the state through the static accessors, which act on the current World's
+// Input service. Pressed and released are true only in the frame in which the change happened.
+// Held is the button's state after the poll: true from the frame of the press up to the frame
+// before the release. A press and a release between the same two frames read as pressed and
+// released, and not held, in that frame. Keys work alike (a repeated press while held is no
+// new press).
 //
 // Pointer positions are in drawable pixels with the origin at the bottom left (as Camera's
 // screen points); backends flip their top-left y when they feed.
@@ -25,20 +29,20 @@ public:
 
     // Reads of the current frame.
     [[nodiscard]] static bool GetPointerDown();  // pressed in this frame
-    [[nodiscard]] static bool GetPointer();      // held (including the frame of the press)
+    [[nodiscard]] static bool GetPointer();      // held after this frame's poll
     [[nodiscard]] static bool GetPointerUp();    // released in this frame
     [[nodiscard]] static glm::vec2 PointerPosition();
     [[nodiscard]] static bool GetKey(Key key);
     [[nodiscard]] static bool GetKeyDown(Key key);
 
-    // Feeding, by backends and scripted tests. BeginFrame clears this frame's edges.
+    // Feeding, by backends and scripted tests. BeginFrame clears the previous frame's edges.
     void BeginFrame();
     void PointerPress(glm::vec2 position);
     void PointerMove(glm::vec2 position);
     void PointerRelease(glm::vec2 position);
     void KeyPress(Key key);
     void KeyRelease(Key key);
-    // Focus lost: every held button and key is let go.
+    // Focus lost: every held button and key is let go (a held pointer reads as released).
     void ReleaseAll();
 
     [[nodiscard]] bool PointerDown() const { return pointerDown; }

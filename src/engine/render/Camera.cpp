@@ -9,7 +9,9 @@
 
 namespace engine {
 
-Camera* Camera::Main() { return World::Current().Service<RenderWorld>().MainCamera(); }
+Camera* Camera::Main() {
+    return World::Current().Service<RenderWorld>().MainCamera();
+}
 
 glm::mat4 Camera::ViewMatrix() const {
     const Transform& t = transform();
@@ -65,6 +67,12 @@ glm::vec3 Camera::ViewportToScreenPoint(glm::vec3 viewport) const {
     return {viewport.x * size.x, viewport.y * size.y, viewport.z};
 }
 
+glm::mat4 Camera::FacingMatrix(const Transform& placement) const {
+    const glm::mat4 turned = glm::translate(glm::mat4(1.0f), placement.Position()) *
+                             glm::mat4_cast(transform().Rotation());
+    return glm::scale(turned, placement.LossyScale());
+}
+
 void Camera::Fields(FieldVisitor& v) {
     v("fieldOfView", fieldOfView, FieldRange{1, 179});
     v("nearClipPlane", nearClipPlane, FieldRange{0.001, 1e6});
@@ -75,8 +83,12 @@ void Camera::Fields(FieldVisitor& v) {
     v("fogEnd", fogEnd);
 }
 
-void Camera::OnEnable() { RenderWorld::Of(*this).Add(*this); }
+void Camera::OnEnable() {
+    RenderWorld::Of(*this).Add(*this);
+}
 
-void Camera::OnDisable() { RenderWorld::Of(*this).Remove(*this); }
+void Camera::OnDisable() {
+    RenderWorld::Of(*this).Remove(*this);
+}
 
 }  // namespace engine

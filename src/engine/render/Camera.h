@@ -43,6 +43,10 @@ public:
     [[nodiscard]] glm::vec3 ScreenToViewportPoint(glm::vec3 screen) const;
     [[nodiscard]] glm::vec3 ViewportToScreenPoint(glm::vec3 viewport) const;
 
+    // The object's world matrix with the camera's rotation in place of its own: what faces the
+    // camera (3D text, MeshRenderer::faceCamera) is drawn with it.
+    [[nodiscard]] glm::mat4 FacingMatrix(const Transform& placement) const;
+
     void Fields(FieldVisitor& v) override;
     void OnEnable() override;
     void OnDisable() override;

@@ -3,8 +3,13 @@
 namespace engine {
 
 Bounds Mesh::LocalBounds() const {
+    if (boundsVersion == version) {
+        return cachedBounds;
+    }
+    boundsVersion = version;
     if (vertices.empty()) {
-        return {};
+        cachedBounds = {};
+        return cachedBounds;
     }
     glm::vec3 lo = vertices.front();
     glm::vec3 hi = lo;
@@ -12,7 +17,19 @@ Bounds Mesh::LocalBounds() const {
         lo = glm::min(lo, v);
         hi = glm::max(hi, v);
     }
-    return {(lo + hi) * 0.5f, (hi - lo) * 0.5f};
+    cachedBounds = {(lo + hi) * 0.5f, (hi - lo) * 0.5f};
+    return cachedBounds;
+}
+
+Bounds TransformBounds(const Bounds& local, const glm::mat4& model) {
+    // The centre moves; each world extent sums the absolute matrix columns times the extents.
+    const glm::vec3 center = glm::vec3(model * glm::vec4(local.center, 1.0f));
+    const glm::mat3 linear(model);
+    glm::vec3 extents(0.0f);
+    for (int axis = 0; axis < 3; ++axis) {
+        extents += glm::abs(linear[axis]) * local.extents[axis];
+    }
+    return {center, extents};
 }
 
 void Mesh::MakeFlatShaded() {
@@ -61,8 +78,7 @@ void Mesh::RecalculateNormals() {
         const uint32_t i1 = triangles[t + 1];
         const uint32_t i2 = triangles[t + 2];
         // The cross product's length is twice the area, which gives the weighting for free.
-        const glm::vec3 face =
-            glm::cross(vertices[i1] - vertices[i0], vertices[i2] - vertices[i0]);
+        const glm::vec3 face = glm::cross(vertices[i1] - vertices[i0], vertices[i2] - vertices[i0]);
         normals[i0] += face;
         normals[i1] += face;
         normals[i2] += face;

@@ -23,6 +23,9 @@ struct Bounds {
     [[nodiscard]] glm::vec3 Max() const { return center + extents; }
 };
 
+// The axis-aligned box around `local` once it is moved by `model`.
+[[nodiscard]] Bounds TransformBounds(const Bounds& local, const glm::mat4& model);
+
 class Mesh : public std::enable_shared_from_this<Mesh> {
 public:
     std::string name;
@@ -32,7 +35,7 @@ public:
     std::vector<glm::vec4> colors;  // empty: white
     std::vector<uint32_t> triangles;
 
-    // Bounds of the vertices in the mesh's own space.
+    // Bounds of the vertices in the mesh's own space, measured again after MarkChanged().
     [[nodiscard]] Bounds LocalBounds() const;
     void MarkChanged() { ++version; }
     [[nodiscard]] uint64_t Version() const { return version; }
@@ -43,6 +46,8 @@ public:
 
 private:
     uint64_t version = 1;
+    mutable Bounds cachedBounds;
+    mutable uint64_t boundsVersion = 0;
 };
 
 }  // namespace engine

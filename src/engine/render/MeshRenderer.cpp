@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/render/Camera.h"
 #include "engine/render/RenderWorld.h"
 
 namespace engine {
@@ -30,24 +31,25 @@ bool MeshRenderer::HasMaterialInstance() const {
     return material && instance.lock() == material;
 }
 
+glm::mat4 MeshRenderer::DrawMatrix(const Camera* camera) const {
+    return faceCamera && camera ? camera->FacingMatrix(transform())
+                                : transform().LocalToWorldMatrix();
+}
+
 Bounds MeshRenderer::WorldBounds() const {
-    const glm::mat4 model = transform().LocalToWorldMatrix();
+    const glm::mat4 model = DrawMatrix(faceCamera ? RenderWorld::Of(*this).MainCamera() : nullptr);
     if (!mesh || mesh->vertices.empty()) {
         return {glm::vec3(model[3]), glm::vec3(0.0f)};
     }
-    const Bounds local = mesh->LocalBounds();
-    // The box of a transformed box: the centre moves, each extent sums the absolute columns.
-    const glm::vec3 center = glm::vec3(model * glm::vec4(local.center, 1.0f));
-    const glm::mat3 linear(model);
-    glm::vec3 extents(0.0f);
-    for (int axis = 0; axis < 3; ++axis) {
-        extents += glm::abs(linear[axis]) * local.extents[axis];
-    }
-    return {center, extents};
+    return TransformBounds(mesh->LocalBounds(), model);
 }
 
-void MeshRenderer::OnEnable() { RenderWorld::Of(*this).Add(*this); }
+void MeshRenderer::OnEnable() {
+    RenderWorld::Of(*this).Add(*this);
+}
 
-void MeshRenderer::OnDisable() { RenderWorld::Of(*this).Remove(*this); }
+void MeshRenderer::OnDisable() {
+    RenderWorld::Of(*this).Remove(*this);
+}
 
 }  // namespace engine

@@ -15,6 +15,8 @@
 
 namespace engine {
 
+class Camera;
+
 class MeshRenderer : public ComponentT<MeshRenderer> {
 public:
     MeshRenderer() = default;
@@ -30,9 +32,12 @@ public:
     Material& GetMaterialInstance();
     [[nodiscard]] bool HasMaterialInstance() const;
 
-    // World-space axis-aligned box around the transformed mesh (empty at the object's position
-    // when there is no mesh).
+    // World-space axis-aligned box around the mesh as it is drawn (empty at the object's
+    // position when there is no mesh). A renderer facing the camera is measured as the main
+    // camera turns it.
     [[nodiscard]] Bounds WorldBounds() const;
+    // The matrix it is drawn with for this camera (null: its object's own matrix).
+    [[nodiscard]] glm::mat4 DrawMatrix(const Camera* camera) const;
 
     void OnEnable() override;
     void OnDisable() override;

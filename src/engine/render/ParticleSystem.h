@@ -4,9 +4,16 @@
 // Play() emits `burstCount` particles at once, each flying off in a random direction with a
 // speed in [speedMin, speedMax], a colour picked between colorA and colorB and a size in
 // [sizeMin, sizeMax]; they fall with `gravity`, shrink by `shrink` and fade out over
-// `startLifetime` seconds of game time. Particles live in world space (moving the object after
-// Play does not drag them). Spread draws from RenderWorld::ParticleRandom, never the game's
-// random source. The particles are drawn as camera-facing quads in one mesh rebuilt each frame.
+// `startLifetime` seconds of game time, then die. Playing again restarts the burst. Particles
+// live in world space (moving the object after Play does not drag them); deactivating the
+// object clears them. Spread draws from RenderWorld::ParticleRandom, never the game's random
+// source.
+//
+// The particles are drawn as soft round quads facing the camera (or small spinning lit cubes)
+// in one mesh that the renderer rebuilds each frame. Buffers are sized at the first Play:
+// later bursts of the same size allocate nothing. A copy made by Instantiate gets the settings
+// and buffers of its own.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -35,31 +42,47 @@ public:
 
     void Play();
     void Stop();
-    [[nodiscard]] bool IsPlaying() const;
+    [[nodiscard]] bool IsPlaying() const { return !state.alive.empty(); }
     [[nodiscard]] float StartLifetime() const { return startLifetime; }
-    [[nodiscard]] std::size_t AliveCount() const;
+    [[nodiscard]] std::size_t AliveCount() const { return state.alive.size(); }
 
     void Fields(FieldVisitor& v) override;
     void Update() override;
     void OnEnable() override;
     void OnDisable() override;
 
-    // Rebuilds `mesh` for a camera at cameraPosition with the given right and up axes.
+    // Rebuilds the mesh, in world space, for a camera with the given right and up axes.
     void BuildMesh(glm::vec3 cameraRight, glm::vec3 cameraUp);
-    [[nodiscard]] const std::shared_ptr<Mesh>& GetMesh() const { return mesh; }
-    [[nodiscard]] const std::shared_ptr<Material>& GetMaterial() const { return material; }
+    // Null until the first Play.
+    [[nodiscard]] const std::shared_ptr<Mesh>& GetMesh() const { return state.mesh; }
+    [[nodiscard]] const std::shared_ptr<Material>& GetMaterial() const { return state.material; }
 
 private:
     struct Particle {
         glm::vec3 position;
         glm::vec3 velocity;
+        glm::vec3 spinAxis;
         Color color;
         float size;
         float age;
     };
-    std::vector<Particle> alive;  // reserved for burstCount: steady play allocates nothing
-    std::shared_ptr<Mesh> mesh;
-    std::shared_ptr<Material> material;
+    // What a burst leaves behind; a copy starts with none of it.
+    struct State {
+        State() = default;
+        State(const State&) {}
+        State& operator=(const State&) { return *this; }
+
+        std::vector<Particle> alive;
+        std::shared_ptr<Mesh> mesh;
+        std::shared_ptr<Material> material;
+    };
+
+    void Prepare();
+    [[nodiscard]] Particle Emit(glm::vec3 origin) const;
+    void AddQuad(const Particle& p, float size, Color color, glm::vec3 right, glm::vec3 up);
+    void AddCube(const Particle& p, float size, Color color);
+
+    State state;
 };
 
 }  // namespace engine

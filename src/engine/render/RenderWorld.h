@@ -4,19 +4,24 @@
 // Cameras, lights, renderers, particle systems and 3D texts add themselves while they are
 // enabled on an active object (OnEnable / OnDisable); widget canvases add themselves as
 // overlays. RenderFrame then draws one frame:
-//   1. BeginFrame with the main camera's view and sky and the first light (no camera: the sky
-//      and the overlays only);
-//   2. particle systems and texts rebuild their meshes to face the camera;
-//   3. every enabled renderer with a mesh and a material whose bounds reach into the view:
-//      the opaque ones first in registration order, then the transparent ones from the
-//      farthest to the nearest (the backend draws in call order);
+//   1. the screen size becomes the backend's drawable size; BeginFrame with the main camera's
+//      view and sky and the first light (no light: ambient only; no camera: the sky and the
+//      overlays only);
+//   2. particle systems rebuild their quads to face the camera; texts rebuild their glyphs
+//      when the text changed and are drawn turned toward the camera;
+//   3. every enabled renderer with a mesh and a material, every playing particle system and
+//      every text, when its world bounds reach into the view: the opaque ones first in
+//      registration order, then the transparent ones from the farthest to the nearest (the
+//      backend draws in call order);
 //   4. the overlays in registration order; EndFrame.
+// Steady frames allocate nothing: the item lists keep their capacity.
 #include <glm/glm.hpp>
 #include <random>
 #include <vector>
 
 #include "engine/core/Ref.h"
 #include "engine/core/World.h"
+#include "engine/render/Frustum.h"
 #include "engine/render/RenderBackend.h"
 
 namespace engine {
@@ -99,8 +104,12 @@ private:
     };
 
     void Draw(RenderBackend& backend);
-    [[nodiscard]] FrameSetup MakeSetup(const Camera* camera, float aspect) const;
+    [[nodiscard]] FrameSetup MakeSetup(const Camera* camera) const;
     void CollectItems(const Camera& camera, const FrameSetup& setup);
+    // Files the item as opaque or transparent when its bounds reach into the view.
+    void Collect(const Mesh* mesh, const Material* material, const glm::mat4& model,
+                 const Bounds& bounds);
+    void Submit(RenderBackend& backend);
 
     List<Camera> cameras;
     List<Light> lights;
@@ -110,6 +119,10 @@ private:
     std::vector<Overlay*> overlays;
     glm::ivec2 screenSize = DEFAULT_SCREEN_SIZE;
     std::mt19937 particleRandom{0x5EEDu};
+    // The frame being collected: view planes and the camera's position and forward for depth.
+    Frustum frustum;
+    glm::vec3 viewOrigin{0.0f};
+    glm::vec3 viewForward{0.0f, 0.0f, 1.0f};
     std::vector<DrawItem> opaque;
     std::vector<DrawItem> transparent;
     std::size_t lastDrawCount = 0;

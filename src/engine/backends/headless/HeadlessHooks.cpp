@@ -1,0 +1,25 @@
+#include "engine/backends/headless/HeadlessHooks.h"
+
+#include "engine/input/Input.h"
+#include "engine/render/ScreenCapture.h"
+
+namespace engine {
+
+void HeadlessHooks::PollInput() {
+    Input::Current().BeginFrame();
+}
+
+void HeadlessHooks::Render() {
+    RenderWorld::RenderFrame(World::Current(), backend);
+}
+
+void HeadlessHooks::EndOfFrame() {
+    World::Current().Service<ScreenCapture>().WritePending(backend);
+    backend.Present();
+}
+
+bool HeadlessHooks::SaveScreenshot(const std::string& path, std::string& error) {
+    return ScreenCapture::SaveFrame(backend, path, error);
+}
+
+}  // namespace engine

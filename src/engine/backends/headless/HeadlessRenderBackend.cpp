@@ -1,0 +1,62 @@
+#include "engine/backends/headless/HeadlessRenderBackend.h"
+
+#include <algorithm>
+#include <numeric>
+#include <utility>
+
+namespace engine {
+
+namespace {
+
+uint8_t Byte(float channel) {
+    return static_cast<uint8_t>(std::clamp(channel, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
+
+}  // namespace
+
+std::size_t RecordedFrame::Triangles2D() const {
+    return std::accumulate(triangles2D.begin(), triangles2D.end(), std::size_t{0});
+}
+
+void HeadlessRenderBackend::BeginFrame(const FrameSetup& setup) {
+    current.setup = setup;
+    current.items.clear();
+    current.triangles2D.clear();
+}
+
+void HeadlessRenderBackend::DrawMesh(const DrawItem& item) {
+    current.items.push_back(item);
+}
+
+void HeadlessRenderBackend::Draw2D(const Texture* /*texture*/,
+                                   std::span<const Vertex2D> triangles) {
+    current.triangles2D.push_back(triangles.size() / 3);
+}
+
+void HeadlessRenderBackend::EndFrame() {
+    std::swap(current, last);
+    ++finished;
+}
+
+bool HeadlessRenderBackend::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
+    if (finished == 0 || size.x <= 0 || size.y <= 0) {
+        return false;
+    }
+    width = size.x;
+    height = size.y;
+    rgba.resize(std::size_t(width) * std::size_t(height) * 4);
+    const Color top = last.setup.skyTop;
+    const Color bottom = last.setup.skyBottom;
+    for (int y = 0; y < height; ++y) {
+        const float t = height > 1 ? static_cast<float>(y) / static_cast<float>(height - 1) : 0.0f;
+        const Color c = Lerp(top, bottom, t);
+        const uint8_t pixel[4] = {Byte(c.r), Byte(c.g), Byte(c.b), 255};
+        uint8_t* row = &rgba[std::size_t(y) * std::size_t(width) * 4];
+        for (int x = 0; x < width; ++x) {
+            std::copy(pixel, pixel + 4, row + std::size_t(x) * 4);
+        }
+    }
+    return true;
+}
+
+}  // namespace engine

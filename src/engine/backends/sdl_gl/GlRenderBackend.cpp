@@ -1,0 +1,279 @@
+#include "engine/backends/sdl_gl/GlRenderBackend.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/backends/sdl_gl/GlShaders.h"
+#include "engine/backends/sdl_gl/GlWindow.h"
+#include "engine/render/Material.h"
+
+namespace engine {
+
+namespace {
+
+void SetRgb(GLint location, const Color& c) { glUniform3f(location, c.r, c.g, c.b); }
+
+void OverlayAttribute(GLuint slot, GLint size, std::size_t offset) {
+    glEnableVertexAttribArray(slot);
+    glVertexAttribPointer(slot, size, GL_FLOAT, GL_FALSE, sizeof(Vertex2D),
+                          reinterpret_cast<const void*>(offset));
+}
+
+// Normals follow the inverse transpose, so stretched stairs still light correctly; a matrix
+// squashed flat has none, and its own upper part is the best guess.
+glm::mat3 NormalMatrix(const glm::mat3& model, float determinant) {
+    return std::abs(determinant) > 1e-12f ? glm::inverseTranspose(model) : model;
+}
+
+}  // namespace
+
+std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(GlWindow& window, std::string& error) {
+    std::unique_ptr<GlRenderBackend> backend(new GlRenderBackend(window));
+    if (!backend->Init(error)) {
+        return nullptr;
+    }
+    return backend;
+}
+
+bool GlRenderBackend::Init(std::string& error) {
+    const bool gles = window.IsGles();
+    if (!meshProgram.Build(gles, gl_shaders::MESH_VERTEX, gl_shaders::MESH_FRAGMENT, error) ||
+        !skyProgram.Build(gles, gl_shaders::SKY_VERTEX, gl_shaders::SKY_FRAGMENT, error) ||
+        !overlayProgram.Build(gles, gl_shaders::OVERLAY_VERTEX, gl_shaders::OVERLAY_FRAGMENT,
+                              error)) {
+        error = "the renderer's shaders do not build here: " + error;
+        return false;
+    }
+    const GlProgram& m = meshProgram;
+    mesh = {m.Uniform("uModel"),          m.Uniform("uNormalMatrix"),
+            m.Uniform("uViewProjection"), m.Uniform("uColor"),
+            m.Uniform("uEmission"),       m.Uniform("uUnlit"),
+            m.Uniform("uTexture"),        m.Uniform("uCameraPosition"),
+            m.Uniform("uLightDirection"), m.Uniform("uLightColor"),
+            m.Uniform("uAmbient"),        m.Uniform("uFogColor"),
+            m.Uniform("uFogRange")};
+    sky = {skyProgram.Uniform("uTop"), skyProgram.Uniform("uBottom")};
+    overlay = {overlayProgram.Uniform("uScreenSize"), overlayProgram.Uniform("uTexture")};
+    meshProgram.Use();
+    glUniform1i(mesh.texture, 0);
+    overlayProgram.Use();
+    glUniform1i(overlay.texture, 0);
+
+    // The sky makes its triangle from vertex numbers, but a core context still wants a VAO.
+    glGenVertexArrays(1, &emptyVao);
+    glGenVertexArrays(1, &overlayVao);
+    glGenBuffers(1, &overlayVbo);
+    glBindVertexArray(overlayVao);
+    glBindBuffer(GL_ARRAY_BUFFER, overlayVbo);
+    OverlayAttribute(gl_shaders::OVERLAY_POSITION, 2, offsetof(Vertex2D, position));
+    OverlayAttribute(gl_shaders::OVERLAY_UV, 2, offsetof(Vertex2D, uv));
+    OverlayAttribute(gl_shaders::OVERLAY_COLOR, 4, offsetof(Vertex2D, color));
+    glBindVertexArray(0);
+
+    // Untextured draws sample this, so one shader serves both.
+    const uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &whiteTexture);
+    glBindTexture(GL_TEXTURE_2D, whiteTexture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    // Colour blends by alpha; the frame's own alpha stays opaque.
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glCullFace(GL_BACK);
+    glDepthFunc(GL_LESS);
+    return true;
+}
+
+GlRenderBackend::~GlRenderBackend() {
+    meshes.Clear();
+    textures.Clear();
+    glDeleteTextures(1, &whiteTexture);
+    glDeleteBuffers(1, &overlayVbo);
+    glDeleteVertexArrays(1, &overlayVao);
+    glDeleteVertexArrays(1, &emptyVao);
+}
+
+glm::ivec2 GlRenderBackend::DrawableSize() const { return window.DrawableSize(); }
+
+void GlRenderBackend::BeginFrame(const FrameSetup& frame) {
+    meshes.Sweep();
+    textures.Sweep();
+    setup = frame;
+    frameSize = glm::max(DrawableSize(), glm::ivec2(1));
+    transparent.clear();
+    frameFinished = false;
+    glViewport(0, 0, frameSize.x, frameSize.y);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    DrawSky();
+    phase = Phase::Idle;
+}
+
+void GlRenderBackend::DrawSky() {
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    skyProgram.Use();
+    SetRgb(sky.top, setup.skyTop);
+    SetRgb(sky.bottom, setup.skyBottom);
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+}
+
+void GlRenderBackend::EnterScene() {
+    if (phase == Phase::Scene) {
+        return;
+    }
+    phase = Phase::Scene;
+    meshProgram.Use();
+    const glm::mat4 viewProjection = setup.projection * setup.view;
+    glUniformMatrix4fv(mesh.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform3fv(mesh.cameraPosition, 1, glm::value_ptr(setup.cameraPosition));
+    const float length = glm::length(setup.lightDirection);
+    const glm::vec3 direction =
+        length > 0.0f ? setup.lightDirection / length : glm::vec3(0.0f, -1.0f, 0.0f);
+    glUniform3fv(mesh.lightDirection, 1, glm::value_ptr(direction));
+    const Color& light = setup.lightColor;
+    const float intensity = setup.lightIntensity;
+    glUniform3f(mesh.lightColor, light.r * intensity, light.g * intensity, light.b * intensity);
+    SetRgb(mesh.ambient, setup.ambient);
+    SetRgb(mesh.fogColor, setup.skyBottom);
+    glUniform2f(mesh.fogRange, FOG_START, FOG_END);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+    glActiveTexture(GL_TEXTURE0);
+}
+
+void GlRenderBackend::EnterOverlay() {
+    if (phase == Phase::Overlay) {
+        return;
+    }
+    phase = Phase::Overlay;
+    overlayProgram.Use();
+    glUniform2f(overlay.screenSize, static_cast<float>(frameSize.x),
+                static_cast<float>(frameSize.y));
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(overlayVao);
+    glBindBuffer(GL_ARRAY_BUFFER, overlayVbo);
+}
+
+void GlRenderBackend::DrawMesh(const DrawItem& item) {
+    if (!item.mesh || !item.material) {
+        return;
+    }
+    if (item.material->IsTransparent()) {
+        transparent.push_back(item);
+        return;
+    }
+    EnterScene();
+    DrawItemNow(item, false);
+}
+
+void GlRenderBackend::FlushTransparent() {
+    if (transparent.empty()) {
+        return;
+    }
+    EnterScene();
+    std::stable_sort(transparent.begin(), transparent.end(),
+                     [](const DrawItem& a, const DrawItem& b) { return a.viewDepth > b.viewDepth; });
+    for (const DrawItem& item : transparent) {
+        DrawItemNow(item, true);
+    }
+    transparent.clear();
+}
+
+void GlRenderBackend::DrawItemNow(const DrawItem& item, bool blended) {
+    const GlMeshBuffers* gpu = meshes.Find(*item.mesh);
+    if (!gpu) {
+        return;
+    }
+    if (blended) {
+        glEnable(GL_BLEND);
+        glDepthMask(GL_FALSE);
+    } else {
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+    }
+    const glm::mat3 linear(item.model);
+    const float determinant = glm::determinant(linear);
+    // A mirrored placement turns the winding around.
+    glFrontFace(determinant < 0.0f ? GL_CCW : GL_CW);
+    glUniformMatrix4fv(mesh.model, 1, GL_FALSE, glm::value_ptr(item.model));
+    const glm::mat3 normalMatrix = NormalMatrix(linear, determinant);
+    glUniformMatrix3fv(mesh.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+    const Material& material = *item.material;
+    glUniform4f(mesh.color, material.color.r, material.color.g, material.color.b,
+                material.color.a);
+    SetRgb(mesh.emission, material.emission);
+    glUniform1i(mesh.unlit, material.unlit ? 1 : 0);
+    BindTexture(material.texture.get());
+    glBindVertexArray(gpu->vao);
+    glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+    glDepthMask(GL_TRUE);
+}
+
+void GlRenderBackend::BindTexture(const Texture* texture) {
+    const GlTextureObject* gpu = texture ? textures.Find(*texture) : nullptr;
+    glBindTexture(GL_TEXTURE_2D, gpu ? gpu->id : whiteTexture);
+}
+
+void GlRenderBackend::Draw2D(const Texture* texture, std::span<const Vertex2D> triangles) {
+    const std::size_t count = triangles.size() - triangles.size() % 3;
+    FlushTransparent();
+    if (count == 0) {
+        return;
+    }
+    EnterOverlay();
+    BindTexture(texture);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(Vertex2D)),
+                 triangles.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(count));
+}
+
+void GlRenderBackend::EndFrame() {
+    FlushTransparent();
+    glBindVertexArray(0);
+    phase = Phase::Idle;
+    frameFinished = true;
+}
+
+bool GlRenderBackend::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
+    if (!frameFinished) {
+        return false;
+    }
+    width = frameSize.x;
+    height = frameSize.y;
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
+    rgba.resize(rowBytes * static_cast<std::size_t>(height));
+    while (glGetError() != GL_NO_ERROR) {
+        // Earlier errors are not this read's.
+    }
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    // GL counts rows from the bottom.
+    for (int top = 0, bottom = height - 1; top < bottom; ++top, --bottom) {
+        std::swap_ranges(rgba.begin() + static_cast<std::ptrdiff_t>(rowBytes * top),
+                         rgba.begin() + static_cast<std::ptrdiff_t>(rowBytes * (top + 1)),
+                         rgba.begin() + static_cast<std::ptrdiff_t>(rowBytes * bottom));
+    }
+    // The screen is opaque whatever alpha the drawable happens to keep.
+    for (std::size_t i = 3; i < rgba.size(); i += 4) {
+        rgba[i] = 255;
+    }
+    return glGetError() == GL_NO_ERROR;
+}
+
+void GlRenderBackend::Present() {
+    window.SwapBuffers();
+    frameFinished = false;
+}
+
+}  // namespace engine

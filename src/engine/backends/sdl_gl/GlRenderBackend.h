@@ -1,0 +1,93 @@
+#pragma once
+// The OpenGL renderer: draws the frames RenderWorld hands over into a GlWindow.
+//
+// A frame: the sky gradient; opaque meshes as they come, with depth test and back faces culled
+// (front faces run clockwise on screen, see Mesh.h); transparent meshes after them, from the
+// farthest to the nearest, blended and without writing depth; then the 2D triangles over it
+// all in call order. Meshes are lit by the frame's directional light and ambient colour and
+// fade into the bottom sky colour with distance. Texture coordinates have v = 0 at the top row.
+//
+// ReadPixels gives the finished frame until Present shows it. The window's context must be
+// current whenever the backend is used, and the backend must go before its window.
+#include <epoxy/gl.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/backends/sdl_gl/GlProgram.h"
+#include "engine/backends/sdl_gl/GlResourceCache.h"
+#include "engine/render/RenderBackend.h"
+
+namespace engine {
+
+class GlWindow;
+
+class GlRenderBackend final : public RenderBackend {
+public:
+    // NOTE: the frame description carries no fog distances, so every frame uses these, which
+    // are the camera's defaults.
+    static constexpr float FOG_START = 45.0f;
+    static constexpr float FOG_END = 180.0f;
+
+    // nullptr, with `error` set, when the shaders do not build on this context.
+    [[nodiscard]] static std::unique_ptr<GlRenderBackend> Create(GlWindow& window,
+                                                                 std::string& error);
+    ~GlRenderBackend() override;
+    GlRenderBackend(const GlRenderBackend&) = delete;
+    GlRenderBackend& operator=(const GlRenderBackend&) = delete;
+
+    [[nodiscard]] glm::ivec2 DrawableSize() const override;
+    void BeginFrame(const FrameSetup& setup) override;
+    void DrawMesh(const DrawItem& item) override;
+    void Draw2D(const Texture* texture, std::span<const Vertex2D> triangles) override;
+    void EndFrame() override;
+    bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) override;
+    void Present() override;
+
+    // GPU copies held now (for tests of their release).
+    [[nodiscard]] std::size_t CachedMeshCount() const { return meshes.Size(); }
+    [[nodiscard]] std::size_t CachedTextureCount() const { return textures.Size(); }
+
+private:
+    enum class Phase { Idle, Scene, Overlay };
+
+    explicit GlRenderBackend(GlWindow& window) : window(window) {}
+    bool Init(std::string& error);
+    void DrawSky();
+    void EnterScene();
+    void EnterOverlay();
+    void FlushTransparent();
+    void DrawItemNow(const DrawItem& item, bool transparent);
+    void BindTexture(const Texture* texture);
+
+    GlWindow& window;
+    GlProgram meshProgram;
+    GlProgram skyProgram;
+    GlProgram overlayProgram;
+    GLuint emptyVao = 0;
+    GLuint overlayVao = 0;
+    GLuint overlayVbo = 0;
+    GLuint whiteTexture = 0;
+    GlMeshCache meshes;
+    GlTextureCache textures;
+
+    struct MeshUniforms {
+        GLint model, normalMatrix, viewProjection, color, emission, unlit, texture;
+        GLint cameraPosition, lightDirection, lightColor, ambient, fogColor, fogRange;
+    } mesh{};
+    struct SkyUniforms {
+        GLint top, bottom;
+    } sky{};
+    struct OverlayUniforms {
+        GLint screenSize, texture;
+    } overlay{};
+
+    FrameSetup setup;
+    glm::ivec2 frameSize{0};
+    Phase phase = Phase::Idle;
+    std::vector<DrawItem> transparent;
+    bool frameFinished = false;
+};
+
+}  // namespace engine

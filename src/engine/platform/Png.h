@@ -1,0 +1,31 @@
+#pragma once
+// PNG pictures: screenshots out, textures in (stb_image_write and stb_image).
+//
+// Pixels are RGBA8 rows from top to bottom, as in engine::Texture and RenderBackend::ReadPixels.
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "engine/platform/DataFolder.h"
+
+namespace engine {
+
+class Texture;
+
+// The picture as PNG file bytes; nothing when the size does not match the pixels.
+[[nodiscard]] std::optional<std::string> EncodePng(std::span<const uint8_t> rgba, int width,
+                                                   int height);
+
+// Writes the picture as a PNG file, replacing the old one as a whole (a temporary file in the
+// same folder renamed over it): a reader never sees half a picture.
+[[nodiscard]] WriteResult WritePng(const std::string& path, std::span<const uint8_t> rgba,
+                                   int width, int height);
+
+// Decodes PNG bytes into `texture`, which takes the picture's size. On failure the texture is
+// left as it was and the reason goes to `error`.
+[[nodiscard]] bool DecodePng(std::string_view bytes, Texture& texture,
+                             std::string* error = nullptr);
+
+}  // namespace engine

@@ -1,0 +1,60 @@
+#include "engine/render/ScreenCapture.h"
+
+#include <algorithm>
+
+#include "engine/platform/DataFolder.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Png.h"
+#include "engine/render/RenderBackend.h"
+
+namespace engine {
+
+namespace {
+
+constexpr const char* LOG_TAG = "screenshot";
+
+}  // namespace
+
+void ScreenCapture::CaptureScreenshot(const std::string& path) {
+    World::Current().Service<ScreenCapture>().Request(path);
+}
+
+void ScreenCapture::Request(const std::string& path) {
+    if (path.empty()) {
+        LogError(LOG_TAG, "no file name given for the screenshot; nothing captured");
+        return;
+    }
+    // Placed now: the data folder of the moment of the request.
+    std::string full = path.front() == '/' ? path : PathJoin(DataFolder::Path(), path);
+    if (std::find(pending.begin(), pending.end(), full) == pending.end()) {
+        pending.push_back(std::move(full));
+    }
+}
+
+void ScreenCapture::WritePending(RenderBackend& backend) {
+    for (const std::string& path : pending) {
+        std::string error;
+        if (!SaveFrame(backend, path, error)) {
+            LogError(LOG_TAG, "could not save " + path + " (" + error + ")");
+        }
+    }
+    pending.clear();
+}
+
+bool ScreenCapture::SaveFrame(RenderBackend& backend, const std::string& path, std::string& error) {
+    std::vector<uint8_t> rgba;
+    int width = 0;
+    int height = 0;
+    if (!backend.ReadPixels(rgba, width, height)) {
+        error = "no finished frame to read";
+        return false;
+    }
+    const WriteResult written = WritePng(path, rgba, width, height);
+    if (!written) {
+        error = written.error;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine

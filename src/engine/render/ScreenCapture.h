@@ -1,0 +1,42 @@
+#pragma once
+// ScreenCapture: screenshots as PNG files.
+//
+// CaptureScreenshot(path) asks for the frame being made now: once it is drawn (3D view and
+// widgets), the frame hooks write it at the end of the frame, before it is shown. A relative
+// path is placed in the data folder, so a bare file name like "screenshot.png" lands next to
+// the preferences. Each capture replaces the file as a whole. A capture that cannot be written
+// (an unwritable folder, a full disk) logs one error line naming the file and the reason; the
+// game goes on.
+//
+// Backends' frame hooks call WritePending(backend) after the frame is drawn (RenderFrame) and
+// before it is presented.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/World.h"
+
+namespace engine {
+
+class RenderBackend;
+
+class ScreenCapture final : public WorldService {
+public:
+    // Asks the current World for a capture of this frame.
+    static void CaptureScreenshot(const std::string& path);
+
+    void Request(const std::string& path);
+    [[nodiscard]] bool HasPending() const { return !pending.empty(); }
+    // Writes each requested file from the backend's finished frame, then forgets the requests.
+    void WritePending(RenderBackend& backend);
+
+    // Writes the backend's last finished frame to `path` (as given, no data folder); false
+    // with the reason in `error` when it cannot.
+    [[nodiscard]] static bool SaveFrame(RenderBackend& backend, const std::string& path,
+                                        std::string& error);
+
+private:
+    std::vector<std::string> pending;
+};
+
+}  // namespace engine

@@ -1,0 +1,41 @@
+#pragma once
+// Image: a rectangle in a colour, optionally showing a sprite texture, optionally filled only in
+// part (count-downs and timers).
+//
+// Fill: with fillMethod Horizontal, `fillAmount` of the width is shown, growing from the left
+// or right edge; with Radial360, a sector of `fillAmount` of a full turn is shown, starting at
+// `radialOrigin` (the direction from the centre to that edge's middle) and sweeping clockwise or
+// not. The angle is measured on the rectangle as if it were square, so a quarter fill shows one
+// quarter of the rectangle. `fillAmount` is clamped to [0, 1].
+#include <memory>
+
+#include "engine/ui/Widget.h"
+
+namespace engine {
+
+enum class FillMethod { None, Horizontal, Radial360 };
+enum class HorizontalOrigin { Left, Right };
+enum class RadialOrigin { Bottom, Right, Top, Left };
+
+class Image : public ComponentT<Image, Widget> {
+public:
+    std::shared_ptr<Texture> sprite;  // null: plain colour
+    FillMethod fillMethod = FillMethod::None;
+    float fillAmount = 1.0f;
+    HorizontalOrigin horizontalOrigin = HorizontalOrigin::Left;
+    RadialOrigin radialOrigin = RadialOrigin::Top;
+    bool clockwise = true;
+
+    void Fields(FieldVisitor& v) override;
+
+    void Build(const WidgetPaint& paint, std::vector<Vertex2D>& out) const override;
+    [[nodiscard]] const Texture* DrawTexture() const override { return sprite.get(); }
+};
+
+// The fill shapes, for the image and its tests.
+void BuildHorizontalFill(const UiRect& rect, float amount, HorizontalOrigin origin,
+                         const Color& color, std::vector<Vertex2D>& out);
+void BuildRadialFill(const UiRect& rect, float amount, RadialOrigin origin, bool clockwise,
+                     const Color& color, std::vector<Vertex2D>& out);
+
+}  // namespace engine

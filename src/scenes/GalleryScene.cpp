@@ -1,0 +1,228 @@
+#include "scenes/GalleryScene.h"
+
+#include <cmath>
+#include <glm/gtc/constants.hpp>
+#include <span>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/TextMesh.h"
+#include "scenes/art/Bursts.h"
+#include "scenes/art/CharacterBodies.h"
+#include "scenes/art/GalleryMotion.h"
+#include "scenes/art/ObstacleArt.h"
+#include "scenes/art/PickupArt.h"
+#include "scenes/art/StairLooks.h"
+#include "scenes/art/WaterArt.h"
+
+namespace game {
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::World;
+
+// The rows lie on a board that climbs away from the camera like the staircase, so the camera
+// looks down on them at the game's angle and sees the tops of the stairs.
+constexpr float BOARD_DEGREES = 58.0f;
+constexpr float ROW_STEP = 2.25f;
+constexpr float CAMERA_DISTANCE = 17.5f;
+constexpr int ROW_COUNT = 6;
+
+const glm::vec3 BOARD_UP{0.0f, std::sin(glm::radians(BOARD_DEGREES)),
+                         std::cos(glm::radians(BOARD_DEGREES))};
+const glm::vec3 BOARD_TOWARD_CAMERA{0.0f, std::cos(glm::radians(BOARD_DEGREES)),
+                                    -std::sin(glm::radians(BOARD_DEGREES))};
+
+constexpr Color LABEL = Color::FromHex(0x1F3550FF);
+constexpr Color TITLE = Color::FromHex(0xFFFFFFFF);
+
+glm::vec3 RowOrigin(float row) {
+    return BOARD_UP * (ROW_STEP * row);
+}
+
+// Centre positions of `count` pieces `spacing` apart along x.
+float Column(int index, int count, float spacing) {
+    return (static_cast<float>(index) - static_cast<float>(count - 1) * 0.5f) * spacing;
+}
+
+GameObject& MakeRow(World& world, const char* name, float row) {
+    GameObject& root = world.CreateObject(std::string("Row ") + name);
+    root.transform().SetPosition(RowOrigin(row));
+    return root;
+}
+
+void AddLabel(World& world, GameObject& parent, const std::string& text, glm::vec3 offset,
+              float size, Color color, bool bold) {
+    GameObject& label = world.CreateObject("Label " + text, &parent.transform());
+    label.transform().localPosition = offset;
+    auto& mesh = label.AddComponent<engine::TextMesh>();
+    mesh.text = text;
+    mesh.characterSize = size;
+    mesh.color = color;
+    mesh.bold = bold;
+}
+
+void AddRowTitle(World& world, GameObject& row, const char* title) {
+    AddLabel(world, row, title, BOARD_UP * 1.45f + glm::vec3(0.0f, 0.0f, 0.0f), 0.42f, TITLE, true);
+}
+
+// A piece on a turntable, with its name underneath.
+GameObject& AddPiece(World& world, GameObject& row, const art::ArtPiece& piece, float x,
+                     float scale, const std::string& label) {
+    GameObject& object = world.CreateObject(piece.mesh->name, &row.transform());
+    object.transform().localPosition = {x, 0.0f, 0.0f};
+    object.transform().localScale = glm::vec3(scale);
+    object.AddComponent<engine::MeshRenderer>(piece.mesh, piece.material);
+    object.AddComponent<art::Turntable>();
+    AddLabel(world, row, label, glm::vec3(x, 0.0f, 0.0f) - BOARD_UP * 0.45f, 0.26f, LABEL, false);
+    return object;
+}
+
+void BuildCameraAndLight(World& world) {
+    const glm::vec3 middle =
+        RowOrigin(static_cast<float>(ROW_COUNT - 1) * 0.5f) + glm::vec3(0.0f, 0.45f, 0.0f);
+    GameObject& camera = world.CreateObject("Main Camera");
+    camera.tag = "MainCamera";
+    camera.transform().SetPosition(middle + BOARD_TOWARD_CAMERA * CAMERA_DISTANCE);
+    camera.transform().SetEulerAngles({90.0f - BOARD_DEGREES, 0.0f, 0.0f});
+    auto& view = camera.AddComponent<engine::Camera>();
+    view.fieldOfView = 50.0f;
+    view.skyTop = Color::FromHex(0x5DB8F5FF);
+    view.skyBottom = Color::FromHex(0xDDF3FFFF);
+    view.fogStart = 60.0f;
+    view.fogEnd = 200.0f;
+
+    // Warm sun from the upper right behind the viewer, cool sky light in the shadows.
+    GameObject& sun = world.CreateObject("Sun");
+    sun.transform().SetEulerAngles({48.0f, -32.0f, 0.0f});
+    auto& light = sun.AddComponent<engine::Light>();
+    light.color = Color::FromHex(0xFFF4E0FF);
+    light.intensity = 0.85f;
+    light.ambient = Color::FromHex(0x8A93B0FF);
+}
+
+void BuildWater(World& world) {
+    GameObject& water = world.CreateObject("Water");
+    const glm::vec3 middle = RowOrigin(static_cast<float>(ROW_COUNT - 1) * 0.5f);
+    water.transform().SetPosition({0.0f, -1.6f, middle.z + 6.0f});
+    water.AddComponent<engine::MeshRenderer>(art::BuildWaterGrid(30, 36, {44.0f, 54.0f}),
+                                             art::WaterMaterial());
+    water.AddComponent<art::GalleryWaves>();
+}
+
+void BuildBursts(World& world, float row) {
+    GameObject& root = MakeRow(world, "Bursts", row);
+    AddRowTitle(world, root, "BURSTS");
+    const auto& bursts = art::Bursts();
+    const int count = static_cast<int>(bursts.size());
+    for (int i = 0; i < count; ++i) {
+        const art::BurstLook& look = bursts[static_cast<size_t>(i)];
+        const float x = Column(i, count, 1.55f);
+        GameObject& effect = world.CreateObject(look.name, &root.transform());
+        effect.transform().localPosition = {x, 0.3f, 0.0f};
+        if (static_cast<art::BurstKind>(i) == art::BurstKind::BonusScore) {
+            // As the game places it: its local +z turned up.
+            effect.transform().SetEulerAngles({270.0f, 0.0f, 0.0f});
+        }
+        art::ApplyBurst(effect.AddComponent<engine::ParticleSystem>(), look);
+        effect.AddComponent<art::BurstLoop>();
+        std::string name = look.name;
+        AddLabel(world, root, name.substr(0, name.rfind(' ')), {x, 0.0f, 0.0f}, 0.24f, LABEL,
+                 false);
+    }
+}
+
+void BuildObstacles(World& world, float row) {
+    GameObject& root = MakeRow(world, "Obstacles", row);
+    AddRowTitle(world, root, "OBSTACLES");
+    const auto& obstacles = art::Obstacles();
+    const int count = static_cast<int>(obstacles.size());
+    for (int i = 0; i < count; ++i) {
+        const art::ArtPiece& piece = obstacles[static_cast<size_t>(i)];
+        AddPiece(world, root, piece, Column(i, count, 2.4f), 1.6f, piece.name);
+    }
+}
+
+void BuildPickups(World& world, float row) {
+    GameObject& root = MakeRow(world, "Pickups", row);
+    AddRowTitle(world, root, "PICKUPS");
+    const auto& pickups = art::Pickups();
+    const int count = static_cast<int>(pickups.size());
+    for (int i = 0; i < count; ++i) {
+        const art::ArtPiece& piece = pickups[static_cast<size_t>(i)];
+        AddPiece(world, root, piece, Column(i, count, 1.75f), 1.5f, piece.name);
+    }
+}
+
+void BuildCharacters(World& world, float row) {
+    GameObject& root = MakeRow(world, "Characters", row);
+    AddRowTitle(world, root, "CHARACTERS");
+    const auto& bodies = art::CharacterBodies();
+    const int count = static_cast<int>(bodies.size());
+    for (int i = 0; i < count; ++i) {
+        const art::ArtPiece& piece = bodies[static_cast<size_t>(i)];
+        GameObject& body = AddPiece(world, root, piece, Column(i, count, 1.3f), 1.0f, piece.name);
+        // Bodies are centred on their origin; stand them on the row.
+        body.transform().localPosition.y = 0.5f;
+    }
+}
+
+// Each stair look, small, with its character on it at the game's proportions; the pair rocks
+// instead of spinning, so neighbours never meet.
+void BuildStairs(World& world, float firstRow) {
+    GameObject& root = MakeRow(world, "Stairs", firstRow);
+    AddLabel(world, root, "STAIRS", BOARD_UP * (ROW_STEP + 1.3f), 0.42f, TITLE, true);
+    const auto& looks = art::StairLooks();
+    const auto& bodies = art::CharacterBodies();
+    const int count = static_cast<int>(looks.size());
+    const int perRow = (count + 1) / 2;
+    constexpr float SCALE = 0.4f;
+    for (int i = 0; i < count; ++i) {
+        const int line = i / perRow;
+        const int inLine = line == 0 ? perRow : count - perRow;
+        const float x = Column(i % perRow, inLine, art::STAIR_FOOTPRINT.x * SCALE + 0.35f);
+        const glm::vec3 at =
+            glm::vec3(x, 0.0f, 0.0f) + BOARD_UP * (ROW_STEP * static_cast<float>(line));
+        const art::ArtPiece& look = looks[static_cast<size_t>(i)];
+        GameObject& stair = world.CreateObject(look.mesh->name, &root.transform());
+        stair.transform().localPosition =
+            at + glm::vec3(0.0f, art::STAIR_FOOTPRINT.y * SCALE, 0.0f);
+        stair.transform().localScale = glm::vec3(SCALE);
+        stair.AddComponent<engine::MeshRenderer>(look.mesh, look.material);
+        auto& rock = stair.AddComponent<art::Turntable>();
+        rock.swayDegrees = 28.0f;
+        rock.degreesPerSecond = 30.0f;
+        if (static_cast<size_t>(i) < bodies.size()) {
+            const art::ArtPiece& body = bodies[static_cast<size_t>(i)];
+            GameObject& rider = world.CreateObject("Rider " + body.name, &stair.transform());
+            rider.transform().localPosition = {0.0f, 0.5f, 0.0f};
+            rider.AddComponent<engine::MeshRenderer>(body.mesh, body.material);
+        }
+        AddLabel(world, root, look.name, at - BOARD_UP * 0.45f, 0.26f, LABEL, false);
+    }
+}
+
+void BuildGallery(World& world) {
+    BuildCameraAndLight(world);
+    BuildWater(world);
+    BuildBursts(world, 0.0f);
+    BuildObstacles(world, 1.0f);
+    BuildPickups(world, 2.0f);
+    BuildCharacters(world, 3.0f);
+    BuildStairs(world, 4.0f);
+}
+
+}  // namespace
+
+void RegisterGalleryScene() {
+    engine::SceneManager::Register("Gallery", BuildGallery);
+}
+
+}  // namespace game
