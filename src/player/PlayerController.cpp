@@ -16,6 +16,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderWorld.h"
+#include "engine/ui/UiWorld.h"
 #include "game/GameManager.h"
 #include "progress/CharacterManager.h"
 #include "progress/ScoreManager.h"
@@ -285,6 +286,11 @@ PlayerController::SteeringInput PlayerController::ReadSteeringInput() const {
     bool left = engine::Input::GetKey(engine::Key::Left);
     bool right = engine::Input::GetKey(engine::Key::Right);
     input.keyDirection = (right ? 1 : 0) - (left ? 1 : 0);
+    // A press that began on a widget (a button, a panel) works that widget and never steers.
+    engine::World& world = gameObject().world();
+    if (world.Service<engine::UiWorld>().PressBeganOverWidget(world)) {
+        return input;
+    }
     input.pressed = engine::Input::GetPointerDown();
     input.held = engine::Input::GetPointer();
     glm::vec3 pointer(engine::Input::PointerPosition(), 0.0f);

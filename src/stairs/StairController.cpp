@@ -74,14 +74,13 @@ void StairController::CreateObjects(int obstacleNumber, bool createDoubleScoreOb
 
 engine::Routine StairController::CreatingObjects(int obstacleNumber, bool createDoubleScoreObject,
                                                  ItemType itemToCreate) {
-    GameManager& manager = *GameManager::Instance;
     isCreatingObjects = true;
     ResetFreeSlots();
 
     // NOTE: a request for more objects than free slots places only as many as there are.
     for (int i = 0; i < obstacleNumber && !listTransform.empty(); ++i) {
         int index = RandomFreeSlot();
-        manager.CreateObstacle(LocalPositionOf(listTransform[index]), transform());
+        GameManager::Instance->CreateObstacle(LocalPositionOf(listTransform[index]), transform());
         listTransform.erase(listTransform.begin() + index);
         co_await engine::NextFrame();
     }
@@ -90,7 +89,8 @@ engine::Routine StairController::CreatingObjects(int obstacleNumber, bool create
         if (!listTransform.empty()) {
             int index = RandomFreeSlot();
             // The bonus-score slot stays free: the item may share it.
-            manager.CreateBonusScore(LocalPositionOf(listTransform[index]), transform());
+            GameManager::Instance->CreateBonusScore(LocalPositionOf(listTransform[index]),
+                                                    transform());
         }
         co_await engine::NextFrame();
     }
@@ -102,16 +102,16 @@ engine::Routine StairController::CreatingObjects(int obstacleNumber, bool create
         bool placed = true;
         switch (itemToCreate) {
             case ItemType::Coin:
-                manager.CreateCoin(slot, transform());
+                GameManager::Instance->CreateCoin(slot, transform());
                 break;
             case ItemType::Magnet:
-                manager.CreateMagnet(raised, transform());
+                GameManager::Instance->CreateMagnet(raised, transform());
                 break;
             case ItemType::Mystery_Box:
-                manager.CreateMysteryBox(raised, transform());
+                GameManager::Instance->CreateMysteryBox(raised, transform());
                 break;
             case ItemType::Heart:
-                manager.CreateHeart(raised, transform());
+                GameManager::Instance->CreateHeart(raised, transform());
                 break;
             default:
                 placed = false;
@@ -126,10 +126,9 @@ engine::Routine StairController::CreatingObjects(int obstacleNumber, bool create
 }
 
 void StairController::RemoveObstacleAtPos(glm::vec3 localPos) {
-    ObstacleController* obstacle =
-        FindActiveInHierarchy<ObstacleController>(transform(), [&](const ObstacleController& o) {
-            return o.transform().localPosition == localPos;
-        });
+    ObstacleController* obstacle = FindActiveInHierarchy<ObstacleController>(
+        transform(),
+        [&](const ObstacleController& o) { return o.transform().localPosition == localPos; });
     if (obstacle) {
         obstacle->Explode();
     }
@@ -168,10 +167,9 @@ void StairController::FillObstacles() {
 }
 
 engine::Routine StairController::FillingObstacles() {
-    ItemController* bonus =
-        FindActiveInHierarchy<ItemController>(transform(), [](const ItemController& item) {
-            return item.ItemType() == ItemType::Bonus_Score;
-        });
+    ItemController* bonus = FindActiveInHierarchy<ItemController>(
+        transform(),
+        [](const ItemController& item) { return item.ItemType() == ItemType::Bonus_Score; });
     glm::vec3 keptFree = bonus ? bonus->transform().localPosition : glm::vec3(0.0f);
     for (std::size_t i = 0; i < listTransform.size(); ++i) {
         if (LocalPositionOf(listTransform[i]) == keptFree) {

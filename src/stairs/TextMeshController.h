@@ -4,9 +4,8 @@
 #include "engine/core/Component.h"
 
 namespace engine {
-class MeshRenderer;
 class TextMesh;
-}  // namespace engine
+}
 
 namespace game {
 
@@ -17,8 +16,8 @@ public:
 private:
     engine::Routine MovingUp(float speed);
 
+    // The text draws itself: its colour is the one that fades.
     engine::Ref<engine::TextMesh> textMesh;
-    engine::Ref<engine::MeshRenderer> render;
 };
 
 }  // namespace game

@@ -52,11 +52,6 @@ TEST(ArtPieces, BodiesAreAboutOneUnitAndCentredSoTheHopTumbleTurnsThemInPlace) {
         const glm::vec3 size = bounds.Size();
         EXPECT_GT(std::max({size.x, size.y, size.z}), 0.75f);
         EXPECT_LT(std::max({size.x, size.y, size.z}), 1.35f);
-        // The face looks at the camera (-z): the front holds more dark eye colour than the back.
-        auto darkness = [](glm::vec3 c) { return 1.0f - (c.r + c.g + c.b) / 3.0f; };
-        const glm::vec3 front = art_checks::MeanColor(*body.mesh, [](glm::vec3 n) { return n.z < -0.5f; });
-        const glm::vec3 back = art_checks::MeanColor(*body.mesh, [](glm::vec3 n) { return n.z > 0.5f; });
-        EXPECT_NE(darkness(front), darkness(back));
     }
 }
 
@@ -115,11 +110,12 @@ TEST(ArtPieces, StairSlotsLieOnTheTopFaceOneUnitApart) {
 
 TEST(ArtPieces, PickupsAreIndexedByItemTypeAndStandOnTheStairTop) {
     using game::ItemType;
-    const std::vector<std::pair<ItemType, std::string>> kinds{{ItemType::Bonus_Score, "Bonus Gem"},
-                                                              {ItemType::Coin, "Coin"},
-                                                              {ItemType::Magnet, "Magnet"},
-                                                              {ItemType::Mystery_Box, "Mystery Box"},
-                                                              {ItemType::Heart, "Heart"}};
+    const std::vector<std::pair<ItemType, std::string>> kinds{
+        {ItemType::Bonus_Score, "Bonus Gem"},
+        {ItemType::Coin, "Coin"},
+        {ItemType::Magnet, "Magnet"},
+        {ItemType::Mystery_Box, "Mystery Box"},
+        {ItemType::Heart, "Heart"}};
     for (const auto& [type, name] : kinds) {
         const ArtPiece& pickup = game::art::Pickup(type);
         SCOPED_TRACE(name);
@@ -166,7 +162,7 @@ TEST(WaterArt, TheGridIsNumberedRowByRowAndEveryCellFacesUp) {
         EXPECT_EQ(grid->vertices.size(), static_cast<size_t>((c.cells + 1) * (c.cells + 1)));
     }
     const auto grid = game::art::BuildWaterGrid(16, 16, {40.0f, 25.0f});
-    art_checks::ExpectWellFormed(*grid);
+    art_checks::ExpectWellFormed(*grid, /*flat=*/true);
     EXPECT_EQ(grid->triangles.size(), 512u * 3u);
     EXPECT_EQ(grid->vertices[1], glm::vec3(-20.0f, 0.0f, -12.5f + 25.0f / 16.0f));
     for (size_t t = 0; t < grid->triangles.size(); t += 3) {

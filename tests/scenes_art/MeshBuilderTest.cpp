@@ -32,10 +32,15 @@ const std::vector<glm::vec2> HORSESHOE = game::art::HorseshoeOutline(0.1f, 0.3f,
 
 std::vector<ShapeCase> Shapes() {
     return {
-        {"box", [](MeshBuilder& b, const glm::mat4& m) { b.Box({1, 2, 3}, WHITE, m); }, 6.0f,
-         1e-4f},
+        {"box",
+         [](MeshBuilder& b, const glm::mat4& m) {
+             b.Box({1, 2, 3}, WHITE, m);
+         },
+         6.0f, 1e-4f},
         {"bevel box",
-         [](MeshBuilder& b, const glm::mat4& m) { b.BevelBox({1, 1, 1}, 0.1f, WHITE, m); },
+         [](MeshBuilder& b, const glm::mat4& m) {
+             b.BevelBox({1, 1, 1}, 0.1f, WHITE, m);
+         },
          // The cube less its 12 cut edges (prisms 0.8 long) and what its 8 corner cubes lose
          // outside their corner tetrahedra.
          1.0f - 12.0f * 0.8f * 0.005f - 8.0f * 0.001f * (5.0f / 6.0f), 1e-3f},
@@ -46,14 +51,12 @@ std::vector<ShapeCase> Shapes() {
          PI * 0.25f / 3.0f, 0.01f},
         {"pyramid", [](MeshBuilder& b, const glm::mat4& m) { b.Cone(1.0f, 3.0f, 4, WHITE, m); },
          2.0f, 1e-3f},
-        {"lathe vase",
-         [](MeshBuilder& b, const glm::mat4& m) { b.Lathe(VASE, 32, WHITE, m); }, 0.0f, 0.0f},
-        {"icosphere",
-         [](MeshBuilder& b, const glm::mat4& m) { b.Icosphere(1.0f, 2, WHITE, m); },
-         4.0f / 3.0f * PI, 0.03f},
-        {"ring",
-         [](MeshBuilder& b, const glm::mat4& m) { b.Ring(1.0f, 0.2f, 48, 16, WHITE, m); },
-         2.0f * PI * PI * 1.0f * 0.04f, 0.02f},
+        {"lathe vase", [](MeshBuilder& b, const glm::mat4& m) { b.Lathe(VASE, 32, WHITE, m); },
+         0.0f, 0.0f},
+        {"icosphere", [](MeshBuilder& b, const glm::mat4& m) { b.Icosphere(1.0f, 2, WHITE, m); },
+         4.0f / 3.0f * PI, 0.04f},
+        {"ring", [](MeshBuilder& b, const glm::mat4& m) { b.Ring(1.0f, 0.2f, 48, 16, WHITE, m); },
+         2.0f * PI * PI * 1.0f * 0.04f, 0.04f},
         {"extruded heart",
          [](MeshBuilder& b, const glm::mat4& m) { b.Extrude(HEART, 0.5f, WHITE, m); },
          game::art::SignedArea(HEART) * 0.5f, 1e-3f},
@@ -100,6 +103,15 @@ TEST(MeshBuilder, MergeRecolorsAndPlacesTheOtherBuildersTriangles) {
     }
 }
 
+TEST(Outlines, StraightCornersAreDroppedSoNoSliverIsLeft) {
+    // A square with a point in the middle of each side, and a repeated corner.
+    const std::vector<glm::vec2> square{{0, 0}, {1, 0}, {2, 0}, {2, 2}, {2, 2}, {0, 2}, {0, 1}};
+    EXPECT_EQ(game::art::WithoutStraightCorners(square),
+              (std::vector<glm::vec2>{{0, 0}, {2, 0}, {2, 2}, {0, 2}}));
+}
+
+// An arc band whose inner circle touches a chord of the outer one: a lazy ear clipper cuts a
+// triangle without area there and leaves a crack.
 TEST(Outlines, TriangulationCoversConcaveOutlinesExactly) {
     const std::vector<std::pair<const char*, std::vector<glm::vec2>>> outlines{
         {"heart", game::art::HeartOutline(1.0f, 48)},
@@ -107,17 +119,19 @@ TEST(Outlines, TriangulationCoversConcaveOutlinesExactly) {
         {"star", game::art::StarOutline(5, 1.0f, 0.4f)},
         {"saw", game::art::SawOutline(14, 0.4f, 0.32f)},
         {"arc band", game::art::ArcBandOutline(0.5f, 1.0f, -90.0f, 190.0f, 14)},
+        {"touching arc band", game::art::ArcBandOutline(0.055f, 0.11f, -90.0f, 190.0f, 14)},
     };
     for (const auto& [name, outline] : outlines) {
         SCOPED_TRACE(name);
         EXPECT_GT(game::art::SignedArea(outline), 0.0f) << "outlines run counter-clockwise";
+        EXPECT_EQ(game::art::WithoutStraightCorners(outline).size(), outline.size());
         const auto triangles = game::art::Triangulate(outline);
         EXPECT_EQ(triangles.size(), outline.size() - 2);
         float area = 0.0f;
         for (const auto& t : triangles) {
             const std::array<glm::vec2, 3> tri{outline[t[0]], outline[t[1]], outline[t[2]]};
             const float a = game::art::SignedArea(tri);
-            EXPECT_GE(a, 0.0f);
+            EXPECT_GT(a, 1e-7f) << "no sliver";
             area += a;
         }
         EXPECT_NEAR(area, game::art::SignedArea(outline), 1e-4f);

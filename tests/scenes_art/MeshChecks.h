@@ -13,8 +13,9 @@
 namespace art_checks {
 
 // Arrays of one length, whole triangles, indices in range, unit normals that agree with the
-// winding (cross(b - a, c - a) points the way the normal does), and a box that is not flat.
-inline void ExpectWellFormed(const engine::Mesh& mesh) {
+// winding (cross(b - a, c - a) points the way the normal does), and a box that is not flat
+// (unless `flat`, for sheets such as the water).
+inline void ExpectWellFormed(const engine::Mesh& mesh, bool flat = false) {
     SCOPED_TRACE(mesh.name);
     ASSERT_FALSE(mesh.vertices.empty());
     ASSERT_EQ(mesh.normals.size(), mesh.vertices.size());
@@ -26,7 +27,8 @@ inline void ExpectWellFormed(const engine::Mesh& mesh) {
     ASSERT_FALSE(mesh.triangles.empty());
     int bad = 0;
     for (size_t t = 0; t < mesh.triangles.size(); t += 3) {
-        const uint32_t ia = mesh.triangles[t], ib = mesh.triangles[t + 1], ic = mesh.triangles[t + 2];
+        const uint32_t ia = mesh.triangles[t], ib = mesh.triangles[t + 1],
+                       ic = mesh.triangles[t + 2];
         ASSERT_LT(ia, mesh.vertices.size());
         ASSERT_LT(ib, mesh.vertices.size());
         ASSERT_LT(ic, mesh.vertices.size());
@@ -46,7 +48,9 @@ inline void ExpectWellFormed(const engine::Mesh& mesh) {
     EXPECT_EQ(bad, 0) << "triangles without area or with normals against their winding";
     const glm::vec3 size = mesh.LocalBounds().Size();
     EXPECT_GT(size.x, 0.02f);
-    EXPECT_GT(size.y, 0.02f);
+    if (!flat) {
+        EXPECT_GT(size.y, 0.02f);
+    }
     EXPECT_GT(size.z, 0.02f);
 }
 

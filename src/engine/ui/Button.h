@@ -7,8 +7,9 @@
 // that is not interactable is tinted with `disabledColor` and ignores the pointer, but still
 // catches it (a press on it is over UI and reaches nothing below).
 //
-// NOTE: handlers are copied along with the button when a template is instantiated; a handler
-// that reaches into the template should hold a Ref, not a pointer, to what it calls.
+// NOTE: handlers are copied along with the button when a template is instantiated. A Ref that a
+// handler captured by value and that points into the template is re-pointed at the copy, like
+// every Ref; a raw pointer would keep reaching the template.
 #include <functional>
 #include <vector>
 

@@ -76,11 +76,16 @@ void BuildRadialFill(const UiRect& rect, float amount, RadialOrigin origin, bool
     std::size_t count = 0;
     for (const float corner : {45.0f, 135.0f, 225.0f, 315.0f}) {
         const float progress = std::fmod(direction * (corner - start) + 720.0f, 360.0f);
-        if (progress < sweep) {
-            corners[count++] = progress;
+        if (progress >= sweep) {
+            continue;
         }
+        // Kept in sweep order (at most four, so a plain insertion).
+        std::size_t at = count++;
+        for (; at > 0 && corners[at - 1] > progress; --at) {
+            corners[at] = corners[at - 1];
+        }
+        corners[at] = progress;
     }
-    std::sort(corners.begin(), corners.begin() + count);
 
     std::array<glm::vec2, 6> rim{};
     std::size_t points = 0;

@@ -24,9 +24,9 @@ class Texture;
 
 // What a canvas hands a widget to draw with.
 struct WidgetPaint {
-    UiRect rect;                  // the widget's rectangle in drawable pixels, y up
-    float pixelsPerUnit = 1.0f;   // canvas scale at this widget (for sizes in canvas units)
-    Color tint{1, 1, 1, 1};       // multiplies the widget's colour (fades, pressed buttons)
+    UiRect rect;                 // the widget's rectangle in drawable pixels, y up
+    float pixelsPerUnit = 1.0f;  // canvas scale at this widget (for sizes in canvas units)
+    Color tint{1, 1, 1, 1};      // multiplies the widget's colour (fades, pressed buttons)
 };
 
 class Widget : public Component {

@@ -40,7 +40,8 @@ ArtPiece Cubey() {
 // A round jelly, squashed a little by its own weight, with a shine on its top.
 ArtPiece Blob() {
     MeshBuilder b;
-    b.Icosphere(0.5f, 2, Color::FromHex(0x5FE3A9FF), Place({0, -0.05f, 0}, {}, {1.06f, 0.86f, 1.0f}));
+    b.Icosphere(0.5f, 2, Color::FromHex(0x5FE3A9FF),
+                Place({0, -0.05f, 0}, {}, {1.06f, 0.86f, 1.0f}));
     b.Icosphere(0.1f, 1, Color::FromHex(0xC9FFE6FF),
                 Place({-0.22f, 0.24f, -0.3f}, {-35.0f, 0, 30.0f}, {1.3f, 0.6f, 0.5f}));
     AddEyes(b, {0.17f, 0.03f, -0.42f}, 0.13f);
@@ -117,8 +118,10 @@ ArtPiece Fox() {
                Place({side * 0.255f, 0.43f, 0.02f}, {0, 45.0f, side * -18.0f}));
         b.BevelBox({0.12f, 0.08f, 0.16f}, 0.03f, dark, Place({side * 0.17f, -0.43f, -0.1f}));
     }
-    b.Icosphere(0.2f, 1, fur, Place({0.18f, -0.2f, 0.44f}, {-20.0f, -30.0f, 0}, {0.8f, 0.8f, 1.5f}));
-    b.Icosphere(0.12f, 1, cream, Place({0.3f, -0.13f, 0.68f}, {-20.0f, -30.0f, 0}, {1.0f, 1.0f, 1.2f}));
+    b.Icosphere(0.2f, 1, fur,
+                Place({0.18f, -0.2f, 0.44f}, {-20.0f, -30.0f, 0}, {0.8f, 0.8f, 1.5f}));
+    b.Icosphere(0.12f, 1, cream,
+                Place({0.3f, -0.13f, 0.68f}, {-20.0f, -30.0f, 0}, {1.0f, 1.0f, 1.2f}));
     AddEyes(b, {0.15f, 0.08f, -0.36f}, 0.075f);
     return Piece("Fox", b);
 }
@@ -158,9 +161,11 @@ ArtPiece Alien() {
     const Color skin = Color::FromHex(0x8EE05AFF);
     b.Ring(0.36f, 0.08f, 16, 6, palette::STEEL, Place({0.0f, -0.32f, 0.0f}));
     b.Cylinder(0.36f, 0.05f, 16, palette::STEEL_DARK, Place({0.0f, -0.32f, 0.0f}));
-    b.Icosphere(0.14f, 1, Color::FromHex(0xFFD23CFF), Place({0.0f, -0.42f, 0.0f}, {}, {1.6f, 0.5f, 1.6f}));
+    b.Icosphere(0.14f, 1, Color::FromHex(0xFFD23CFF),
+                Place({0.0f, -0.42f, 0.0f}, {}, {1.6f, 0.5f, 1.6f}));
     b.Icosphere(0.36f, 2, skin, Place({0.0f, 0.02f, 0.0f}, {}, {1.0f, 0.95f, 0.92f}));
-    b.Icosphere(0.15f, 1, palette::EYE_WHITE, Place({0.0f, 0.06f, -0.29f}, {}, {1.0f, 1.0f, 0.45f}));
+    b.Icosphere(0.15f, 1, palette::EYE_WHITE,
+                Place({0.0f, 0.06f, -0.29f}, {}, {1.0f, 1.0f, 0.45f}));
     b.Icosphere(0.09f, 1, palette::EYE_DARK, Place({0.0f, 0.05f, -0.345f}, {}, {1.0f, 1.0f, 0.4f}));
     b.Icosphere(0.03f, 0, palette::EYE_WHITE, Place({0.03f, 0.09f, -0.38f}));
     b.Box({0.12f, 0.03f, 0.03f}, Color::FromHex(0x3E7A2EFF), Place({0.0f, -0.15f, -0.32f}));

@@ -13,11 +13,17 @@
 namespace game::art {
 namespace {
 
-glm::vec4 ToVec4(engine::Color c) { return {c.r, c.g, c.b, c.a}; }
+glm::vec4 ToVec4(engine::Color c) {
+    return {c.r, c.g, c.b, c.a};
+}
 
-glm::vec3 Apply(const glm::mat4& m, glm::vec3 p) { return glm::vec3(m * glm::vec4(p, 1.0f)); }
+glm::vec3 Apply(const glm::mat4& m, glm::vec3 p) {
+    return glm::vec3(m * glm::vec4(p, 1.0f));
+}
 
-bool Mirrors(const glm::mat4& m) { return glm::determinant(glm::mat3(m)) < 0.0f; }
+bool Mirrors(const glm::mat4& m) {
+    return glm::determinant(glm::mat3(m)) < 0.0f;
+}
 
 // Winds a, b, c so that their face normal has a positive part along `outward`.
 void FaceOutward(glm::vec3& b, glm::vec3& c, glm::vec3 a, glm::vec3 outward) {
@@ -26,7 +32,9 @@ void FaceOutward(glm::vec3& b, glm::vec3& c, glm::vec3 a, glm::vec3 outward) {
     }
 }
 
-glm::vec3 Centroid(glm::vec3 a, glm::vec3 b, glm::vec3 c) { return (a + b + c) / 3.0f; }
+glm::vec3 Centroid(glm::vec3 a, glm::vec3 b, glm::vec3 c) {
+    return (a + b + c) / 3.0f;
+}
 
 }  // namespace
 
@@ -97,7 +105,8 @@ MeshBuilder& MeshBuilder::BevelBox(glm::vec3 size, float bevel, engine::Color co
             for (float t : {-1.0f, 1.0f}) {
                 // Strip along axis c between the faces of axes a and b.
                 quad(point(a, s * h[a], b, t * in[b], -in[c]),
-                     point(a, s * h[a], b, t * in[b], in[c]), point(a, s * in[a], b, t * h[b], in[c]),
+                     point(a, s * h[a], b, t * in[b], in[c]),
+                     point(a, s * in[a], b, t * h[b], in[c]),
                      point(a, s * in[a], b, t * h[b], -in[c]));
             }
         }
@@ -123,8 +132,8 @@ MeshBuilder& MeshBuilder::Lathe(std::span<const glm::vec2> profile, int segments
     }
     const glm::vec4 col = ToVec4(color);
     auto at = [&](size_t k, int j) {
-        const float angle = glm::two_pi<float>() * static_cast<float>(j % segments) /
-                            static_cast<float>(segments);
+        const float angle =
+            glm::two_pi<float>() * static_cast<float>(j % segments) / static_cast<float>(segments);
         return glm::vec3(profile[k].x * std::cos(angle), profile[k].y,
                          profile[k].x * std::sin(angle));
     };
@@ -167,9 +176,9 @@ MeshBuilder& MeshBuilder::Icosphere(float radius, int subdivisions, engine::Colo
                                      {0, -1, t}, {0, 1, t}, {0, -1, -t}, {0, 1, -t},
                                      {t, 0, -1}, {t, 0, 1}, {-t, 0, -1}, {-t, 0, 1}};
     std::vector<std::array<int, 3>> faces = {
-        {0, 11, 5}, {0, 5, 1},  {0, 1, 7},   {0, 7, 10}, {0, 10, 11}, {1, 5, 9}, {5, 11, 4},
+        {0, 11, 5},  {0, 5, 1},  {0, 1, 7},  {0, 7, 10}, {0, 10, 11}, {1, 5, 9}, {5, 11, 4},
         {11, 10, 2}, {10, 7, 6}, {7, 1, 8},  {3, 9, 4},  {3, 4, 2},   {3, 2, 6}, {3, 6, 8},
-        {3, 8, 9},  {4, 9, 5},  {2, 4, 11}, {6, 2, 10}, {8, 6, 7},   {9, 8, 1}};
+        {3, 8, 9},   {4, 9, 5},  {2, 4, 11}, {6, 2, 10}, {8, 6, 7},   {9, 8, 1}};
     for (auto& p : points) {
         p = glm::normalize(p);
     }
@@ -242,7 +251,10 @@ MeshBuilder& MeshBuilder::Extrude(std::span<const glm::vec2> outline, float dept
     if (outline.size() < 3) {
         return *this;
     }
-    std::vector<glm::vec2> ring(outline.begin(), outline.end());
+    std::vector<glm::vec2> ring = WithoutStraightCorners(outline);
+    if (ring.size() < 3) {
+        return *this;
+    }
     if (SignedArea(ring) < 0.0f) {
         std::reverse(ring.begin(), ring.end());
     }

@@ -20,7 +20,8 @@ ArtPiece Piece(const char* name, const MeshBuilder& b) {
 void AddSpike(MeshBuilder& b, glm::vec3 base, float radius, float height) {
     const std::array<glm::vec2, 2> shaft{{{radius, 0.0f}, {radius * 0.35f, height * 0.7f}}};
     b.Lathe(shaft, 8, STEEL, Place(base));
-    b.Cone(radius * 0.35f, height * 0.3f, 8, DANGER_RED, Place(base + glm::vec3(0, height * 0.7f, 0)));
+    b.Cone(radius * 0.35f, height * 0.3f, 8, DANGER_RED,
+           Place(base + glm::vec3(0, height * 0.7f, 0)));
 }
 
 // Five spikes on a round plate: one tall in the middle, four around it.

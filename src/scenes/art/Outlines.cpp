@@ -11,8 +11,13 @@ float Cross(glm::vec2 o, glm::vec2 a, glm::vec2 b) {
     return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
 }
 
+// Twice the area below which three points count as one line: outlines are about a unit across,
+// and rounding leaves collinear points (an inner circle touching a chord) a hair off the line.
+constexpr float FLAT = 1e-6f;
+
+// Inside or on the edge: an ear with another corner on its edge would leave a T-junction.
 bool Inside(glm::vec2 p, glm::vec2 a, glm::vec2 b, glm::vec2 c) {
-    return Cross(a, b, p) > 0.0f && Cross(b, c, p) > 0.0f && Cross(c, a, p) > 0.0f;
+    return Cross(a, b, p) > -FLAT && Cross(b, c, p) > -FLAT && Cross(c, a, p) > -FLAT;
 }
 
 glm::vec2 OnCircle(float radius, float radians, glm::vec2 center = glm::vec2(0.0f)) {
@@ -37,6 +42,23 @@ float SignedArea(std::span<const glm::vec2> outline) {
     return twice * 0.5f;
 }
 
+std::vector<glm::vec2> WithoutStraightCorners(std::span<const glm::vec2> outline) {
+    std::vector<glm::vec2> out(outline.begin(), outline.end());
+    bool removed = true;
+    while (removed && out.size() > 3) {
+        removed = false;
+        for (size_t i = 0; i < out.size() && out.size() > 3; ++i) {
+            const glm::vec2 prev = out[(i + out.size() - 1) % out.size()];
+            const glm::vec2 next = out[(i + 1) % out.size()];
+            if (std::abs(Cross(prev, out[i], next)) <= FLAT) {
+                out.erase(out.begin() + static_cast<std::ptrdiff_t>(i));
+                removed = true;
+            }
+        }
+    }
+    return out;
+}
+
 std::vector<std::array<uint32_t, 3>> Triangulate(std::span<const glm::vec2> outline) {
     std::vector<std::array<uint32_t, 3>> result;
     std::vector<uint32_t> left(outline.size());
@@ -50,10 +72,11 @@ std::vector<std::array<uint32_t, 3>> Triangulate(std::span<const glm::vec2> outl
         const uint32_t a = left[(i + n - 1) % n];
         const uint32_t b = left[i % n];
         const uint32_t c = left[(i + 1) % n];
-        bool ear = Cross(outline[a], outline[b], outline[c]) > 0.0f;
+        bool ear = Cross(outline[a], outline[b], outline[c]) > FLAT;
         for (size_t k = 0; ear && k < n; ++k) {
             const uint32_t p = left[k];
-            ear = p == a || p == b || p == c || !Inside(outline[p], outline[a], outline[b], outline[c]);
+            ear = p == a || p == b || p == c ||
+                  !Inside(outline[p], outline[a], outline[b], outline[c]);
         }
         // NOTE: a polygon with no ear left is degenerate (collinear runs); clipping anyway ends
         // the loop and only loses slivers without area.
@@ -76,9 +99,9 @@ std::vector<std::array<uint32_t, 3>> Triangulate(std::span<const glm::vec2> outl
 std::vector<glm::vec2> CircleOutline(float radius, int segments, glm::vec2 center) {
     std::vector<glm::vec2> out;
     for (int i = 0; i < segments; ++i) {
-        out.push_back(OnCircle(radius, glm::two_pi<float>() * static_cast<float>(i) /
-                                           static_cast<float>(segments),
-                               center));
+        out.push_back(OnCircle(
+            radius, glm::two_pi<float>() * static_cast<float>(i) / static_cast<float>(segments),
+            center));
     }
     return out;
 }
@@ -120,12 +143,12 @@ std::vector<glm::vec2> ArcBandOutline(float innerRadius, float outerRadius, floa
     const float from = glm::radians(fromDegrees);
     const float to = glm::radians(toDegrees);
     for (int i = 0; i <= segments; ++i) {
-        out.push_back(OnCircle(outerRadius, from + (to - from) * static_cast<float>(i) / segments,
-                               center));
+        out.push_back(
+            OnCircle(outerRadius, from + (to - from) * static_cast<float>(i) / segments, center));
     }
     for (int i = segments; i >= 0; --i) {
-        out.push_back(OnCircle(innerRadius, from + (to - from) * static_cast<float>(i) / segments,
-                               center));
+        out.push_back(
+            OnCircle(innerRadius, from + (to - from) * static_cast<float>(i) / segments, center));
     }
     MakeCounterClockwise(out);
     return out;
@@ -135,14 +158,14 @@ std::vector<glm::vec2> HorseshoeOutline(float innerRadius, float outerRadius, fl
                                         int segments) {
     std::vector<glm::vec2> out{{-outerRadius, legLength}};
     for (int i = 0; i <= segments; ++i) {
-        out.push_back(OnCircle(outerRadius, glm::pi<float>() * (1.0f + static_cast<float>(i) /
-                                                                           segments)));
+        out.push_back(
+            OnCircle(outerRadius, glm::pi<float>() * (1.0f + static_cast<float>(i) / segments)));
     }
     out.push_back({outerRadius, legLength});
     out.push_back({innerRadius, legLength});
     for (int i = segments; i >= 0; --i) {
-        out.push_back(OnCircle(innerRadius, glm::pi<float>() * (1.0f + static_cast<float>(i) /
-                                                                           segments)));
+        out.push_back(
+            OnCircle(innerRadius, glm::pi<float>() * (1.0f + static_cast<float>(i) / segments)));
     }
     out.push_back({-innerRadius, legLength});
     MakeCounterClockwise(out);

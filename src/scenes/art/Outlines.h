@@ -11,7 +11,11 @@ namespace game::art {
 
 // The enclosed area, positive when the points run counter-clockwise.
 [[nodiscard]] float SignedArea(std::span<const glm::vec2> outline);
-// Ear clipping of a simple counter-clockwise polygon: index triples, counter-clockwise.
+// The outline without the points that lie on the line between their neighbours (and without
+// repeated points): those would leave slivers in a triangulation.
+[[nodiscard]] std::vector<glm::vec2> WithoutStraightCorners(std::span<const glm::vec2> outline);
+// Ear clipping of a simple counter-clockwise polygon without straight corners: index triples,
+// counter-clockwise.
 [[nodiscard]] std::vector<std::array<uint32_t, 3>> Triangulate(std::span<const glm::vec2> outline);
 
 [[nodiscard]] std::vector<glm::vec2> CircleOutline(float radius, int segments,

@@ -99,6 +99,8 @@ const std::vector<ArtPiece>& Pickups() {
     return pickups;
 }
 
-const ArtPiece& Pickup(ItemType type) { return Pickups().at(static_cast<size_t>(type)); }
+const ArtPiece& Pickup(ItemType type) {
+    return Pickups().at(static_cast<size_t>(type));
+}
 
 }  // namespace game::art

@@ -85,10 +85,12 @@ ArtPiece Candy() {
     Scatter scatter(3);
     for (float side : {-1.0f, 1.0f}) {
         for (float x = -2.3f; x < 2.4f; x += 0.42f) {
-            const float drop = scatter.Range(0.12f, 0.24f);
-            b.Icosphere(0.1f, 1, icing,
-                        Place({x + scatter.Range(-0.06f, 0.06f), -0.15f, side * (HALF_Z - 0.03f)},
-                              {}, {1.0f, drop / 0.1f, 0.3f}));
+            // Each drip hangs from just under the top of the icing.
+            const float drop = scatter.Range(0.08f, 0.14f);
+            b.Icosphere(
+                0.1f, 1, icing,
+                Place({x + scatter.Range(-0.06f, 0.06f), -0.03f - drop, side * (HALF_Z - 0.03f)},
+                      {}, {1.0f, drop / 0.1f, 0.3f}));
         }
     }
     const Color sprinkles[] = {Color::FromHex(0xFFFFFFFF), Color::FromHex(0x5BC8FFFF),
@@ -114,8 +116,8 @@ ArtPiece Ice() {
     for (float side : {-1.0f, 1.0f}) {
         for (float x = -2.2f; x < 2.3f; x += 0.55f) {
             b.Icosphere(0.11f, 1, snow,
-                        Place({x + scatter.Range(-0.1f, 0.1f), -0.12f, side * (HALF_Z - 0.04f)},
-                              {}, {1.3f, 0.7f, 0.35f}));
+                        Place({x + scatter.Range(-0.1f, 0.1f), -0.12f, side * (HALF_Z - 0.04f)}, {},
+                              {1.3f, 0.7f, 0.35f}));
         }
         const float top = -0.33f;
         for (int i = 0; i < 7; ++i) {
@@ -149,8 +151,7 @@ ArtPiece Neon() {
     }
     Span(b, {-HALF_X + 0.04f, -0.05f, -HALF_Z}, {HALF_X - 0.04f, 0.0f, -HALF_Z + 0.06f}, cyan);
     Span(b, {-HALF_X + 0.04f, -0.05f, HALF_Z - 0.06f}, {HALF_X - 0.04f, 0.0f, HALF_Z}, magenta);
-    Span(b, {-HALF_X + 0.04f, -0.33f, -HALF_Z}, {HALF_X - 0.04f, -0.29f, -HALF_Z + 0.02f},
-         magenta);
+    Span(b, {-HALF_X + 0.04f, -0.33f, -HALF_Z}, {HALF_X - 0.04f, -0.29f, -HALF_Z + 0.02f}, magenta);
     for (float x : {-HALF_X, HALF_X - 0.06f}) {
         Span(b, {x, -0.46f, -HALF_Z + 0.04f}, {x + 0.06f, -0.04f, -HALF_Z + 0.1f}, cyan);
         Span(b, {x, -0.46f, HALF_Z - 0.1f}, {x + 0.06f, -0.04f, HALF_Z - 0.04f}, magenta);
@@ -178,7 +179,7 @@ ArtPiece Grass() {
         for (int i = 0; i < 5; ++i) {
             b.Icosphere(0.06f, 0, pebbles[i % 2],
                         Place({scatter.Range(-2.2f, 2.2f), scatter.Range(-0.42f, -0.3f),
-                               side * (HALF_Z - 0.04f)}));
+                               side * (HALF_Z - 0.065f)}));
         }
     }
     for (int i = 0; i < 14; ++i) {
@@ -234,7 +235,7 @@ glm::vec3 StairSlotPosition(StairPosition slot) {
 }
 
 const std::vector<ArtPiece>& StairLooks() {
-    static const std::vector<ArtPiece> looks = {Wood(), Candy(), Ice(),  Neon(),
+    static const std::vector<ArtPiece> looks = {Wood(),  Candy(), Ice(), Neon(),
                                                 Grass(), Stone(), Moon()};
     return looks;
 }

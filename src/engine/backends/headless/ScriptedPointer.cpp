@@ -5,9 +5,9 @@
 namespace engine {
 
 ScriptedPointer& ScriptedPointer::Queue(Event event) {
-    const auto after = std::upper_bound(
-        events.begin(), events.end(), event.frame,
-        [](uint64_t frame, const Event& queued) { return frame < queued.frame; });
+    const auto after =
+        std::upper_bound(events.begin(), events.end(), event.frame,
+                         [](uint64_t frame, const Event& queued) { return frame < queued.frame; });
     events.insert(after, event);
     return *this;
 }

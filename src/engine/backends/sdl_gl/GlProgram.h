@@ -16,8 +16,7 @@ public:
     GlProgram& operator=(const GlProgram&) = delete;
 
     // False, with the compiler's or linker's log in `error`, when the sources do not build.
-    bool Build(bool gles, const char* vertexSource, const char* fragmentSource,
-               std::string& error);
+    bool Build(bool gles, const char* vertexSource, const char* fragmentSource, std::string& error);
     void Use() const { glUseProgram(id); }
     [[nodiscard]] GLint Uniform(const char* name) const { return glGetUniformLocation(id, name); }
 

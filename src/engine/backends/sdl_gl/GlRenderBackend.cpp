@@ -14,7 +14,9 @@ namespace engine {
 
 namespace {
 
-void SetRgb(GLint location, const Color& c) { glUniform3f(location, c.r, c.g, c.b); }
+void SetRgb(GLint location, const Color& c) {
+    glUniform3f(location, c.r, c.g, c.b);
+}
 
 void OverlayAttribute(GLuint slot, GLint size, std::size_t offset) {
     glEnableVertexAttribArray(slot);
@@ -48,12 +50,10 @@ bool GlRenderBackend::Init(std::string& error) {
         return false;
     }
     const GlProgram& m = meshProgram;
-    mesh = {m.Uniform("uModel"),          m.Uniform("uNormalMatrix"),
-            m.Uniform("uViewProjection"), m.Uniform("uColor"),
-            m.Uniform("uEmission"),       m.Uniform("uUnlit"),
-            m.Uniform("uTexture"),        m.Uniform("uCameraPosition"),
-            m.Uniform("uLightDirection"), m.Uniform("uLightColor"),
-            m.Uniform("uAmbient"),        m.Uniform("uFogColor"),
+    mesh = {m.Uniform("uModel"),      m.Uniform("uNormalMatrix"),   m.Uniform("uViewProjection"),
+            m.Uniform("uColor"),      m.Uniform("uEmission"),       m.Uniform("uUnlit"),
+            m.Uniform("uTexture"),    m.Uniform("uCameraPosition"), m.Uniform("uLightDirection"),
+            m.Uniform("uLightColor"), m.Uniform("uAmbient"),        m.Uniform("uFogColor"),
             m.Uniform("uFogRange")};
     sky = {skyProgram.Uniform("uTop"), skyProgram.Uniform("uBottom")};
     overlay = {overlayProgram.Uniform("uScreenSize"), overlayProgram.Uniform("uTexture")};
@@ -99,7 +99,9 @@ GlRenderBackend::~GlRenderBackend() {
     glDeleteVertexArrays(1, &emptyVao);
 }
 
-glm::ivec2 GlRenderBackend::DrawableSize() const { return window.DrawableSize(); }
+glm::ivec2 GlRenderBackend::DrawableSize() const {
+    return window.DrawableSize();
+}
 
 void GlRenderBackend::BeginFrame(const FrameSetup& frame) {
     meshes.Sweep();
@@ -183,8 +185,9 @@ void GlRenderBackend::FlushTransparent() {
         return;
     }
     EnterScene();
-    std::stable_sort(transparent.begin(), transparent.end(),
-                     [](const DrawItem& a, const DrawItem& b) { return a.viewDepth > b.viewDepth; });
+    std::stable_sort(
+        transparent.begin(), transparent.end(),
+        [](const DrawItem& a, const DrawItem& b) { return a.viewDepth > b.viewDepth; });
     for (const DrawItem& item : transparent) {
         DrawItemNow(item, true);
     }
@@ -211,8 +214,7 @@ void GlRenderBackend::DrawItemNow(const DrawItem& item, bool blended) {
     const glm::mat3 normalMatrix = NormalMatrix(linear, determinant);
     glUniformMatrix3fv(mesh.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
     const Material& material = *item.material;
-    glUniform4f(mesh.color, material.color.r, material.color.g, material.color.b,
-                material.color.a);
+    glUniform4f(mesh.color, material.color.r, material.color.g, material.color.b, material.color.a);
     SetRgb(mesh.emission, material.emission);
     glUniform1i(mesh.unlit, material.unlit ? 1 : 0);
     BindTexture(material.texture.get());

@@ -36,8 +36,8 @@ std::unique_ptr<GlWindow> GlWindow::Open(const GlWindowDesc& desc, std::string& 
         return nullptr;
     }
     result->videoStarted = true;
-    std::string coreError;
-    if (result->TryContext(desc, false, coreError)) {
+    std::string coreError = "not asked for";
+    if (!desc.glesOnly && result->TryContext(desc, false, coreError)) {
         return result;
     }
     std::string esError;
@@ -108,7 +108,9 @@ std::string GlWindow::Description() const {
     return std::string(GlText(GL_VERSION)) + " on " + GlText(GL_RENDERER);
 }
 
-void GlWindow::SwapBuffers() { SDL_GL_SwapWindow(window); }
+void GlWindow::SwapBuffers() {
+    SDL_GL_SwapWindow(window);
+}
 
 bool GlWindow::IsFullscreen() const {
     return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;

@@ -21,6 +21,8 @@ struct GlWindowDesc {
     int width = 720;
     int height = 1280;
     bool fullscreen = false;
+    // Skips the desktop context: lets tests run the phone's GLES path on a desktop.
+    bool glesOnly = false;
 };
 
 class GlWindow {

@@ -1,0 +1,106 @@
+#include "engine/backends/sdl_gl/RunWindowed.h"
+
+#include <chrono>
+#include <cstring>
+#include <iostream>
+#include <memory>
+#include <thread>
+
+#include "engine/audio/Audio.h"
+#include "engine/backends/sdl_gl/FramePacer.h"
+#include "engine/backends/sdl_gl/GlRenderBackend.h"
+#include "engine/backends/sdl_gl/GlWindow.h"
+#include "engine/backends/sdl_gl/SdlMixerAudioBackend.h"
+#include "engine/backends/sdl_gl/WindowFrameHooks.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/PrefsStore.h"
+
+namespace engine {
+
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+double Now() {
+    return std::chrono::duration<double>(SteadyClock::now().time_since_epoch()).count();
+}
+
+void SleepUntil(double when) {
+    const double wait = when - Now();
+    if (wait > 0.0) {
+        std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+    }
+}
+
+bool OnOffscreenDriver() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && std::strcmp(driver, "offscreen") == 0;
+}
+
+int FrameLimit(const WindowOptions& options) {
+    if (options.frames > 0 || !OnOffscreenDriver()) {
+        return options.frames;
+    }
+    LogInfo("window", "offscreen driver: stopping after " +
+                          std::to_string(OFFSCREEN_DEFAULT_FRAMES) + " frames (see --frames)");
+    return OFFSCREEN_DEFAULT_FRAMES;
+}
+
+int Loop(World& world, WindowFrameHooks& hooks, const WindowOptions& options) {
+    std::string error;
+    if (!world.Scenes().LoadNow(options.scene, error)) {
+        std::cerr << error << "\n";
+        return 1;
+    }
+    hooks.SetFinalScreenshot(options.screenshotPath);
+    const int frames = FrameLimit(options);
+    FramePacer pacer(Now());
+    for (int frame = 1;; ++frame) {
+        const bool last = frames > 0 && frame >= frames;
+        if (last) {
+            hooks.MarkLastFrame();
+        }
+        world.Step(pacer.BeginFrame(Now()));
+        if (world.Scenes().LoadFailed()) {
+            std::cerr << world.Scenes().LastError() << "\n";
+            return 1;
+        }
+        if (last || hooks.QuitRequested()) {
+            return hooks.FinalScreenshotSaved() ? 0 : 1;
+        }
+        SleepUntil(pacer.NextStart(Now(), world.Clock().targetFrameRate));
+    }
+}
+
+}  // namespace
+
+int RunWindowed(World& world, const WindowOptions& options) {
+    std::string error;
+    const std::unique_ptr<GlWindow> window = GlWindow::Open(
+        {.width = options.width, .height = options.height, .fullscreen = options.fullscreen},
+        error);
+    if (!window) {
+        LogError("window", "could not open the game window: " + error);
+        return 1;
+    }
+    const std::unique_ptr<GlRenderBackend> backend = GlRenderBackend::Create(*window, error);
+    if (!backend) {
+        LogError("render", error);
+        return 1;
+    }
+    LogInfo("render", window->Description());
+
+    auto audio = std::make_shared<SdlMixerAudioBackend>();
+    audio->Open();
+    Audio::SetBackend(audio);
+
+    WindowFrameHooks hooks(world, *window, *backend);
+    world.SetHooks(&hooks);
+    const int status = Loop(world, hooks, options);
+    world.SetHooks(nullptr);
+    PrefsStore::Get().FlushIfDirty();
+    Audio::SetBackend(nullptr);
+    return status;
+}
+
+}  // namespace engine

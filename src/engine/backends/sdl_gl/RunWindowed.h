@@ -1,0 +1,31 @@
+#pragma once
+// The windowed run: a window with its GL renderer, SDL_mixer sound, and the frame loop.
+//
+// Loads `scene`, then steps the World once a frame by the real time since the previous frame
+// (at most 1/3 s), never faster than the World's target frame rate, until the window is
+// closed or `frames` frames have run. With `screenshotPath`, the last frame is also saved as a
+// PNG. On SDL's offscreen driver nobody can close the window, so a run without a frame count
+// stops after OFFSCREEN_DEFAULT_FRAMES.
+//
+// Returns the exit status: 0, or 1 when no window could be opened, a scene did not load or the
+// screenshot could not be written (each with one message).
+#include <string>
+
+#include "engine/core/World.h"
+
+namespace engine {
+
+struct WindowOptions {
+    int width = 720;
+    int height = 1280;
+    bool fullscreen = false;
+    int frames = 0;  // 0: until the window is closed
+    std::string screenshotPath;
+    std::string scene;
+};
+
+inline constexpr int OFFSCREEN_DEFAULT_FRAMES = 120;
+
+int RunWindowed(World& world, const WindowOptions& options);
+
+}  // namespace engine

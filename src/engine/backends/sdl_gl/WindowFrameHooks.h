@@ -1,0 +1,61 @@
+#pragma once
+// Frame hooks of a windowed run.
+//
+// PollInput: SDL's events since the last frame. The left mouse button and the first finger
+// down are the primary pointer; the arrow keys, space, enter and escape go to the keyboard
+// state; F11 or Alt+Enter switch fullscreen; losing focus, minimizing or going to the
+// background pause the game (BackgroundPause); closing the window asks the loop to stop.
+// Render: the World's frame on the GL backend. EndOfFrame: screenshots asked for in the frame
+// (ScreenCapture) and the run's own last-frame picture are written, then the frame is shown.
+#include <SDL.h>
+
+#include <optional>
+#include <string>
+
+#include "engine/backends/sdl_gl/BackgroundPause.h"
+#include "engine/platform/PlatformHooks.h"
+
+namespace engine {
+
+class GlWindow;
+class RenderBackend;
+
+class WindowFrameHooks final : public PlatformHooks {
+public:
+    WindowFrameHooks(World& world, GlWindow& window, RenderBackend& backend);
+
+    void PollInput() override;
+    void Render() override;
+    void EndOfFrame() override;
+
+    // Handles one event as PollInput does (tests push theirs through here or through SDL).
+    void Handle(const SDL_Event& event);
+
+    [[nodiscard]] bool QuitRequested() const { return quitRequested; }
+    // The frame in which the run ends (this one, when MarkLastFrame was called, or the one in
+    // which the window was closed) is also written to `path` as a PNG.
+    void SetFinalScreenshot(std::string path) { finalScreenshot = std::move(path); }
+    void MarkLastFrame() { lastFrame = true; }
+    // False when the final screenshot could not be written.
+    [[nodiscard]] bool FinalScreenshotSaved() const { return finalScreenshotSaved; }
+    [[nodiscard]] bool Away() const { return pause.Away(); }
+
+private:
+    void HandleWindow(const SDL_WindowEvent& event);
+    void HandleKey(const SDL_KeyboardEvent& event, bool pressed);
+    void HandleMouseButton(const SDL_MouseButtonEvent& event, bool pressed);
+    void HandleFinger(const SDL_TouchFingerEvent& event);
+    [[nodiscard]] glm::vec2 MousePointer(int x, int y) const;
+
+    World& world;
+    GlWindow& window;
+    RenderBackend& backend;
+    BackgroundPause pause;
+    bool quitRequested = false;
+    std::optional<SDL_FingerID> primaryFinger;
+    std::string finalScreenshot;
+    bool lastFrame = false;
+    bool finalScreenshotSaved = true;
+};
+
+}  // namespace engine

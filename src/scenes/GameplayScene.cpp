@@ -1,0 +1,222 @@
+#include "scenes/GameplayScene.h"
+
+#include <memory>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/TextMesh.h"
+#include "game/GameManager.h"
+#include "progress/CoinManager.h"
+#include "progress/ScoreManager.h"
+#include "scenes/GameplayPlayerParts.h"
+#include "scenes/GameplaySceneRefs.h"
+#include "scenes/art/Bursts.h"
+#include "scenes/art/MeshBuilder.h"
+#include "scenes/art/ObstacleArt.h"
+#include "scenes/art/Palette.h"
+#include "scenes/art/PickupArt.h"
+#include "scenes/art/StairLooks.h"
+#include "scenes/art/WaterArt.h"
+#include "stairs/FadingStairController.h"
+#include "stairs/ItemController.h"
+#include "stairs/ObstacleController.h"
+#include "stairs/StairController.h"
+#include "stairs/TextMeshController.h"
+
+namespace game {
+namespace {
+
+using engine::GameObject;
+using engine::World;
+
+// One stair further along the path, with the footprint of every stair look.
+constexpr glm::vec3 STAIR_STEP{0.0f, art::STAIR_FOOTPRINT.y, art::STAIR_FOOTPRINT.z};
+// The recycling volume sits three stairs behind the stair in view, level with the middle of
+// that stair: below the bottom edge of the view, well short of the stair two behind. It is
+// wide enough for any swing and shallower than a stair's depth, so it meets one stair at a
+// time as the camera climbs.
+constexpr glm::vec3 RESPAWN_OFFSET = -3.0f * STAIR_STEP + glm::vec3(0.0f, -0.25f, 0.0f);
+constexpr glm::vec3 RESPAWN_SIZE{80.0f, 1.0f, 1.0f};
+// The water lies a few units under the stair in view and reaches far up the staircase.
+constexpr glm::vec3 WATER_OFFSET{0.0f, -4.0f, 22.0f};
+constexpr glm::vec2 WATER_SIZE{90.0f, 70.0f};
+// Pickups are about 0.6 to 0.8 units tall and obstacles under 0.9 across; their volumes sit on
+// the stair's top face.
+constexpr float PICKUP_RADIUS = 0.4f;
+constexpr glm::vec3 PICKUP_VOLUME_CENTER{0.0f, 0.35f, 0.0f};
+constexpr glm::vec3 OBSTACLE_VOLUME_SIZE{0.8f, 0.8f, 0.8f};
+constexpr glm::vec3 OBSTACLE_VOLUME_CENTER{0.0f, 0.4f, 0.0f};
+// The floating bonus text.
+constexpr float TEXT_SIZE = 1.1f;
+// The copy of a landed stair starts as a pale, half see-through slab.
+constexpr engine::Color FADING_STAIR_COLOR{1.0f, 1.0f, 1.0f, 0.55f};
+
+// Templates are kept inactive: they are copied, never seen or touched themselves.
+GameObject& MakeTemplate(World& world, const std::string& name) {
+    GameObject& object = world.CreateObject(name);
+    object.SetActive(false);
+    return object;
+}
+
+engine::Ref<GameObject> AddAnchor(World& world, GameObject& stair, const char* name,
+                                  StairPosition slot) {
+    GameObject& anchor = world.CreateObject(name, &stair.transform());
+    anchor.transform().localPosition = art::StairSlotPosition(slot);
+    return anchor;
+}
+
+// A stair: its look drawn by its own object (so recycling finds it), a solid volume that the
+// character's landing ray hits and that meets the Respawn volume, and the five slot anchors.
+void DressStair(World& world, GameObject& stair, const art::ArtPiece& look) {
+    stair.AddComponent<engine::MeshRenderer>(look.mesh, look.material);
+    auto& volume = stair.AddComponent<engine::BoxCollider>();
+    volume.size = art::STAIR_FOOTPRINT;
+    volume.center = art::STAIR_CENTER;
+    auto& control = stair.AddComponent<StairController>();
+    control.center = AddAnchor(world, stair, "Center", StairPosition::CENTER);
+    control.middleLeft = AddAnchor(world, stair, "MiddleLeft", StairPosition::MIDDLE_LEFT);
+    control.middleRight = AddAnchor(world, stair, "MiddleRight", StairPosition::MIDDLE_RIGHT);
+    control.connerLeft = AddAnchor(world, stair, "ConnerLeft", StairPosition::CORNER_LEFT);
+    control.connerRight = AddAnchor(world, stair, "ConnerRight", StairPosition::CORNER_RIGHT);
+}
+
+engine::Ref<GameObject> MakePickup(World& world, const char* name, ItemType type) {
+    GameObject& pickup = MakeTemplate(world, name);
+    const art::ArtPiece& piece = art::Pickup(type);
+    pickup.AddComponent<engine::MeshRenderer>(piece.mesh, piece.material);
+    auto& volume = pickup.AddComponent<engine::SphereCollider>();
+    volume.isTrigger = true;
+    volume.radius = PICKUP_RADIUS;
+    volume.center = PICKUP_VOLUME_CENTER;
+    pickup.AddComponent<ItemController>().itemType = type;
+    return pickup;
+}
+
+void AddObstacleTemplates(World& world, GameManager& manager) {
+    for (const art::ArtPiece& piece : art::Obstacles()) {
+        GameObject& obstacle = MakeTemplate(world, "ObstacleTemplate " + piece.name);
+        obstacle.tag = "Finish";
+        obstacle.AddComponent<engine::MeshRenderer>(piece.mesh, piece.material);
+        auto& volume = obstacle.AddComponent<engine::BoxCollider>();
+        volume.isTrigger = true;
+        volume.size = OBSTACLE_VOLUME_SIZE;
+        volume.center = OBSTACLE_VOLUME_CENTER;
+        obstacle.AddComponent<ObstacleController>();
+        manager.obstacleTemplates.emplace_back(obstacle);
+    }
+}
+
+void AddPickupTemplates(World& world, GameManager& manager) {
+    manager.bonusScoreTemplate = MakePickup(world, "BonusScoreTemplate", ItemType::Bonus_Score);
+    manager.bonusScoreTemplate->tag = "BonusScore";
+    manager.coinTemplate = MakePickup(world, "CoinTemplate", ItemType::Coin);
+    manager.magnetTemplate = MakePickup(world, "MagnetTemplate", ItemType::Magnet);
+    manager.mysteryBoxTemplate = MakePickup(world, "MysteryBoxTemplate", ItemType::Mystery_Box);
+    manager.heartTemplate = MakePickup(world, "HeartTemplate", ItemType::Heart);
+}
+
+void AddEffectTemplates(World& world, GameManager& manager) {
+    GameObject& text = MakeTemplate(world, "TextMeshTemplate");
+    auto& mesh = text.AddComponent<engine::TextMesh>();
+    mesh.text = "+2";
+    mesh.characterSize = TEXT_SIZE;
+    mesh.color = art::palette::GOLD;
+    mesh.bold = true;
+    text.AddComponent<TextMeshController>();
+    manager.textMeshTemplate = text;
+
+    GameObject& fading = MakeTemplate(world, "FadingStairTemplate");
+    static const std::shared_ptr<engine::Mesh> slab =
+        art::MeshBuilder()
+            .Box(art::STAIR_FOOTPRINT, engine::Color{1, 1, 1, 1}, art::Place(art::STAIR_CENTER))
+            .BuildShared("Fading Stair");
+    auto material = std::make_shared<engine::Material>();
+    material->name = "Fading Stair";
+    material->color = FADING_STAIR_COLOR;
+    material->unlit = true;
+    fading.AddComponent<engine::MeshRenderer>(slab, material);
+    fading.AddComponent<FadingStairController>();
+    manager.fadingStairTemplate = fading;
+}
+
+engine::Ref<GameObject> MakeBurst(World& world, const char* name, art::BurstKind kind) {
+    GameObject& burst = MakeTemplate(world, name);
+    art::ApplyBurst(burst.AddComponent<engine::ParticleSystem>(), kind);
+    return burst;
+}
+
+void AddBurstTemplates(World& world, GameManager& manager) {
+    using art::BurstKind;
+    manager.coinExplodeTemplate = MakeBurst(world, "CoinExplodeTemplate", BurstKind::Coin);
+    manager.mysteryBoxExplodeTemplate =
+        MakeBurst(world, "MysteryBoxExplodeTemplate", BurstKind::MysteryBox);
+    manager.bonusScoreExplodeTemplate =
+        MakeBurst(world, "BonusScoreExplodeTemplate", BurstKind::BonusScore);
+    manager.heartExplodeTemplate = MakeBurst(world, "HeartExplodeTemplate", BurstKind::Heart);
+    manager.magnetExplodeTemplate = MakeBurst(world, "MagnetExplodeTemplate", BurstKind::Magnet);
+    manager.cubeExplodeTemplate = MakeBurst(world, "CubeExplodeTemplate", BurstKind::Cube);
+}
+
+GameManager& BuildGameManager(World& world) {
+    auto& manager = world.CreateObject("GameManager").AddComponent<GameManager>();
+    // Until the roster dresses them, stairs wear the first look.
+    const art::ArtPiece& look = art::StairLooks().front();
+    GameObject& stair = MakeTemplate(world, "StairTemplate");
+    DressStair(world, stair, look);
+    manager.stairTemplate = stair;
+    AddObstacleTemplates(world, manager);
+    AddPickupTemplates(world, manager);
+    AddEffectTemplates(world, manager);
+    AddBurstTemplates(world, manager);
+
+    // The first stair also recycles itself once left behind, so nothing stays behind the view.
+    GameObject& first = world.CreateObject("FirstStair");
+    DressStair(world, first, look);
+    manager.firstStair = first;
+    return manager;
+}
+
+GameObject& BuildRespawnVolume(World& world, const GameObject& firstStair) {
+    GameObject& object = world.CreateObject("Respawn");
+    object.tag = "Respawn";
+    object.transform().SetPosition(firstStair.transform().Position() + RESPAWN_OFFSET);
+    auto& volume = object.AddComponent<engine::BoxCollider>();
+    volume.isTrigger = true;
+    volume.size = RESPAWN_SIZE;
+    return object;
+}
+
+GameObject& BuildWater(World& world, const GameObject& firstStair) {
+    GameObject& object = world.CreateObject("Water");
+    object.transform().SetPosition(firstStair.transform().Position() + WATER_OFFSET);
+    static const std::shared_ptr<engine::Mesh> grid = art::BuildWaterGrid(36, 28, WATER_SIZE);
+    object.AddComponent<engine::MeshRenderer>(grid, art::WaterMaterial());
+    return object;
+}
+
+}  // namespace
+
+void BuildGameplayScene(World& world) {
+    // The services first: a later load brings copies that give way to these.
+    world.CreateObject("ScoreManager").AddComponent<VelmoroGames::ScoreManager>();
+    world.CreateObject("CoinManager").AddComponent<VelmoroGames::CoinManager>();
+
+    GameManager& manager = BuildGameManager(world);
+    GameObject& firstStair = *manager.firstStair;
+    GameObject& respawn = BuildRespawnVolume(world, firstStair);
+    GameObject& water = BuildWater(world, firstStair);
+
+    GameplaySceneRefs refs{world, manager, firstStair, respawn, {}};
+    BuildGameplayPlayerParts(refs);
+    // Hung from the camera, keeping their places: they climb with the view.
+    if (GameObject* camera = refs.camera.Get()) {
+        respawn.transform().SetParent(&camera->transform(), true);
+        water.transform().SetParent(&camera->transform(), true);
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "RenderFixture.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Png.h"
+#include "engine/render/ScreenCapture.h"
+#include "engine/render/Texture.h"
+
+namespace {
+
+using render_test::RenderWorldFixture;
+
+// Asks for a screenshot from its Update, as the game does when a run is lost.
+class CaptureOnUpdate final : public engine::ComponentT<CaptureOnUpdate> {
+public:
+    std::string path;
+    void Update() override {
+        if (!path.empty()) {
+            engine::ScreenCapture::CaptureScreenshot(path);
+            path.clear();
+        }
+    }
+};
+
+struct CaptureFixture : RenderWorldFixture {
+    CaptureFixture() : RenderWorldFixture({90, 160}) {
+        engine::DataFolder::SetOverride(world.DataFolder());
+        engine::Camera& camera = AddCamera();
+        camera.skyTop = {1.0f, 0.0f, 0.0f, 1};
+        camera.skyBottom = {0.0f, 0.0f, 1.0f, 1};
+        requester = &world->CreateObject("Requester").AddComponent<CaptureOnUpdate>();
+    }
+    ~CaptureFixture() { engine::DataFolder::ClearOverride(); }
+
+    CaptureOnUpdate* requester = nullptr;
+};
+
+engine::Texture ReadPicture(const std::string& path) {
+    engine::Texture picture;
+    const std::optional<std::string> bytes = engine::ReadFile(path);
+    EXPECT_TRUE(bytes) << path;
+    if (bytes) {
+        EXPECT_TRUE(engine::DecodePng(*bytes, picture));
+    }
+    return picture;
+}
+
+TEST(ScreenCapture, ABareNameIsWrittenToTheDataFolderAtTheEndOfTheFrame) {
+    CaptureFixture f;
+    f.Step(2);
+    const std::string path = engine::PathJoin(f.world.DataFolder(), "screenshot.png");
+    EXPECT_FALSE(engine::FileExists(path));
+    f.requester->path = "screenshot.png";
+    f.world.Step();
+    ASSERT_TRUE(engine::FileExists(path));
+    const engine::Texture picture = ReadPicture(path);
+    EXPECT_EQ(picture.width, 90);
+    EXPECT_EQ(picture.height, 160);
+    // Headless frames are the sky: red at the top row, blue at the bottom one.
+    EXPECT_EQ(picture.pixels[0], 255);
+    EXPECT_EQ(picture.pixels[2], 0);
+    EXPECT_EQ(picture.pixels[picture.pixels.size() - 4], 0);
+    EXPECT_EQ(picture.pixels[picture.pixels.size() - 2], 255);
+    EXPECT_FALSE(f.world->Service<engine::ScreenCapture>().HasPending());
+}
+
+TEST(ScreenCapture, ALaterCaptureReplacesTheFile) {
+    CaptureFixture f;
+    f.requester->path = "screenshot.png";
+    f.world.Step();
+    f.hooks.Backend().SetDrawableSize({30, 40});
+    f.requester->path = "screenshot.png";
+    f.world.Step();
+    EXPECT_EQ(ReadPicture(engine::PathJoin(f.world.DataFolder(), "screenshot.png")).width, 30);
+}
+
+TEST(ScreenCapture, AnUnwritablePathLogsOneErrorAndTheGameGoesOn) {
+    CaptureFixture f;
+    // A regular file where a folder should be: no one, not even root, can write below it.
+    const std::string blocker = engine::PathJoin(f.world.DataFolder(), "not-a-folder");
+    std::ofstream(blocker) << "x";
+    const std::string path = engine::PathJoin(blocker, "shot.png");
+    engine::LogCapture log;
+    f.requester->path = path;
+    f.world.Step();
+    f.world.Step();
+    const std::vector<engine::LogLine> errors = log.Lines(engine::LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].tag, "screenshot");
+    EXPECT_NE(errors[0].message.find(path), std::string::npos) << errors[0].message;
+    EXPECT_FALSE(engine::FileExists(path));
+    EXPECT_EQ(f.hooks.Backend().FinishedFrames(), 2u);
+}
+
+TEST(ScreenCapture, SavingBeforeAnyFrameGivesAnError) {
+    CaptureFixture f;
+    std::string error;
+    EXPECT_FALSE(f.hooks.SaveScreenshot(engine::PathJoin(f.world.DataFolder(), "x.png"), error));
+    EXPECT_FALSE(error.empty());
+    f.world.Step();
+    EXPECT_TRUE(f.hooks.SaveScreenshot(engine::PathJoin(f.world.DataFolder(), "x.png"), error))
+        << error;
+}
+
+}  // namespace

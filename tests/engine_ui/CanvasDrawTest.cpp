@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "UiFixture.h"
+#include "engine/render/Font.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/Text.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::Vertex2D;
+
+class CanvasDraw : public ui_test::UiFixture {
+protected:
+    // The bounds of one call's triangles, in the backend's top-left pixels.
+    static std::pair<glm::vec2, glm::vec2> Bounds(const std::vector<Vertex2D>& vertices) {
+        glm::vec2 low{1e9f}, high{-1e9f};
+        for (const Vertex2D& v : vertices) {
+            low = glm::min(low, v.position);
+            high = glm::max(high, v.position);
+        }
+        return {low, high};
+    }
+
+    ui_test::RecordingBackend backend;
+};
+
+TEST_F(CanvasDraw, DrawsInTreeOrderWithTheBackendsTopLeftPixels) {
+    GameObject& bar = AddRect("bar", {0.5f, 1}, {0, 0}, {720, 100});
+    bar.GetComponent<engine::RectTransform>()->pivot = {0.5f, 1};
+    auto& barImage = bar.AddComponent<engine::Image>();
+    barImage.color = {1, 0, 0, 1};
+    GameObject& picture = AddRect("picture", {0.5f, 0.5f}, {0, 0}, {100, 100});
+    auto texture = std::make_shared<engine::Texture>(4, 4);
+    picture.AddComponent<engine::RawImage>().texture = texture;
+    GameObject& box = AddRect("box", {0, 0}, {0, 0}, {50, 50});
+    box.GetComponent<engine::RectTransform>()->pivot = {0, 0};
+    box.AddComponent<engine::Image>().color = {0, 0, 1, 1};
+
+    backend.size = {1440, 2560};
+    engine::RenderWorld::RenderFrame(*world, backend);
+    ASSERT_EQ(backend.calls.size(), 3u) << "a texture change splits the batch";
+
+    EXPECT_EQ(backend.calls[0].texture, nullptr);
+    const auto [barLow, barHigh] = Bounds(backend.calls[0].vertices);
+    EXPECT_EQ(barLow, glm::vec2(0, 0)) << "the top band is at the top of the picture";
+    EXPECT_EQ(barHigh, glm::vec2(1440, 200));
+    EXPECT_EQ(backend.calls[0].vertices[0].color, barImage.color);
+
+    EXPECT_EQ(backend.calls[1].texture, texture.get());
+    const auto [picLow, picHigh] = Bounds(backend.calls[1].vertices);
+    EXPECT_EQ(picLow, glm::vec2(620, 1180));
+    EXPECT_EQ(picHigh, glm::vec2(820, 1380));
+    for (const Vertex2D& v : backend.calls[1].vertices) {
+        // The top of the picture samples the texture's first row.
+        EXPECT_EQ(v.uv.y, v.position.y == 1180 ? 0.0f : 1.0f);
+    }
+
+    const auto [boxLow, boxHigh] = Bounds(backend.calls[2].vertices);
+    EXPECT_EQ(boxLow, glm::vec2(0, 2460)) << "the bottom-left box at the bottom";
+    EXPECT_EQ(boxHigh, glm::vec2(100, 2560));
+    EXPECT_EQ(world->Service<engine::RenderWorld>().ScreenSize(), glm::ivec2(1440, 2560));
+}
+
+TEST_F(CanvasDraw, NeighboursWithOneTextureShareACallAndHiddenOnesAreLeftOut) {
+    for (const char* name : {"a", "b", "c"}) {
+        AddRect(name, {0.5f, 0.5f}, {0, 0}, {10, 10}).AddComponent<engine::Image>();
+    }
+    world->Find("b")->SetActive(false);
+    world->Find("c")->GetComponent<engine::Image>()->SetEnabled(false);
+    canvas->DrawOverlay(backend);
+    ASSERT_EQ(backend.calls.size(), 1u);
+    EXPECT_EQ(backend.calls[0].vertices.size(), 6u);
+
+    world->Find("b")->SetActive(true);
+    world->Find("c")->GetComponent<engine::Image>()->SetEnabled(true);
+    backend.calls.clear();
+    canvas->DrawOverlay(backend);
+    ASSERT_EQ(backend.calls.size(), 1u);
+    EXPECT_EQ(backend.calls[0].vertices.size(), 18u);
+}
+
+TEST_F(CanvasDraw, GroupAlphaAndButtonLooksTintTheWidgets) {
+    GameObject& group = AddRect("group", {0.5f, 0.5f}, {0, 0}, {400, 400});
+    group.GetComponent<engine::RectTransform>()->alpha = 0.5f;
+    engine::Button& button = AddButton("button", {0.5f, 0.5f}, {0, 0}, {100, 100}, nullptr, &group);
+    button.gameObject().GetComponent<engine::Image>()->color = {1, 1, 1, 0.8f};
+    button.interactable = false;
+    canvas->DrawOverlay(backend);
+    ASSERT_EQ(backend.calls.size(), 1u);
+    const engine::Color drawn = backend.calls[0].vertices[0].color;
+    EXPECT_FLOAT_EQ(drawn.r, button.disabledColor.r);
+    EXPECT_FLOAT_EQ(drawn.a, 0.8f * button.disabledColor.a * 0.5f);
+
+    group.GetComponent<engine::RectTransform>()->alpha = 0.0f;
+    backend.calls.clear();
+    canvas->DrawOverlay(backend);
+    EXPECT_TRUE(backend.calls.empty()) << "a faded-out group is not drawn";
+}
+
+TEST_F(CanvasDraw, TextIsPlacedByItsAlignmentAndScaledWithTheCanvas) {
+    GameObject& label = AddRect("score", {0.5f, 0.5f}, {0, 0}, {600, 200});
+    auto& text = label.AddComponent<engine::Text>();
+    text.text = "128";
+    text.fontSize = 60;
+    text.color = {0, 1, 0, 1};
+    const glm::vec2 size = text.PreferredSize();
+    EXPECT_FLOAT_EQ(size.x, engine::Font::Get().LineWidth("128", 60));
+
+    struct Case {
+        engine::TextAnchor anchor;
+        float left;  // expected left of the ink, canvas units, roughly
+        float top;   // expected top of the line box, from the top of the screen
+    };
+    // The rectangle spans x 60..660 and, from the top, y 540..740.
+    const Case cases[] = {
+        {engine::TextAnchor::UpperLeft, 60, 540},
+        {engine::TextAnchor::MiddleCenter, 360 - size.x / 2, 640 - 30},
+        {engine::TextAnchor::LowerRight, 660 - size.x, 740 - 60},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.anchor));
+        text.alignment = c.anchor;
+        for (const glm::ivec2 screen : {glm::ivec2(720, 1280), glm::ivec2(1440, 2560)}) {
+            const float scale = float(screen.x) / 720.0f;
+            backend.size = screen;
+            backend.calls.clear();
+            canvas->DrawOverlay(backend);
+            ASSERT_EQ(backend.calls.size(), 1u);
+            EXPECT_EQ(backend.calls[0].texture, engine::Font::Get().Atlas().get());
+            EXPECT_EQ(backend.calls[0].vertices.size(), 18u) << "three glyphs";
+            const auto [low, high] = Bounds(backend.calls[0].vertices);
+            EXPECT_NEAR(low.x / scale, c.left, 6.0f);
+            EXPECT_NEAR(high.x / scale - low.x / scale, size.x, 12.0f);
+            // Digits stand on the baseline and reach close to the ascender.
+            const float ascent = engine::Font::Get().Ascent(60);
+            EXPECT_NEAR(high.y / scale, c.top + ascent, 1.5f);
+            EXPECT_NEAR(low.y / scale, c.top + ascent - 0.73f * 60, 6.0f);
+            EXPECT_EQ(backend.calls[0].vertices[0].color, text.color);
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,130 @@
+// Recycling on the real gameplay scene: the staircase keeps its length as stairs meet the
+// "Respawn" volume, and the pools stop growing once they hold what is in use at once.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/render/MeshRenderer.h"
+#include "game/GameplaySceneFixture.h"
+#include "player/PlayerController.h"
+
+namespace {
+
+using testing_support::GameplayScene;
+
+// Stairs in play: the pooled ones and, until it is recycled, the first stair.
+std::size_t StairsInPlay(const GameplayScene& scene) {
+    std::size_t count = scene.Manager().listStairControl.InUse();
+    return count + (scene.Find("FirstStair").activeInHierarchy() ? 1 : 0);
+}
+
+TEST(PathRecycling, StaircaseKeepsItsLengthAsTheVolumeSweepsUpIt) {
+    GameplayScene scene;
+    scene.Start();
+    game::GameManager& manager = scene.Manager();
+    engine::GameObject& respawn = scene.Find("Respawn");
+    glm::vec3 first = scene.Find("FirstStair").transform().Position();
+    const std::size_t pathLength = StairsInPlay(scene);
+    ASSERT_EQ(pathLength, 16u);
+
+    constexpr int RECYCLED = 400;
+    for (int k = 0; k < RECYCLED; ++k) {
+        // Level with the middle of stair k: it meets that stair only.
+        respawn.transform().SetPosition(first + static_cast<float>(k) * GameplayScene::STAIR_STEP +
+                                        glm::vec3(0.0f, -0.25f, 0.0f));
+        scene.world.Step(3);
+        ASSERT_EQ(StairsInPlay(scene), pathLength) << "after recycling stair " << k;
+    }
+    std::vector<game::StairController*> stairs = scene.ActiveStairs();
+    ASSERT_EQ(stairs.size(), pathLength);
+    for (std::size_t i = 0; i < stairs.size(); ++i) {
+        EXPECT_EQ(stairs[i]->transform().Position(),
+                  first + static_cast<float>(RECYCLED + i) * GameplayScene::STAIR_STEP);
+    }
+
+    // Each pool holds at most what the path can carry at once: a stair never carries more
+    // obstacles than the cap (1 before the run), one bonus-score pickup and one other item.
+    const std::size_t normalStairs = pathLength - 1;
+    EXPECT_LE(manager.listStairControl.Size(), pathLength);
+    EXPECT_LE(manager.listObstacleControl.Size(), normalStairs);
+    EXPECT_LE(manager.listBonusScoreControl.Size(), normalStairs);
+    EXPECT_LE(manager.listCoinControl.Size(), normalStairs);
+    EXPECT_GT(manager.listObstacleControl.Size(), 0u);
+    EXPECT_GT(manager.listCoinControl.Size(), 0u);
+}
+
+TEST(PathRecycling, RecyclingFreesTheLoadAndLaysExactlyOneStair) {
+    GameplayScene scene;
+    scene.Start();
+    scene.world.Step(8);
+    game::GameManager& manager = scene.Manager();
+    // The nearest populated stair (the sixth of the path).
+    game::StairController& stair = *scene.ActiveStairs()[5];
+    std::vector<engine::Ref<engine::GameObject>> load;
+    for (engine::Transform* child : stair.transform().Children()) {
+        if (child->gameObject().GetComponent<engine::MeshRenderer>()) {
+            load.emplace_back(child->gameObject());
+        }
+    }
+    ASSERT_FALSE(load.empty());
+    glm::vec3 place = stair.transform().Position();
+    glm::vec3 next = manager.NextStairPos();
+    scene.Find("Respawn").transform().SetPosition(place + glm::vec3(0.0f, -0.25f, 0.0f));
+    scene.world.Step();
+
+    for (const auto& object : load) {
+        EXPECT_FALSE(object->activeSelf());
+        EXPECT_EQ(object->transform().Parent(), nullptr);
+    }
+    EXPECT_EQ(manager.NextStairPos(), next + GameplayScene::STAIR_STEP);
+    EXPECT_EQ(StairsInPlay(scene), 16u);
+    for (game::StairController* s : scene.ActiveStairs()) {
+        EXPECT_NE(s->transform().Position(), place);
+    }
+}
+
+TEST(PathRecycling, APlayedRunRecyclesThroughTheVolumeHangingFromTheCamera) {
+    GameplayScene scene;
+    scene.Load();
+    // Nothing to hit and nothing that swings: the character hops straight up unhurt.
+    game::GameManager& manager = scene.Manager();
+    manager.minObstacleNumber = 0;
+    manager.maxObstacleNumber = 0;
+    manager.itemData.clear();
+    manager.movingStairData.clear();
+    scene.world.Step();
+    manager.PlayingGame();
+    const glm::vec3 startNext = manager.NextStairPos();
+    for (int frame = 0; frame < 1500; ++frame) {
+        scene.world.Step();
+        ASSERT_EQ(StairsInPlay(scene), 16u) << "frame " << frame;
+    }
+    ASSERT_EQ(game::PlayerController::Instance->PlayerState(), game::PlayerState::Living);
+    int score = scene.Score().Score();
+    int recycled = static_cast<int>((manager.NextStairPos().z - startNext.z) /
+                                    GameplayScene::STAIR_STEP.z);
+    EXPECT_GT(score, 30);
+    // The volume trails the view by three stairs and the camera a little behind the character.
+    EXPECT_GE(recycled, score - 6);
+    EXPECT_LE(recycled, score);
+    EXPECT_FALSE(scene.Find("FirstStair").activeSelf());
+    EXPECT_LE(manager.listStairControl.Size(), 16u);
+}
+
+TEST(PathRecycling, ReportTellsStateScoresStairsAndPools) {
+    GameplayScene scene;
+    scene.Start();
+    nlohmann::json report;
+    scene.world->Report(report);
+    EXPECT_EQ(report["gameState"], "Prepare");
+    EXPECT_EQ(report["score"], 0);
+    EXPECT_EQ(report["bestScore"], 0);
+    EXPECT_EQ(report["coins"], 0);
+    EXPECT_EQ(report["activeStairs"], 16);
+    ASSERT_TRUE(report["pools"].is_object());
+    EXPECT_EQ(report["pools"].size(), 15u);
+    EXPECT_EQ(report["pools"]["listStairControl"], 15);
+    EXPECT_EQ(report["pools"]["listCubeExplode"], 0);
+}
+
+}  // namespace

@@ -1,0 +1,149 @@
+// The pools of the gameplay scene: the first free element is reused, a pool grows only when
+// every element is in use, and the spawning operations place what they take.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/TextMesh.h"
+#include "game/GameplaySceneFixture.h"
+#include "stairs/FadingStairController.h"
+#include "stairs/TextMeshController.h"
+
+namespace {
+
+using game::ItemController;
+using testing_support::GameplayScene;
+
+// Hearts open up only at a higher score, so their pool is still empty in Prepare.
+TEST(Pools, AGetterMakesOneCopyAndHandsItOutUntilItIsUsed) {
+    GameplayScene scene;
+    scene.Start();
+    game::GameManager& manager = scene.Manager();
+    ASSERT_EQ(manager.listHeartControl.Size(), 0u);
+    ItemController& first = manager.GetHeartControl();
+    EXPECT_FALSE(first.gameObject().activeSelf());
+    EXPECT_EQ(&manager.GetHeartControl(), &first);
+    EXPECT_EQ(manager.listHeartControl.Size(), 1u);
+
+    first.gameObject().SetActive(true);
+    ItemController& second = manager.GetHeartControl();
+    EXPECT_NE(&second, &first);
+    second.gameObject().SetActive(true);
+    ItemController& third = manager.GetHeartControl();
+    third.gameObject().SetActive(true);
+    EXPECT_EQ(manager.listHeartControl.Size(), 3u);
+
+    // The earliest free element is taken first.
+    third.gameObject().SetActive(false);
+    first.gameObject().SetActive(false);
+    EXPECT_EQ(&manager.GetHeartControl(), &first);
+    EXPECT_EQ(manager.listHeartControl.Size(), 3u);
+}
+
+TEST(Pools, APickupOnAnInactiveStairIsFreeAndMovesToTheNextStair) {
+    GameplayScene scene;
+    scene.Start();
+    game::GameManager& manager = scene.Manager();
+    game::StairController& oldStair = scene.SpareStair();
+    manager.CreateHeart({1.0f, 0.2f, 0.0f}, oldStair.transform());
+    ItemController& heart = *manager.listHeartControl.Items().front();
+    ASSERT_TRUE(heart.gameObject().activeInHierarchy());
+
+    oldStair.gameObject().SetActive(false);
+    EXPECT_TRUE(heart.gameObject().activeSelf());
+    game::StairController& newStair = scene.SpareStair({-60.0f, 0.0f, 0.0f});
+    ASSERT_NE(&newStair, &oldStair);
+    manager.CreateHeart({-2.0f, 0.2f, 0.0f}, newStair.transform());
+    EXPECT_EQ(manager.listHeartControl.Size(), 1u);
+    EXPECT_EQ(heart.transform().Parent(), &newStair.transform());
+    EXPECT_EQ(heart.transform().localPosition, glm::vec3(-2.0f, 0.2f, 0.0f));
+    EXPECT_TRUE(heart.gameObject().activeInHierarchy());
+}
+
+TEST(Pools, ObstaclesKeepTheShapeTheyWereMadeWith) {
+    GameplayScene scene;
+    scene.Start();
+    game::GameManager& manager = scene.Manager();
+    game::StairController& stair = scene.SpareStair();
+    std::set<const engine::Mesh*> shapes;
+    for (int i = 0; i < 30; ++i) {
+        manager.CreateObstacle({0.0f, 0.0f, 0.0f}, stair.transform());
+    }
+    for (const auto& obstacle : manager.listObstacleControl.Items()) {
+        shapes.insert(obstacle->gameObject().GetComponent<engine::MeshRenderer>()->mesh.get());
+    }
+    EXPECT_GE(shapes.size(), 2u);
+
+    game::ObstacleController& reused = *manager.listObstacleControl.Items().front();
+    const engine::Mesh* shape = reused.gameObject().GetComponent<engine::MeshRenderer>()->mesh.get();
+    reused.Explode();
+    manager.CreateObstacle({1.0f, 0.0f, 0.0f}, stair.transform());
+    EXPECT_TRUE(reused.gameObject().activeInHierarchy());
+    EXPECT_EQ(reused.gameObject().GetComponent<engine::MeshRenderer>()->mesh.get(), shape);
+}
+
+TEST(Pools, PlacingOnAStairParentsActivatesAndTurnsObstacles) {
+    GameplayScene scene;
+    scene.Start();
+    game::GameManager& manager = scene.Manager();
+    game::StairController& stair = scene.SpareStair();
+    manager.CreateObstacle({-1.0f, 0.0f, 0.0f}, stair.transform());
+    game::ObstacleController* obstacle = testing_support::Carried<game::ObstacleController>(stair)[0];
+    EXPECT_EQ(obstacle->transform().localPosition, glm::vec3(-1.0f, 0.0f, 0.0f));
+    EXPECT_NEAR(obstacle->transform().EulerAngles().y, 45.0f, 1e-3f);
+    EXPECT_NEAR(obstacle->transform().EulerAngles().x, 0.0f, 1e-3f);
+    // It moves with its stair.
+    stair.transform().SetPosition(stair.transform().Position() + glm::vec3(2.0f, 0.0f, 0.0f));
+    EXPECT_FLOAT_EQ(obstacle->transform().Position().x, 61.0f);
+}
+
+TEST(Pools, BurstsFreeThemselvesOnceTheirStartLifetimeHasPassed) {
+    GameplayScene scene;
+    scene.Start();
+    game::GameManager& manager = scene.Manager();
+    manager.CreateCoinExplodeEffect({0.0f, 1.0f, 5.0f});
+    manager.CreateCoinExplodeEffect({0.0f, 1.0f, 7.0f});
+    ASSERT_EQ(manager.listCoinExplode.Size(), 2u);
+    EXPECT_EQ(manager.listCoinExplode.InUse(), 2u);
+    engine::ParticleSystem& burst = *manager.listCoinExplode.Items().front();
+    EXPECT_EQ(burst.transform().Position(), glm::vec3(0.0f, 1.0f, 5.0f));
+    EXPECT_TRUE(burst.IsPlaying());
+
+    const int lifetimeFrames = static_cast<int>(std::lround(burst.StartLifetime() * 60.0f));
+    scene.world.Step(lifetimeFrames - 1);
+    EXPECT_EQ(manager.listCoinExplode.InUse(), 2u);
+    scene.world.Step(2);
+    EXPECT_EQ(manager.listCoinExplode.InUse(), 0u);
+    manager.CreateCoinExplodeEffect({0.0f, 1.0f, 9.0f});
+    EXPECT_EQ(manager.listCoinExplode.Size(), 2u);
+}
+
+TEST(Pools, BonusScoreBurstPointsUp) {
+    GameplayScene scene;
+    scene.Start();
+    scene.Manager().CreateBonusScoreExplodeEffect({0.0f, 1.0f, 5.0f});
+    engine::ParticleSystem& burst = *scene.Manager().listBonusScoreExplode.Items().front();
+    glm::vec3 forward = burst.transform().Forward();
+    EXPECT_NEAR(forward.x, 0.0f, 1e-5f);
+    EXPECT_NEAR(forward.y, 1.0f, 1e-5f);
+    EXPECT_NEAR(forward.z, 0.0f, 1e-5f);
+}
+
+TEST(Pools, TextAndFadingStairArePlacedInTheWorldAndStarted) {
+    GameplayScene scene;
+    scene.Start();
+    game::GameManager& manager = scene.Manager();
+    manager.CreateTextMesh({1.0f, 2.0f, 3.0f}, 4);
+    manager.CreateFadingStair({0.0f, 0.51f, 2.0f});
+    game::TextMeshController& text = *manager.textMeshControl.Items().front();
+    game::FadingStairController& fading = *manager.listFadingStairControl.Items().front();
+    EXPECT_TRUE(text.gameObject().activeSelf());
+    EXPECT_EQ(text.gameObject().GetComponent<engine::TextMesh>()->text, "+4");
+    EXPECT_TRUE(fading.gameObject().activeSelf());
+    EXPECT_EQ(fading.transform().Position(), glm::vec3(0.0f, 0.51f, 2.0f));
+}
+
+}  // namespace

@@ -1,0 +1,120 @@
+// Scene data that would break the run is refused when the gameplay scene loads, with one
+// message naming the file, the object and the field (and the row of a table).
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "engine/core/SceneManager.h"
+#include "game/GameplaySceneFixture.h"
+
+namespace {
+
+using testing_support::GameplayScene;
+using testing_support::TempFolder;
+
+nlohmann::json ShippedData() {
+    std::ifstream in(testing_support::SOURCE_SCENE_DATA + "/Gameplay.json");
+    return nlohmann::json::parse(in);
+}
+
+void WriteData(const std::string& folder, const std::string& scene, const nlohmann::json& data) {
+    std::ofstream out(folder + "/" + scene + ".json");
+    out << data.dump(2);
+}
+
+struct BadData {
+    const char* what;
+    void (*spoil)(nlohmann::json& manager);
+    const char* named;  // the field as the message names it
+};
+
+const BadData CASES[] = {
+    {"swing limits out of order",
+     [](nlohmann::json& m) { m["movingStairData"][1]["limitLeft"] = 5.0; },
+     "field movingStairData[1].limitRight"},
+    {"swing limits equal",
+     [](nlohmann::json& m) { m["movingStairData"][0]["limitRight"] = -1.5; },
+     "field movingStairData[0].limitRight"},
+    {"swing speed zero",
+     [](nlohmann::json& m) { m["movingStairData"][0]["minMovingSpeed"] = 0.0; },
+     "field movingStairData[0].minMovingSpeed"},
+    {"speed range reversed",
+     [](nlohmann::json& m) { m["movingStairData"][2]["maxMovingSpeed"] = 1.0; },
+     "field movingStairData[2].maxMovingSpeed"},
+    {"no easing curve",
+     [](nlohmann::json& m) { m["movingStairData"][2]["lerpType"] = nlohmann::json::array(); },
+     "field movingStairData[2].lerpType"},
+    {"unknown easing curve",
+     [](nlohmann::json& m) { m["movingStairData"][3]["lerpType"][1] = 13; },
+     "field movingStairData[3].lerpType"},
+    {"swing chance above 1",
+     [](nlohmann::json& m) { m["movingStairData"][0]["frequency"] = 1.5; },
+     "field movingStairData[0].frequency"},
+    {"item chance above 1", [](nlohmann::json& m) { m["itemData"][3]["frequency"] = 1.5; },
+     "field itemData[3].frequency"},
+    {"unknown item", [](nlohmann::json& m) { m["itemData"][0]["itemType"] = 7; },
+     "field itemData[0].itemType"},
+    {"event chance below 0",
+     [](nlohmann::json& m) { m["mysteryBoxEventData"][2]["frequency"] = -0.1; },
+     "field mysteryBoxEventData[2].frequency"},
+    {"obstacle step of zero", [](nlohmann::json& m) { m["scoreToIncreaseObstacle"] = 0; },
+     "field scoreToIncreaseObstacle"},
+    {"obstacle step negative", [](nlohmann::json& m) { m["scoreToIncreaseObstacle"] = -150; },
+     "field scoreToIncreaseObstacle"},
+    {"obstacle cap above 4", [](nlohmann::json& m) { m["maxObstacleNumber"] = 5; },
+     "field maxObstacleNumber"},
+    {"obstacle cap below its start",
+     [](nlohmann::json& m) {
+         m["minObstacleNumber"] = 3;
+         m["maxObstacleNumber"] = 2;
+     },
+     "field maxObstacleNumber"},
+};
+
+TEST(SceneDataChecks, BadValuesAreRefusedNamingTheirRow) {
+    for (const BadData& c : CASES) {
+        SCOPED_TRACE(c.what);
+        GameplayScene scene;
+        TempFolder folder;
+        nlohmann::json data = ShippedData();
+        c.spoil(data["GameManager"]["GameManager"]);
+        WriteData(folder.Path(), "Gameplay", data);
+        engine::SceneManager::SetDataFolder(folder.Path());
+        std::string error;
+        EXPECT_FALSE(scene.world->Scenes().LoadNow("Gameplay", error));
+        EXPECT_NE(error.find("Gameplay.json"), std::string::npos) << error;
+        EXPECT_NE(error.find("object 'GameManager'"), std::string::npos) << error;
+        EXPECT_NE(error.find(c.named), std::string::npos) << error;
+        // Nothing of the refused scene is left running.
+        EXPECT_FALSE(game::GameManager::Instance);
+    }
+}
+
+TEST(SceneDataChecks, TheShippedDataLoads) {
+    GameplayScene scene;
+    scene.Start();
+    const game::GameManager& manager = scene.Manager();
+    EXPECT_FALSE(manager.itemData.empty());
+    EXPECT_FALSE(manager.movingStairData.empty());
+    EXPECT_FALSE(manager.mysteryBoxEventData.empty());
+    EXPECT_GE(manager.obstacleTemplates.size(), 2u);
+}
+
+TEST(SceneDataChecks, AManagerWithoutObstacleTemplatesIsRefused) {
+    GameplayScene scene;
+    engine::SceneManager::Register("NoObstacleTemplates", [](engine::World& world) {
+        world.CreateObject("GameManager").AddComponent<game::GameManager>();
+    });
+    TempFolder folder;
+    nlohmann::json data;
+    data["GameManager"]["GameManager"] = nlohmann::json::object();
+    WriteData(folder.Path(), "NoObstacleTemplates", data);
+    engine::SceneManager::SetDataFolder(folder.Path());
+    std::string error;
+    EXPECT_FALSE(scene.world->Scenes().LoadNow("NoObstacleTemplates", error));
+    EXPECT_NE(error.find("field obstacleTemplates"), std::string::npos) << error;
+}
+
+}  // namespace

@@ -1,0 +1,222 @@
+// The GL backend driven directly: drawing order, culling, lighting, fog, 2D and its caches.
+#include <glm/gtc/matrix_transform.hpp>
+#include <vector>
+
+#include "engine/platform/Log.h"
+#include "engine/render/Texture.h"
+#include "render_gl/GlSceneFixture.h"
+#include "render_gl/TestMeshes.h"
+
+namespace render_gl_test {
+namespace {
+
+using engine::Color;
+using engine::DrawItem;
+using engine::Material;
+using engine::Mesh;
+using engine::Vertex2D;
+
+using GlBackend = GlSceneTest;
+
+DrawItem Item(const Mesh& mesh, const Material& material, glm::mat4 model, float viewDepth = 0) {
+    return {.mesh = &mesh, .material = &material, .model = model, .viewDepth = viewDepth};
+}
+
+glm::mat4 At(glm::vec3 position, glm::vec3 scale = glm::vec3(1.0f)) {
+    return glm::scale(glm::translate(glm::mat4(1.0f), position), scale);
+}
+
+std::vector<Vertex2D> Rect(glm::vec2 topLeft, glm::vec2 bottomRight, Color color) {
+    const glm::vec2 a = topLeft;
+    const glm::vec2 b{bottomRight.x, topLeft.y};
+    const glm::vec2 c{topLeft.x, bottomRight.y};
+    const glm::vec2 d = bottomRight;
+    return {{a, {0, 0}, color}, {b, {1, 0}, color}, {c, {0, 1}, color},
+            {b, {1, 0}, color}, {d, {1, 1}, color}, {c, {0, 1}, color}};
+}
+
+TEST_P(GlBackend, BlendsTransparentMeshesAfterOpaqueOnesFromTheFarthest) {
+    const auto quad = MakeQuad(3.0f);
+    const auto white = MakeMaterial({1, 1, 1, 1}, true);
+    const auto blue = MakeMaterial({0, 0, 1, 0.5f}, true);
+    const auto red = MakeMaterial({1, 0, 0, 0.5f}, true);
+    auto& backend = gl->Backend();
+
+    // Handed over nearest first, with the opaque wall in between.
+    backend.BeginFrame(Setup());
+    backend.DrawMesh(Item(*quad, *red, At({0, 0, 0}), 4.0f));
+    backend.DrawMesh(Item(*quad, *white, At({0, 0, 2}), 6.0f));
+    backend.DrawMesh(Item(*quad, *blue, At({0, 0, 1}), 5.0f));
+    backend.EndFrame();
+    const Frame frame = gl->Read();
+
+    // White, then blue over it, then red over that.
+    EXPECT_TRUE(Near(frame.At(SCREEN.x / 2, SCREEN.y / 2), {191, 64, 128}));
+}
+
+TEST_P(GlBackend, CullsBackFacesButDrawsMirroredPlacements) {
+    const auto quad = MakeQuad();
+    const auto green = MakeMaterial({0, 1, 0, 1}, true);
+    auto& backend = gl->Backend();
+    const glm::mat4 turned = glm::rotate(At({-0.6f, 0, 0}), glm::pi<float>(), {0, 1, 0});
+    const glm::mat4 mirrored = At({0.6f, 0, 0}, {-1, 1, 1});
+
+    backend.BeginFrame(Setup());
+    backend.DrawMesh(Item(*quad, *green, turned));
+    backend.DrawMesh(Item(*quad, *green, mirrored));
+    backend.EndFrame();
+    const Frame frame = gl->Read();
+
+    EXPECT_FALSE(Near(frame.AtScreen(Screen({-0.6f, 0, 0})), {0, 255, 0}));
+    EXPECT_TRUE(Near(frame.AtScreen(Screen({0.6f, 0, 0})), {0, 255, 0}));
+}
+
+TEST_P(GlBackend, LightsMeshesWithAndWithoutNormalsAlike) {
+    const auto withNormals = MakeQuad();
+    auto withoutNormals = MakeQuad();
+    withoutNormals->normals.clear();
+    const auto red = MakeMaterial({1, 0, 0, 1});
+    auto& backend = gl->Backend();
+
+    backend.BeginFrame(Setup());
+    backend.DrawMesh(Item(*withNormals, *red, At({-0.6f, 0, 0})));
+    backend.DrawMesh(Item(*withoutNormals, *red, At({0.6f, 0, 0})));
+    backend.EndFrame();
+    const Frame frame = gl->Read();
+
+    EXPECT_TRUE(Near(frame.AtScreen(Screen({-0.6f, 0, 0})), {179, 0, 0}));
+    EXPECT_TRUE(Near(frame.AtScreen(Screen({0.6f, 0, 0})), {179, 0, 0}));
+}
+
+TEST_P(GlBackend, ShadesByLightAngleEmissionAndVertexColour) {
+    // Turned 60 degrees away from the light: half its strength.
+    const auto quad = MakeQuad();
+    auto tinted = MakeQuad();
+    tinted->colors.assign(tinted->vertices.size(), glm::vec4(0.5f, 1, 1, 1));
+    const auto white = MakeMaterial({1, 1, 1, 1});
+    auto glowing = MakeMaterial({0, 0, 0, 1});
+    glowing->emission = {0, 0.5f, 0, 1};
+    auto& backend = gl->Backend();
+    const glm::mat4 turned = glm::rotate(At({-0.6f, 0.6f, 0}), glm::radians(60.0f), {0, 1, 0});
+
+    backend.BeginFrame(Setup());
+    backend.DrawMesh(Item(*quad, *white, turned));
+    backend.DrawMesh(Item(*quad, *glowing, At({0.6f, 0.6f, 0})));
+    backend.DrawMesh(Item(*tinted, *white, At({0, -0.6f, 0})));
+    backend.EndFrame();
+    const Frame frame = gl->Read();
+
+    EXPECT_TRUE(Near(frame.AtScreen(Screen({-0.6f, 0.6f, 0})), {115, 115, 115}));
+    EXPECT_TRUE(Near(frame.AtScreen(Screen({0.6f, 0.6f, 0})), {0, 128, 0}));
+    EXPECT_TRUE(Near(frame.AtScreen(Screen({0, -0.6f, 0})), {89, 179, 179}));
+}
+
+TEST_P(GlBackend, FadesFarGeometryIntoTheBottomSky) {
+    const auto wall = MakeQuad(100.0f);
+    const auto red = MakeMaterial({1, 0, 0, 1}, true);
+    auto& backend = gl->Backend();
+
+    backend.BeginFrame(Setup());
+    backend.DrawMesh(Item(*wall, *red, At({0, 0, engine::GlRenderBackend::FOG_END + 10})));
+    backend.EndFrame();
+    const Frame frame = gl->Read();
+
+    EXPECT_TRUE(Near(frame.At(SCREEN.x / 2, SCREEN.y / 2), ToRgb(SKY_BOTTOM)));
+}
+
+TEST_P(GlBackend, Draws2DInCallOrderOverTheSceneWithTexturesTopRowFirst) {
+    engine::Texture checker(2, 2);
+    checker.smooth = false;
+    checker.pixels = {255, 0, 0,   255, 0,   255, 0,   255,   // top: red, green
+                      0,   0, 255, 255, 255, 255, 255, 255};  // bottom: blue, white
+    const auto cube = MakeCube();
+    const auto red = MakeMaterial({1, 0, 0, 1});
+    auto& backend = gl->Backend();
+
+    backend.BeginFrame(Setup());
+    backend.DrawMesh(Item(*cube, *red, At({0, 0, 0})));
+    backend.Draw2D(nullptr, Rect({0, 0}, {SCREEN.x / 2.0f, float(SCREEN.y)}, {1, 1, 0, 1}));
+    backend.Draw2D(&checker, Rect({20, 30}, {60, 70}, {1, 1, 1, 1}));
+    backend.Draw2D(nullptr, Rect({50, 60}, {60, 70}, {0, 0, 0, 0.5f}));
+    backend.EndFrame();
+    const Frame frame = gl->Read();
+
+    EXPECT_TRUE(Near(frame.At(40, SCREEN.y / 2), {255, 255, 0}));  // over the cube
+    EXPECT_TRUE(Near(frame.At(SCREEN.x / 2 + 5, SCREEN.y / 2), {179, 0, 0}));
+    EXPECT_TRUE(Near(frame.At(25, 35), {255, 0, 0}));
+    EXPECT_TRUE(Near(frame.At(45, 35), {0, 255, 0}));
+    EXPECT_TRUE(Near(frame.At(25, 65), {0, 0, 255}));
+    EXPECT_TRUE(Near(frame.At(45, 55), {255, 255, 255}));
+    EXPECT_TRUE(Near(frame.At(55, 65), {128, 128, 128}));  // the last one went on top
+}
+
+TEST_P(GlBackend, ReadsPixelsOnlyOfAFinishedFrameNotYetShown) {
+    auto& backend = gl->Backend();
+    std::vector<uint8_t> rgba;
+    int width = 0;
+    int height = 0;
+
+    backend.BeginFrame(Setup());
+    EXPECT_FALSE(backend.ReadPixels(rgba, width, height));
+    backend.EndFrame();
+    EXPECT_TRUE(backend.ReadPixels(rgba, width, height));
+    EXPECT_EQ(rgba.size(), std::size_t(SCREEN.x) * SCREEN.y * 4);
+    EXPECT_EQ(rgba[3], 255);
+    backend.Present();
+    EXPECT_FALSE(backend.ReadPixels(rgba, width, height));
+}
+
+TEST_P(GlBackend, UploadsAChangedMeshAgainAndFreesCopiesOfMeshesThatAreGone) {
+    auto cube = MakeCube();
+    const auto white = MakeMaterial({1, 1, 1, 1}, true);
+    auto& backend = gl->Backend();
+    auto drawFrame = [&](const Mesh* mesh) {
+        backend.BeginFrame(Setup());
+        if (mesh) {
+            backend.DrawMesh(Item(*mesh, *white, At({0, 0, 0})));
+        }
+        backend.EndFrame();
+        return gl->Read().At(SCREEN.x / 2, SCREEN.y / 2);
+    };
+
+    EXPECT_TRUE(Near(drawFrame(cube.get()), {255, 255, 255}));
+    cube->colors.assign(cube->vertices.size(), glm::vec4(0, 1, 0, 1));
+    cube->MarkChanged();
+    EXPECT_TRUE(Near(drawFrame(cube.get()), {0, 255, 0}));
+    EXPECT_EQ(backend.CachedMeshCount(), 1u);
+
+    cube.reset();
+    drawFrame(nullptr);
+    EXPECT_EQ(backend.CachedMeshCount(), 0u);
+
+    // A mesh nobody shares is drawn too, and dropped at the next frame.
+    Mesh onStack = *MakeQuad();
+    EXPECT_TRUE(Near(drawFrame(&onStack), {255, 255, 255}));
+    drawFrame(nullptr);
+    EXPECT_EQ(backend.CachedMeshCount(), 0u);
+}
+
+TEST_P(GlBackend, SkipsAMeshWithATriangleOutsideItsVerticesWithOneWarning) {
+    auto broken = MakeQuad();
+    broken->name = "broken";
+    broken->triangles.back() = 99;
+    const auto red = MakeMaterial({1, 0, 0, 1}, true);
+    auto& backend = gl->Backend();
+    engine::LogCapture log;
+
+    for (int frame = 0; frame < 2; ++frame) {
+        backend.BeginFrame(Setup());
+        backend.DrawMesh(Item(*broken, *red, At({0, 0, 0})));
+        backend.EndFrame();
+    }
+    const Frame frame = gl->Read();
+
+    ASSERT_EQ(log.Lines(engine::LogLevel::Warning).size(), 1u);
+    EXPECT_NE(log.Lines().front().message.find("'broken'"), std::string::npos);
+    EXPECT_FALSE(Near(frame.At(SCREEN.x / 2, SCREEN.y / 2), {255, 0, 0}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Api, GlBackend, ::testing::Values(false, true), ApiName);
+
+}  // namespace
+}  // namespace render_gl_test

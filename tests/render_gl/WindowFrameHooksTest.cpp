@@ -1,0 +1,210 @@
+// The windowed frame hooks on the offscreen driver: SDL events into input, pausing on focus
+// loss, and the final screenshot.
+#include <memory>
+
+#include "engine/audio/Audio.h"
+#include "engine/backends/headless/RecordingAudioBackend.h"
+#include "engine/backends/sdl_gl/WindowFrameHooks.h"
+#include "engine/input/Input.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/platform/Png.h"
+#include "engine/platform/PrefsStore.h"
+#include "engine/render/Texture.h"
+#include "render_gl/GlSceneFixture.h"
+
+namespace render_gl_test {
+namespace {
+
+using engine::AudioCallKind;
+using engine::Input;
+using engine::Key;
+
+SDL_Event WindowEvent(Uint8 kind) {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = kind;
+    return event;
+}
+
+SDL_Event MouseButton(bool down, int x, int y, Uint8 button = SDL_BUTTON_LEFT) {
+    SDL_Event event{};
+    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    event.button.button = button;
+    event.button.x = x;
+    event.button.y = y;
+    return event;
+}
+
+SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event event{};
+    event.type = type;
+    event.tfinger.fingerId = id;
+    event.tfinger.x = x;
+    event.tfinger.y = y;
+    return event;
+}
+
+SDL_Event KeyEvent(bool down, SDL_Keycode key, bool repeat = false, Uint16 modifiers = 0) {
+    SDL_Event event{};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.keysym.sym = key;
+    event.key.keysym.mod = modifiers;
+    event.key.repeat = repeat ? 1 : 0;
+    return event;
+}
+
+class WindowHooks : public GlSceneTest {
+protected:
+    void SetUp() override {
+        GlSceneTest::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
+        // Events of the window's creation are not the test's.
+        SDL_PumpEvents();
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        hooks = std::make_unique<engine::WindowFrameHooks>(*world, gl->Window(), gl->Backend());
+        world->SetHooks(hooks.get());
+        engine::Audio::SetBackend(audio);
+    }
+    void TearDown() override {
+        world->SetHooks(nullptr);
+        engine::Audio::SetBackend(nullptr);
+    }
+
+    Input& input() { return world->Service<Input>(); }
+
+    std::shared_ptr<engine::RecordingAudioBackend> audio =
+        std::make_shared<engine::RecordingAudioBackend>();
+    std::unique_ptr<engine::WindowFrameHooks> hooks;
+};
+
+TEST_P(WindowHooks, LeftMouseButtonIsThePointerWithYFromTheBottom) {
+    hooks->Handle(MouseButton(true, 10, 20, SDL_BUTTON_RIGHT));
+    EXPECT_FALSE(input().PointerHeld());
+
+    hooks->Handle(MouseButton(true, 10, 20));
+    EXPECT_TRUE(input().PointerDown());
+    EXPECT_EQ(input().Position(), glm::vec2(10, SCREEN.y - 20));
+
+    hooks->Handle(MouseButton(false, 30, 40));
+    EXPECT_TRUE(input().PointerUp());
+    EXPECT_FALSE(input().PointerHeld());
+    EXPECT_EQ(input().Position(), glm::vec2(30, SCREEN.y - 40));
+}
+
+TEST_P(WindowHooks, FirstFingerDownIsThePointerAndOthersAreIgnored) {
+    hooks->Handle(Finger(SDL_FINGERDOWN, 7, 0.5f, 0.25f));
+    hooks->Handle(Finger(SDL_FINGERDOWN, 8, 0.9f, 0.9f));
+    EXPECT_TRUE(input().PointerHeld());
+    EXPECT_EQ(input().Position(), glm::vec2(SCREEN.x * 0.5f, SCREEN.y * 0.75f));
+
+    hooks->Handle(Finger(SDL_FINGERUP, 8, 0.9f, 0.9f));
+    EXPECT_TRUE(input().PointerHeld());
+    hooks->Handle(Finger(SDL_FINGERMOTION, 7, 0.25f, 0.5f));
+    EXPECT_EQ(input().Position(), glm::vec2(SCREEN.x * 0.25f, SCREEN.y * 0.5f));
+    hooks->Handle(Finger(SDL_FINGERUP, 7, 0.25f, 0.5f));
+    EXPECT_FALSE(input().PointerHeld());
+
+    // Once it is up, the next finger down takes over.
+    hooks->Handle(Finger(SDL_FINGERDOWN, 8, 0.0f, 1.0f));
+    EXPECT_TRUE(input().PointerHeld());
+    EXPECT_EQ(input().Position(), glm::vec2(0, 0));
+}
+
+TEST_P(WindowHooks, KeysPressAndReleaseAndRepeatsAreNotNewPresses) {
+    hooks->Handle(KeyEvent(true, SDLK_LEFT));
+    EXPECT_TRUE(input().KeyPressed(Key::Left));
+    input().BeginFrame();
+    hooks->Handle(KeyEvent(true, SDLK_LEFT, true));
+    EXPECT_FALSE(input().KeyPressed(Key::Left));
+    EXPECT_TRUE(input().KeyHeld(Key::Left));
+    hooks->Handle(KeyEvent(false, SDLK_LEFT));
+    EXPECT_FALSE(input().KeyHeld(Key::Left));
+
+    // Alt+Enter switches fullscreen; it is not the game's Enter.
+    hooks->Handle(KeyEvent(true, SDLK_RETURN, false, KMOD_LALT));
+    EXPECT_FALSE(input().KeyHeld(Key::Enter));
+}
+
+TEST_P(WindowHooks, LosingFocusPausesTimeAndSoundLetsGoAndSavesUntilTheWindowIsBack) {
+    engine::PrefsStore::Get().SetInt("coins", 3);
+    hooks->Handle(MouseButton(true, 10, 20));
+    input().BeginFrame();
+
+    hooks->Handle(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+    EXPECT_TRUE(world->Clock().paused);
+    EXPECT_EQ(audio->Calls(AudioCallKind::PauseAll).size(), 1u);
+    EXPECT_TRUE(input().PointerUp());
+    EXPECT_FALSE(engine::PrefsStore::Get().IsDirty());
+
+    // Minimized while away: coming back needs both the focus and the restore.
+    hooks->Handle(WindowEvent(SDL_WINDOWEVENT_MINIMIZED));
+    hooks->Handle(WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+    EXPECT_TRUE(world->Clock().paused);
+    EXPECT_TRUE(audio->Calls(AudioCallKind::ResumeAll).empty());
+    const double before = world->Clock().gameTime;
+    world.Step();
+    EXPECT_EQ(world->Clock().gameTime, before);
+
+    hooks->Handle(WindowEvent(SDL_WINDOWEVENT_RESTORED));
+    EXPECT_FALSE(world->Clock().paused);
+    EXPECT_EQ(audio->Calls(AudioCallKind::ResumeAll).size(), 1u);
+    EXPECT_EQ(audio->Calls(AudioCallKind::PauseAll).size(), 1u);
+}
+
+TEST_P(WindowHooks, TheGamesOwnPauseOutlastsGoingToTheBackground) {
+    world->Clock().paused = true;
+    SDL_Event away{};
+    away.type = SDL_APP_WILLENTERBACKGROUND;
+    SDL_Event back{};
+    back.type = SDL_APP_DIDENTERFOREGROUND;
+
+    hooks->Handle(away);
+    EXPECT_TRUE(hooks->Away());
+    hooks->Handle(back);
+
+    EXPECT_FALSE(hooks->Away());
+    EXPECT_TRUE(world->Clock().paused);
+}
+
+TEST_P(WindowHooks, ClosingTheWindowAsksToQuitAndSavesTheFinalScreenshotOfThatFrame) {
+    testing_support::TempFolder folder;
+    const std::string path = engine::PathJoin(folder.Path(), "last.png");
+    hooks->SetFinalScreenshot(path);
+    world.Step();
+    EXPECT_FALSE(engine::FileExists(path));
+
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    world.Step();
+
+    EXPECT_TRUE(hooks->QuitRequested());
+    EXPECT_TRUE(hooks->FinalScreenshotSaved());
+    const auto bytes = engine::ReadFile(path);
+    ASSERT_TRUE(bytes);
+    engine::Texture picture;
+    ASSERT_TRUE(engine::DecodePng(*bytes, picture));
+    EXPECT_EQ(picture.width, SCREEN.x);
+    EXPECT_EQ(picture.height, SCREEN.y);
+    // The top row is the sky's top colour: rows were not turned upside down.
+    EXPECT_TRUE(Near({picture.pixels[0], picture.pixels[1], picture.pixels[2]}, ToRgb(SKY_TOP)));
+}
+
+TEST_P(WindowHooks, AFinalScreenshotThatCannotBeWrittenIsReported) {
+    hooks->SetFinalScreenshot("/nonexistent-folder/shot.png");
+    hooks->MarkLastFrame();
+    engine::LogCapture log;
+
+    world.Step();
+
+    EXPECT_FALSE(hooks->FinalScreenshotSaved());
+    ASSERT_EQ(log.Lines(engine::LogLevel::Error).size(), 1u);
+    EXPECT_NE(log.Lines().front().message.find("/nonexistent-folder/shot.png"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Api, WindowHooks, ::testing::Values(false), ApiName);
+
+}  // namespace
+}  // namespace render_gl_test
