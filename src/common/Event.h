@@ -1,8 +1,9 @@
 #pragma once
 // A class-wide event: listeners are called synchronously, in the order they subscribed, inside
 // the operation that raises it. Subscribing and unsubscribing swap the listener list atomically
-// (copy on write), so they are safe while the event is being raised and from any thread; a
-// raise works on the list as it was when the raise began.
+// (copy on write), so they are safe while the event is being raised and from any thread. A
+// raise calls the listeners that were subscribed when it began, less any that were
+// unsubscribed meanwhile: a listener whose owner went away during the raise is never called.
 //
 // Subscribe returns a scoped connection: keep it in the listening component, and the listener
 // goes away with the component.
@@ -58,29 +59,43 @@ public:
 
     [[nodiscard]] EventConnection Subscribe(Listener listener) {
         uint64_t id = nextId.fetch_add(1);
-        Update([&](List& list) { list.push_back({id, std::move(listener)}); });
+        auto slot = std::make_shared<Slot>(std::move(listener));
+        Update([&](List& list) { list.push_back({id, slot}); });
         return EventConnection([this, id] { Unsubscribe(id); });
     }
 
     void Raise(Args... args) const {
         std::shared_ptr<const List> snapshot = listeners.load();
         for (const Entry& entry : *snapshot) {
-            entry.listener(args...);
+            if (entry.slot->subscribed.load()) {
+                entry.slot->listener(args...);
+            }
         }
     }
 
     [[nodiscard]] std::size_t ListenerCount() const { return listeners.load()->size(); }
 
 private:
+    struct Slot {
+        explicit Slot(Listener l) : listener(std::move(l)) {}
+        Listener listener;
+        std::atomic<bool> subscribed{true};  // read by raises already under way
+    };
     struct Entry {
         uint64_t id;
-        Listener listener;
+        std::shared_ptr<Slot> slot;
     };
     using List = std::vector<Entry>;
 
     void Unsubscribe(uint64_t id) {
         Update([id](List& list) {
-            std::erase_if(list, [id](const Entry& e) { return e.id == id; });
+            std::erase_if(list, [id](const Entry& e) {
+                if (e.id != id) {
+                    return false;
+                }
+                e.slot->subscribed.store(false);
+                return true;
+            });
         });
     }
 

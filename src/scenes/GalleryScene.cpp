@@ -31,8 +31,8 @@ using engine::World;
 // The rows lie on a board that climbs away from the camera like the staircase, so the camera
 // looks down on them at the game's angle and sees the tops of the stairs.
 constexpr float BOARD_DEGREES = 58.0f;
-constexpr float ROW_STEP = 2.25f;
-constexpr float CAMERA_DISTANCE = 17.5f;
+constexpr float ROW_STEP = 2.5f;
+constexpr float CAMERA_DISTANCE = 19.0f;
 constexpr int ROW_COUNT = 6;
 
 const glm::vec3 BOARD_UP{0.0f, std::sin(glm::radians(BOARD_DEGREES)),
@@ -40,7 +40,7 @@ const glm::vec3 BOARD_UP{0.0f, std::sin(glm::radians(BOARD_DEGREES)),
 const glm::vec3 BOARD_TOWARD_CAMERA{0.0f, std::cos(glm::radians(BOARD_DEGREES)),
                                     -std::sin(glm::radians(BOARD_DEGREES))};
 
-constexpr Color LABEL = Color::FromHex(0x1F3550FF);
+constexpr Color LABEL = Color::FromHex(0x1D3A5CFF);
 constexpr Color TITLE = Color::FromHex(0xFFFFFFFF);
 
 glm::vec3 RowOrigin(float row) {
@@ -73,15 +73,18 @@ void AddRowTitle(World& world, GameObject& row, const char* title) {
     AddLabel(world, row, title, BOARD_UP * 1.45f + glm::vec3(0.0f, 0.0f, 0.0f), 0.42f, TITLE, true);
 }
 
-// A piece on a turntable, with its name underneath.
+// A piece that rocks to and fro around facing the camera, as the player sees it, with its name
+// underneath.
 GameObject& AddPiece(World& world, GameObject& row, const art::ArtPiece& piece, float x,
                      float scale, const std::string& label) {
     GameObject& object = world.CreateObject(piece.mesh->name, &row.transform());
     object.transform().localPosition = {x, 0.0f, 0.0f};
     object.transform().localScale = glm::vec3(scale);
     object.AddComponent<engine::MeshRenderer>(piece.mesh, piece.material);
-    object.AddComponent<art::Turntable>();
-    AddLabel(world, row, label, glm::vec3(x, 0.0f, 0.0f) - BOARD_UP * 0.45f, 0.26f, LABEL, false);
+    auto& turn = object.AddComponent<art::Turntable>();
+    turn.swayDegrees = 50.0f;
+    turn.degreesPerSecond = 35.0f;
+    AddLabel(world, row, label, glm::vec3(x, 0.0f, 0.0f) - BOARD_UP * 0.5f, 0.27f, LABEL, false);
     return object;
 }
 
@@ -111,8 +114,9 @@ void BuildCameraAndLight(World& world) {
 void BuildWater(World& world) {
     GameObject& water = world.CreateObject("Water");
     const glm::vec3 middle = RowOrigin(static_cast<float>(ROW_COUNT - 1) * 0.5f);
-    water.transform().SetPosition({0.0f, -1.6f, middle.z + 6.0f});
-    water.AddComponent<engine::MeshRenderer>(art::BuildWaterGrid(30, 36, {44.0f, 54.0f}),
+    water.transform().SetPosition({0.0f, -1.6f, middle.z + 70.0f});
+    // Wide enough that its far edge melts into the fog instead of showing a horizon.
+    water.AddComponent<engine::MeshRenderer>(art::BuildWaterGrid(48, 48, {160.0f, 160.0f}),
                                              art::WaterMaterial());
     water.AddComponent<art::GalleryWaves>();
 }
@@ -126,7 +130,7 @@ void BuildBursts(World& world, float row) {
         const art::BurstLook& look = bursts[static_cast<size_t>(i)];
         const float x = Column(i, count, 1.55f);
         GameObject& effect = world.CreateObject(look.name, &root.transform());
-        effect.transform().localPosition = {x, 0.3f, 0.0f};
+        effect.transform().localPosition = {x, 0.5f, 0.0f};
         if (static_cast<art::BurstKind>(i) == art::BurstKind::BonusScore) {
             // As the game places it: its local +z turned up.
             effect.transform().SetEulerAngles({270.0f, 0.0f, 0.0f});
@@ -134,8 +138,8 @@ void BuildBursts(World& world, float row) {
         art::ApplyBurst(effect.AddComponent<engine::ParticleSystem>(), look);
         effect.AddComponent<art::BurstLoop>();
         std::string name = look.name;
-        AddLabel(world, root, name.substr(0, name.rfind(' ')), {x, 0.0f, 0.0f}, 0.24f, LABEL,
-                 false);
+        AddLabel(world, root, name.substr(0, name.rfind(' ')),
+                 glm::vec3(x, 0.0f, 0.0f) - BOARD_UP * 0.5f, 0.27f, LABEL, false);
     }
 }
 
@@ -168,9 +172,9 @@ void BuildCharacters(World& world, float row) {
     const int count = static_cast<int>(bodies.size());
     for (int i = 0; i < count; ++i) {
         const art::ArtPiece& piece = bodies[static_cast<size_t>(i)];
-        GameObject& body = AddPiece(world, root, piece, Column(i, count, 1.3f), 1.0f, piece.name);
+        GameObject& body = AddPiece(world, root, piece, Column(i, count, 1.3f), 0.95f, piece.name);
         // Bodies are centred on their origin; stand them on the row.
-        body.transform().localPosition.y = 0.5f;
+        body.transform().localPosition.y = 0.475f;
     }
 }
 
@@ -183,11 +187,11 @@ void BuildStairs(World& world, float firstRow) {
     const auto& bodies = art::CharacterBodies();
     const int count = static_cast<int>(looks.size());
     const int perRow = (count + 1) / 2;
-    constexpr float SCALE = 0.4f;
+    constexpr float SCALE = 0.37f;
     for (int i = 0; i < count; ++i) {
         const int line = i / perRow;
         const int inLine = line == 0 ? perRow : count - perRow;
-        const float x = Column(i % perRow, inLine, art::STAIR_FOOTPRINT.x * SCALE + 0.35f);
+        const float x = Column(i % perRow, inLine, art::STAIR_FOOTPRINT.x * SCALE + 0.4f);
         const glm::vec3 at =
             glm::vec3(x, 0.0f, 0.0f) + BOARD_UP * (ROW_STEP * static_cast<float>(line));
         const art::ArtPiece& look = looks[static_cast<size_t>(i)];
@@ -205,7 +209,7 @@ void BuildStairs(World& world, float firstRow) {
             rider.transform().localPosition = {0.0f, 0.5f, 0.0f};
             rider.AddComponent<engine::MeshRenderer>(body.mesh, body.material);
         }
-        AddLabel(world, root, look.name, at - BOARD_UP * 0.45f, 0.26f, LABEL, false);
+        AddLabel(world, root, look.name, at - BOARD_UP * 0.5f, 0.27f, LABEL, false);
     }
 }
 

@@ -66,6 +66,20 @@ TEST_F(HitTest, EdgesAreInsideAndScaledCanvasesMapThePoint) {
     EXPECT_EQ(canvas->HitTest({201, 100}, {1440, 2560}), nullptr);
 }
 
+TEST_F(HitTest, TurnedWidgetsAreHitWhereTheyAreDrawn) {
+    // A 200 x 20 bar turned a quarter about its centre stands upright.
+    GameObject& bar = AddButton("bar", {0.5f, 0.5f}, {0, 0}, {200, 20}, nullptr).gameObject();
+    bar.transform().SetLocalEulerAngles({0, 0, 90});
+    EXPECT_EQ(canvas->HitTest(CENTRE + glm::vec2(0, 90), SCREEN), &bar);
+    EXPECT_EQ(canvas->HitTest(CENTRE + glm::vec2(90, 0), SCREEN), nullptr);
+    const engine::UiRect bounds = *canvas->ScreenRect(bar, SCREEN);
+    EXPECT_NEAR(bounds.Size().x, 20.0f, 0.01f);
+    EXPECT_NEAR(bounds.Size().y, 200.0f, 0.01f);
+
+    bar.transform().localScale = {0, 1, 1};
+    EXPECT_EQ(canvas->HitTest(CENTRE, SCREEN), nullptr) << "scaled to nothing";
+}
+
 TEST_F(HitTest, TheLaterCanvasLiesOnTopAndThePointerIsOverUi) {
     GameObject& first = AddButton("first", {0.5f, 0.5f}, {0, 0}, {200, 200}, nullptr).gameObject();
     GameObject& overlayRoot = world->CreateObject("Pop-up canvas");

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "engine/platform/PrefsStore.h"
 #include "game/GameplaySceneFixture.h"
 #include "player/PlayerController.h"
 
@@ -121,8 +122,8 @@ struct CapCase {
 
 TEST(GameFlow, ObstacleCapGrowsWithTheScore) {
     const CapCase cases[] = {
-        {1, 3, 0, 1},   {1, 3, 149, 1}, {1, 3, 150, 2}, {1, 3, 299, 2},
-        {1, 3, 300, 3}, {1, 3, 5000, 3}, {2, 3, 0, 2},  {2, 3, 150, 3},
+        {1, 3, 0, 1},   {1, 3, 149, 1},  {1, 3, 150, 2}, {1, 3, 299, 2},
+        {1, 3, 300, 3}, {1, 3, 5000, 3}, {2, 3, 0, 2},   {2, 3, 150, 3},
     };
     for (const CapCase& c : cases) {
         GameplayScene scene;
@@ -149,6 +150,25 @@ TEST(GameFlow, ObstacleCapKeepsItsValueOutsidePlay) {
     scene.Score().Reset();
     scene.world.Step(3);
     EXPECT_EQ(scene.Manager().ObstacleNumber(), 3);
+}
+
+TEST(GameFlow, BestScoreAndCoinsSurviveARestartOfTheProgram) {
+    testing_support::TempFolder folder;
+    {
+        GameplayScene scene;
+        engine::PrefsStore::Open(folder.Path());
+        scene.Start();
+        scene.Score().AddScore(37);
+        VelmoroGames::CoinManager::Instance->AddCoins(9);
+        // What the program does as it ends.
+        ASSERT_TRUE(engine::PrefsStore::Get().FlushIfDirty());
+    }
+    GameplayScene scene;
+    engine::PrefsStore::Open(folder.Path());
+    scene.Start();
+    EXPECT_EQ(scene.Score().Score(), 0);
+    EXPECT_EQ(scene.Score().BestScore(), 37);
+    EXPECT_EQ(VelmoroGames::CoinManager::Instance->Coins(), 9);
 }
 
 }  // namespace

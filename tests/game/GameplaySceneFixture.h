@@ -13,6 +13,7 @@
 
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
+#include "engine/render/ParticleSystem.h"
 #include "game/GameManager.h"
 #include "progress/CoinManager.h"
 #include "progress/ScoreManager.h"
@@ -88,7 +89,8 @@ public:
         return stair;
     }
 
-    TestWorld world;
+    // Stepped and searched from const helpers too.
+    mutable TestWorld world;
 };
 
 // Active objects carrying T on a stair (its children).

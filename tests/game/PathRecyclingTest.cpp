@@ -101,8 +101,8 @@ TEST(PathRecycling, APlayedRunRecyclesThroughTheVolumeHangingFromTheCamera) {
     }
     ASSERT_EQ(game::PlayerController::Instance->PlayerState(), game::PlayerState::Living);
     int score = scene.Score().Score();
-    int recycled = static_cast<int>((manager.NextStairPos().z - startNext.z) /
-                                    GameplayScene::STAIR_STEP.z);
+    int recycled =
+        static_cast<int>((manager.NextStairPos().z - startNext.z) / GameplayScene::STAIR_STEP.z);
     EXPECT_GT(score, 30);
     // The volume trails the view by three stairs and the camera a little behind the character.
     EXPECT_GE(recycled, score - 6);

@@ -78,7 +78,8 @@ TEST(Pools, ObstaclesKeepTheShapeTheyWereMadeWith) {
     EXPECT_GE(shapes.size(), 2u);
 
     game::ObstacleController& reused = *manager.listObstacleControl.Items().front();
-    const engine::Mesh* shape = reused.gameObject().GetComponent<engine::MeshRenderer>()->mesh.get();
+    const engine::Mesh* shape =
+        reused.gameObject().GetComponent<engine::MeshRenderer>()->mesh.get();
     reused.Explode();
     manager.CreateObstacle({1.0f, 0.0f, 0.0f}, stair.transform());
     EXPECT_TRUE(reused.gameObject().activeInHierarchy());
@@ -91,7 +92,8 @@ TEST(Pools, PlacingOnAStairParentsActivatesAndTurnsObstacles) {
     game::GameManager& manager = scene.Manager();
     game::StairController& stair = scene.SpareStair();
     manager.CreateObstacle({-1.0f, 0.0f, 0.0f}, stair.transform());
-    game::ObstacleController* obstacle = testing_support::Carried<game::ObstacleController>(stair)[0];
+    game::ObstacleController* obstacle =
+        testing_support::Carried<game::ObstacleController>(stair)[0];
     EXPECT_EQ(obstacle->transform().localPosition, glm::vec3(-1.0f, 0.0f, 0.0f));
     EXPECT_NEAR(obstacle->transform().EulerAngles().y, 45.0f, 1e-3f);
     EXPECT_NEAR(obstacle->transform().EulerAngles().x, 0.0f, 1e-3f);

@@ -131,7 +131,7 @@ MovingStairData Band(int from, int to, float limit) {
 
 // The first matching band in table order sets the swing: (score, |limit| or 0 for none).
 TEST(StairPath, SwingBandIsTheFirstRowContainingTheScore) {
-    const std::pair<int, float> cases[] = {{49, 0.0f},  {50, 1.0f},  {99, 1.0f},  {100, 3.0f},
+    const std::pair<int, float> cases[] = {{49, 0.0f},  {50, 1.0f},  {99, 1.0f}, {100, 3.0f},
                                            {199, 3.0f}, {200, 2.0f}, {300, 0.0f}};
     for (auto [score, limit] : cases) {
         GameplayScene scene;

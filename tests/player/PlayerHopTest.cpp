@@ -71,17 +71,16 @@ TEST(PlayerHop, TheArcRisesByTheBouncingHeightAndEndsOneStairUpAndForward) {
     game.LayStairs(2);
     glm::vec3 start = game.player->transform().Position();
     game.Begin();
-    float highest = start.y;
-    for (int i = 0; i < 32; ++i) {
-        game.world.Step();
-        highest = std::max(highest, game.player->transform().Position().y);
-    }
+    glm::vec3 target = start + MiniGameplay::STAIR_STEP;
+    glm::vec3 middle = (start + target) * 0.5f + glm::vec3(0.0f, game.player->bouncingHeight, 0.0f);
+    game.world.Step(16);
+    // Halfway along: a quarter of each end and half the control point.
+    EXPECT_NEAR(game.player->transform().Position().y,
+                0.25f * start.y + 0.5f * middle.y + 0.25f * target.y, 1e-4f);
+    game.world.Step(16);
     glm::vec3 end = game.player->transform().Position();
-    EXPECT_FLOAT_EQ(end.z, start.z + MiniGameplay::STAIR_STEP.z);
-    EXPECT_FLOAT_EQ(end.y, start.y + MiniGameplay::STAIR_STEP.y);
-    // The middle of a quadratic arc reaches half the control point's height above the chord.
-    float chordMiddle = start.y + MiniGameplay::STAIR_STEP.y * 0.5f;
-    EXPECT_NEAR(highest, chordMiddle + game.player->bouncingHeight * 0.5f, 1e-3f);
+    EXPECT_EQ(end.z, target.z);
+    EXPECT_EQ(end.y, target.y);
 }
 
 TEST(PlayerHop, BezierPointIgnoresFromAndStartsAtTheCharacter) {

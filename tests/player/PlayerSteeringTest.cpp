@@ -3,6 +3,7 @@
 
 #include <glm/gtx/quaternion.hpp>
 
+#include "engine/math/Smoothing.h"
 #include "engine/render/RenderWorld.h"
 #include "player/MiniGameplay.h"
 
@@ -49,10 +50,15 @@ TEST(PlayerSteering, ADragBelowTheThresholdDoesNotSteerAndOneAboveSteersAtFullSp
             EXPECT_EQ(x, 0.0f) << "per frame " << c.perFrame;
             continue;
         }
-        EXPECT_EQ(x > 0.0f, c.perFrame > 0.0f) << "per frame " << c.perFrame;
-        // 19 steering frames at up to 12 units per second, smoothed: a little less than 3.8.
-        EXPECT_GT(std::abs(x), 2.5f) << "per frame " << c.perFrame;
-        EXPECT_LE(std::abs(x), 12.0f * 19.0f / 60.0f) << "per frame " << c.perFrame;
+        // 19 steering frames, each smoothing toward a point 12 units per second ahead.
+        float expected = 0.0f;
+        float velocity = 0.0f;
+        for (int i = 0; i < 19; ++i) {
+            expected = engine::SmoothDamp(expected, expected + 12.0f * testing_support::FRAME,
+                                          velocity, 0.025f, testing_support::FRAME);
+        }
+        EXPECT_NEAR(x, c.perFrame > 0.0f ? expected : -expected, 1e-4f)
+            << "per frame " << c.perFrame;
     }
 }
 
@@ -88,7 +94,7 @@ TEST(PlayerSteering, TheArrowKeysSteerLikeADrag) {
         MiniGameplay keys;
         keys.LayStairs(2);
         keys.input.script = [&](engine::Input& input, int frame) {
-            if (frame == 2) {
+            if (frame == 3) {
                 input.KeyPress(c.key);
             }
         };
@@ -97,7 +103,8 @@ TEST(PlayerSteering, TheArrowKeysSteerLikeADrag) {
 
         MiniGameplay drag;
         drag.LayStairs(2);
-        Drag(drag, 0.01f * c.sign, 1);
+        // Pressed in frame 2, steering from frame 3 on.
+        Drag(drag, 0.01f * c.sign, 2);
         drag.Begin();
         drag.world.Step(15);
         EXPECT_FLOAT_EQ(keys.player->transform().Position().x,

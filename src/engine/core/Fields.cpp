@@ -63,8 +63,10 @@ void FieldVisitor::Read(const nlohmann::json& j, int& value, const std::string& 
         }
         Fail(where, "a whole number", Found(j));
     }
-    auto v = j.get<int64_t>();
-    if (v < INT32_MIN || v > INT32_MAX) {
+    // A huge unsigned number must not wrap into a small signed one.
+    bool tooBig = j.is_number_unsigned() && j.get<uint64_t>() > uint64_t{INT32_MAX};
+    auto v = tooBig ? int64_t{0} : j.get<int64_t>();
+    if (tooBig || v < INT32_MIN || v > INT32_MAX) {
         Fail(where, "a whole number that fits 32 bits", Found(j));
     }
     value = static_cast<int>(v);

@@ -10,8 +10,9 @@
 // wrong kind, out of range, or unknown stops the scene load with one message naming the file,
 // the object, the field, what was expected and what was found. A field missing from the file
 // keeps its construction default. Supported: bool, int, float, std::string, enumerations (as
-// their integer value), glm::vec2/vec3, colours ([r, g, b, a] or {"r":..}), lists, and records
+// their integer value, checked against FieldEnumCount where the type gives one), glm::vec2/vec3, colours ([r, g, b, a] or {"r":..}), lists, and records
 // with a `void Fields(FieldVisitor&)` member.
+#include <concepts>
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -24,6 +25,13 @@ namespace engine {
 class SceneDataError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+};
+
+// An enumeration whose values run from 0 to count - 1 says so with a free function next to it,
+// `constexpr int FieldEnumCount(E) { return count; }`; a file naming any other value is refused.
+template <class E>
+concept CountedEnum = std::is_enum_v<E> && requires(E e) {
+    { FieldEnumCount(e) } -> std::convertible_to<int>;
 };
 
 struct FieldRange {
@@ -80,6 +88,12 @@ private:
     static void Read(const nlohmann::json& j, E& value, const std::string& where) {
         int raw = static_cast<int>(value);
         Read(j, raw, where);
+        if constexpr (CountedEnum<E>) {
+            const int count = FieldEnumCount(E{});
+            if (raw < 0 || raw >= count) {
+                Fail(where, "a whole number in [0, " + std::to_string(count - 1) + "]", Found(j));
+            }
+        }
         value = static_cast<E>(raw);
     }
 

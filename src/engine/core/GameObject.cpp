@@ -28,7 +28,8 @@ void GameObject::SetActive(bool value) {
 
 void GameObject::OnHierarchyActiveChanged(bool wasActive) {
     bool nowActive = activeInHierarchy();
-    if (wasActive == nowActive || awakePending) {
+    // A dying object is unhooked from its parent on the way out: that must not wake it.
+    if (wasActive == nowActive || awakePending || destroyed) {
         return;
     }
     if (nowActive) {
@@ -42,13 +43,17 @@ void GameObject::OnHierarchyActiveChanged(bool wasActive) {
 void GameObject::Activate() {
     ++activations;
     for (std::size_t i = 0; i < components.size(); ++i) {
+        // An earlier Awake or OnEnable may have deactivated or destroyed the object.
+        if (destroyed || !activeInHierarchy()) {
+            return;
+        }
         Component& c = *components[i];
         if (!c.awoken) {
             c.awoken = true;
             c.Awake();
         }
         if (destroyed || !activeInHierarchy()) {
-            return;  // Awake deactivated or destroyed the object
+            return;
         }
         if (c.isEnabled && !c.onEnableCalled) {
             c.onEnableCalled = true;
@@ -59,7 +64,7 @@ void GameObject::Activate() {
     std::vector<Transform*> children = ownTransform.Children();
     for (Transform* child : children) {
         GameObject& go = child->gameObject();
-        if (go.isActive && !go.destroyed && go.activeInHierarchy()) {
+        if (go.isActive && !go.destroyed && !go.awakePending && go.activeInHierarchy()) {
             go.Activate();
         }
     }

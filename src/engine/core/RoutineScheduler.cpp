@@ -30,7 +30,8 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
     if (!coroutine) {
         return {};
     }
-    if (!owner.gameObject().activeInHierarchy()) {
+    // An object on its way out (OnDestroy) starts nothing: the routine would outlive it.
+    if (!owner.gameObject().activeInHierarchy() || owner.gameObject().IsDestroyed()) {
         coroutine.destroy();
         return {};
     }

@@ -89,9 +89,7 @@ void SceneManager::RunPendingLoad() {
     }
     std::string name = std::move(*pending);
     pending.reset();
-    if (!LoadNow(name, lastError)) {
-        failed = true;
-    }
+    failed = !LoadNow(name, lastError);
 }
 
 }  // namespace engine

@@ -15,13 +15,14 @@ World* current = nullptr;
 World::World() : physics(std::make_unique<Physics>()), previous(current) { current = this; }
 
 World::~World() {
-    for (auto& object : objects) {
+    // By index: an OnDestroy may still create objects.
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        GameObject* object = objects[i].get();
         if (object && !object->destroyed && !object->transform().Parent()) {
             DestroyNow(*object);
         }
     }
     objects.clear();
-    graveyard.clear();
     current = previous;
 }
 
@@ -156,6 +157,12 @@ void World::DestroyNow(GameObject& object) {
     for (GameObject* go : tree) {
         for (auto& c : go->components) {
             routines.StopOwnedBy(*c);
+            // Still enabled when a callback destroyed the object in the middle of a
+            // deactivation: OnDisable always comes before OnDestroy (and takes colliders out).
+            if (c->onEnableCalled) {
+                c->onEnableCalled = false;
+                c->OnDisable();
+            }
             if (c->awoken && !c->destroyed) {
                 c->destroyed = true;
                 c->OnDestroy();
@@ -170,12 +177,7 @@ void World::DestroyNow(GameObject& object) {
         go->transform().ReleaseHandle();
         go->ReleaseHandle();
     }
-    // Move the whole tree out of the live list; children are owned by the list too.
-    for (auto& slot : objects) {
-        if (slot && slot->destroyed) {
-            graveyard.push_back(std::move(slot));
-        }
-    }
+    // The memory goes in FreeGraveyard; until then the list skips destroyed objects.
     liveListDirty = true;
 }
 
@@ -185,16 +187,22 @@ void World::FlushDestroys() {
             DestroyNow(*go);
         }
     }
-    pendingDestroy.clear();
 }
 
 void World::FreeGraveyard() {
     // Any order will do: a Transform unlinks itself from its parent and children when it goes.
-    graveyard.clear();
-    if (liveListDirty) {
-        std::erase_if(objects, [](const auto& o) { return !o; });
-        liveListDirty = false;
+    if (!liveListDirty) {
+        return;
     }
+    liveListDirty = false;
+    // Off the live list first, so that nothing a destructor does can meet a half-erased list.
+    for (auto& o : objects) {
+        if (o->destroyed) {
+            graveyard.push_back(std::move(o));
+        }
+    }
+    std::erase_if(objects, [](const auto& o) { return !o; });
+    graveyard.clear();
 }
 
 void World::SortComponents() {
@@ -343,7 +351,6 @@ void World::UnloadSceneObjects() {
             DestroyNow(*go);
         }
     }
-    pendingDestroy.clear();
 }
 
 GameObject& Instantiate(const GameObject& original) {

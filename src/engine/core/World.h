@@ -136,10 +136,11 @@ private:
     FrameHooks* hooks = &defaultHooks;
     std::unordered_map<std::type_index, std::unique_ptr<WorldService>> services;
 
+    // Destroyed objects stay here, skipped, until the end of the frame frees them.
     std::vector<std::unique_ptr<GameObject>> objects;
+    std::vector<std::unique_ptr<GameObject>> graveyard;  // scratch of FreeGraveyard
     // Every live component, in execution order and then creation order.
     std::vector<Entry> ordered;
-    std::vector<std::unique_ptr<GameObject>> graveyard;
     bool liveListDirty = false;
     bool orderDirty = false;
     std::vector<Handle> pendingDestroy;

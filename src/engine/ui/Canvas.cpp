@@ -1,6 +1,7 @@
 #include "engine/ui/Canvas.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -15,38 +16,40 @@ namespace engine {
 
 namespace {
 
-// Canvas units to pixels: pixels = offset + scale * units.
-struct Mapping {
-    glm::vec2 offset{0.0f};
-    glm::vec2 scale{1.0f};
+// Scale by `k` and turn by `radians` about `pivot`, in the units of the parent's mapping.
+glm::mat3 About(glm::vec2 pivot, glm::vec2 k, float radians) {
+    const float c = std::cos(radians);
+    const float s = std::sin(radians);
+    // Columns: glm matrices are column-major.
+    const glm::mat3 turnScale{glm::vec3(c * k.x, s * k.x, 0), glm::vec3(-s * k.y, c * k.y, 0),
+                              glm::vec3(0, 0, 1)};
+    const glm::mat3 toPivot{glm::vec3(1, 0, 0), glm::vec3(0, 1, 0), glm::vec3(pivot, 1)};
+    const glm::mat3 fromPivot{glm::vec3(1, 0, 0), glm::vec3(0, 1, 0), glm::vec3(-pivot, 1)};
+    return toPivot * turnScale * fromPivot;
+}
 
-    [[nodiscard]] glm::vec2 Apply(glm::vec2 p) const { return offset + scale * p; }
-    // Then scales by `k` about `pivot` (in units) before mapping.
-    [[nodiscard]] Mapping About(glm::vec2 pivot, glm::vec2 k) const {
-        return {offset + scale * (pivot - k * pivot), scale * k};
-    }
-    [[nodiscard]] UiRect Apply(const UiRect& r) const {
-        const glm::vec2 a = Apply(r.min);
-        const glm::vec2 b = Apply(r.max);
-        return {glm::min(a, b), glm::max(a, b)};
-    }
-};
+// The turn of an object about the axis out of the screen, from where its x axis points.
+float ScreenTurn(const Transform& transform) {
+    const glm::vec3 x = transform.localRotation * glm::vec3(1, 0, 0);
+    return std::atan2(x.y, x.x);
+}
 
-void VisitTree(GameObject& object, const UiRect& parentRect, const Mapping& parentMap,
+void VisitTree(GameObject& object, const UiRect& parentRect, const glm::mat3& parentMap,
                float parentAlpha, bool root, const std::function<void(const UiNode&)>& visit) {
     if (!object.activeSelf() || (!root && object.GetComponent<Canvas>() != nullptr)) {
         return;
     }
     const RectTransform* layout = root ? nullptr : object.GetComponent<RectTransform>();
     const UiRect rect = layout ? layout->Resolve(parentRect) : parentRect;
-    Mapping map = parentMap;
+    glm::mat3 map = parentMap;
     float alpha = parentAlpha;
     if (!root) {
         const glm::vec2 pivot = rect.At(layout ? layout->pivot : glm::vec2(0.5f));
-        map = parentMap.About(pivot, glm::vec2(object.transform().localScale));
+        const Transform& transform = object.transform();
+        map = parentMap * About(pivot, glm::vec2(transform.localScale), ScreenTurn(transform));
         alpha *= layout ? layout->alpha : 1.0f;
     }
-    visit(UiNode{&object, map.Apply(rect), std::abs(map.scale.y), alpha});
+    visit(UiNode{&object, rect, map, alpha});
     for (Transform* child : object.transform().Children()) {
         VisitTree(child->gameObject(), rect, map, alpha, false, visit);
     }
@@ -58,6 +61,26 @@ Button* EnabledButton(const GameObject& object) {
 }
 
 }  // namespace
+
+bool UiNode::Contains(glm::vec2 screenPoint) const {
+    const float det = glm::determinant(toScreen);
+    if (std::abs(det) < 1e-12f) {
+        return false;  // scaled to nothing
+    }
+    return rect.Contains(glm::vec2(glm::inverse(toScreen) * glm::vec3(screenPoint, 1)));
+}
+
+UiRect UiNode::ScreenBounds() const {
+    const glm::vec2 corners[] = {ToScreen(rect.min), ToScreen(rect.max),
+                                 ToScreen({rect.min.x, rect.max.y}),
+                                 ToScreen({rect.max.x, rect.min.y})};
+    UiRect bounds{corners[0], corners[0]};
+    for (const glm::vec2 corner : corners) {
+        bounds.min = glm::min(bounds.min, corner);
+        bounds.max = glm::max(bounds.max, corner);
+    }
+    return bounds;
+}
 
 bool CatchesPointer(const GameObject& object) {
     for (const auto& component : object.Components()) {
@@ -115,13 +138,14 @@ glm::ivec2 Canvas::ScreenSize() const {
 void Canvas::Walk(glm::ivec2 screen, const std::function<void(const UiNode&)>& visit) const {
     const float scale = ScaleFor(screen);
     const UiRect whole{{0.0f, 0.0f}, SizeFor(screen)};
-    VisitTree(gameObject(), whole, Mapping{{0.0f, 0.0f}, glm::vec2(scale)}, 1.0f, true, visit);
+    const glm::mat3 toPixels{glm::vec3(scale, 0, 0), glm::vec3(0, scale, 0), glm::vec3(0, 0, 1)};
+    VisitTree(gameObject(), whole, toPixels, 1.0f, true, visit);
 }
 
 GameObject* Canvas::HitTest(glm::vec2 point, glm::ivec2 screen) const {
     GameObject* top = nullptr;
     Walk(screen, [&](const UiNode& node) {
-        if (node.alpha > 0.0f && node.rect.Contains(point) && CatchesPointer(*node.object)) {
+        if (node.alpha > 0.0f && CatchesPointer(*node.object) && node.Contains(point)) {
             top = node.object;
         }
     });
@@ -132,7 +156,7 @@ std::optional<UiRect> Canvas::ScreenRect(const GameObject& object, glm::ivec2 sc
     std::optional<UiRect> found;
     Walk(screen, [&](const UiNode& node) {
         if (node.object == &object) {
-            found = node.rect;
+            found = node.ScreenBounds();
         }
     });
     return found;
@@ -142,6 +166,7 @@ void Canvas::Flush(RenderBackend& backend, int screenHeight) {
     if (batch.empty()) {
         return;
     }
+    // The backend counts pixels from the top.
     for (Vertex2D& v : batch) {
         v.position.y = float(screenHeight) - v.position.y;
     }
@@ -162,7 +187,7 @@ void Canvas::DrawOverlay(RenderBackend& backend) {
             tint = button->Tint();
         }
         tint.a *= node.alpha;
-        const WidgetPaint paint{node.rect, node.pixelsPerUnit, tint};
+        const WidgetPaint paint{node.rect, tint};
         for (const auto& component : node.object->Components()) {
             const auto* widget = dynamic_cast<const Widget*>(component.get());
             if (!widget || !widget->enabled()) {
@@ -173,7 +198,11 @@ void Canvas::DrawOverlay(RenderBackend& backend) {
                 Flush(backend, screen.y);
                 batchTexture = texture;
             }
+            const std::size_t first = batch.size();
             widget->Build(paint, batch);
+            for (std::size_t i = first; i < batch.size(); ++i) {
+                batch[i].position = node.ToScreen(batch[i].position);
+            }
         }
     });
     Flush(backend, screen.y);

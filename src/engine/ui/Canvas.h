@@ -35,9 +35,17 @@ class Texture;
 // One object of a canvas tree as laid out for a drawable size.
 struct UiNode {
     GameObject* object = nullptr;
-    UiRect rect;                 // drawable pixels, y up
-    float pixelsPerUnit = 1.0f;  // canvas scale times the scales above and at this object
-    float alpha = 1.0f;          // product of the RectTransform alphas down to this object
+    UiRect rect;            // its own rectangle, in canvas units before its scale and turn
+    glm::mat3 toScreen{1};  // from those units to drawable pixels (y up)
+    float alpha = 1.0f;     // product of the RectTransform alphas down to this object
+
+    [[nodiscard]] glm::vec2 ToScreen(glm::vec2 p) const {
+        return glm::vec2(toScreen * glm::vec3(p, 1));
+    }
+    // Whether a point in drawable pixels falls inside the (scaled, turned) rectangle.
+    [[nodiscard]] bool Contains(glm::vec2 screenPoint) const;
+    // The smallest upright rectangle in drawable pixels holding the drawn rectangle.
+    [[nodiscard]] UiRect ScreenBounds() const;
 };
 
 class Canvas : public ComponentT<Canvas>, public Overlay {
@@ -65,7 +73,7 @@ public:
     void Walk(glm::ivec2 screen, const std::function<void(const UiNode&)>& visit) const;
     // The topmost object of this canvas that catches a point (drawable pixels, y up), or null.
     [[nodiscard]] GameObject* HitTest(glm::vec2 point, glm::ivec2 screen) const;
-    // Where an object of this canvas is drawn, if it is visible.
+    // Where an object of this canvas is drawn (upright bounds), if it is visible.
     [[nodiscard]] std::optional<UiRect> ScreenRect(const GameObject& object,
                                                    glm::ivec2 screen) const;
     // The drawable size of the last frame.

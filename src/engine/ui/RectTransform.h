@@ -8,9 +8,10 @@
 // larger than the anchored area it is. The pivot (a fraction of the own rectangle) is the point
 // that `anchoredPosition` places and that the scale turns around.
 //
-// The object's Transform supplies only its localScale (x and y), scaling the rectangle and
-// everything under it about the pivot; its position and rotation are not used. An object under
-// a canvas without a RectTransform fills its parent's rectangle.
+// The object's Transform supplies its localScale (x and y) and its turn about the axis out of the
+// screen (z), both applied about the pivot to the rectangle and everything under it; its
+// position and other turns are not used. An object under a canvas without a RectTransform
+// fills its parent's rectangle.
 //
 // `alpha` fades the object's widgets and everything below it (animators fade it); at 0 nothing
 // of it can be hit by the pointer.

@@ -45,7 +45,7 @@ void Text::Build(const WidgetPaint& paint, std::vector<Vertex2D>& out) const {
         return;
     }
     const Font& font = GetFont();
-    const float size = fontSize * paint.pixelsPerUnit;
+    const float size = fontSize;
     const glm::vec2 block = font.Measure(text, size);
     const glm::vec2 anchor = AnchorPoint(alignment);
     const glm::vec2 point = paint.rect.At(anchor);

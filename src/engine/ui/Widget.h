@@ -24,9 +24,8 @@ class Texture;
 
 // What a canvas hands a widget to draw with.
 struct WidgetPaint {
-    UiRect rect;                 // the widget's rectangle in drawable pixels, y up
-    float pixelsPerUnit = 1.0f;  // canvas scale at this widget (for sizes in canvas units)
-    Color tint{1, 1, 1, 1};      // multiplies the widget's colour (fades, pressed buttons)
+    UiRect rect;             // the widget's own rectangle, in canvas units, y up
+    Color tint{1, 1, 1, 1};  // multiplies the widget's colour (fades, pressed buttons)
 };
 
 class Widget : public Component {
@@ -36,7 +35,8 @@ public:
 
     void Fields(FieldVisitor& v) override;
 
-    // Appends triangles in drawable pixels with y up; the canvas flips them for the backend.
+    // Appends triangles in the units of paint.rect; the canvas then scales, turns and places
+    // them on the screen.
     virtual void Build(const WidgetPaint& paint, std::vector<Vertex2D>& out) const = 0;
     // The texture the triangles sample, or null for plain colour.
     [[nodiscard]] virtual const Texture* DrawTexture() const { return nullptr; }

@@ -5,6 +5,7 @@
 namespace game::art {
 namespace {
 
+using engine::Color;
 using namespace palette;
 
 // Gold glints that pop up and drop back.
@@ -14,14 +15,14 @@ constexpr BurstLook COIN_BURST{.name = "Coin Burst",
                                .speedMin = 2.0f,
                                .speedMax = 4.5f,
                                .sizeMin = 0.1f,
-                               .sizeMax = 0.2f,
+                               .sizeMax = 0.22f,
                                .gravity = 7.0f,
                                .shrink = 0.7f,
                                .upwardBias = 0.9f,
                                .colorA = GOLD,
                                .colorB = GOLD_LIGHT};
 
-// Violet and yellow confetti: a surprise.
+// Violet and pink confetti: a surprise.
 constexpr BurstLook MYSTERY_BOX_BURST{.name = "Mystery Box Burst",
                                       .burstCount = 28,
                                       .startLifetime = 0.9f,
@@ -33,7 +34,7 @@ constexpr BurstLook MYSTERY_BOX_BURST{.name = "Mystery Box Burst",
                                       .shrink = 0.3f,
                                       .upwardBias = 0.8f,
                                       .colorA = MYSTERY,
-                                      .colorB = WARNING_YELLOW,
+                                      .colorB = Color::FromHex(0xFF7BD5FF),
                                       .cubes = true};
 
 // A fountain of cyan glitter rising from the gem.
@@ -42,8 +43,8 @@ constexpr BurstLook BONUS_SCORE_BURST{.name = "Bonus Score Burst",
                                       .startLifetime = 0.8f,
                                       .speedMin = 2.5f,
                                       .speedMax = 5.0f,
-                                      .sizeMin = 0.08f,
-                                      .sizeMax = 0.18f,
+                                      .sizeMin = 0.1f,
+                                      .sizeMax = 0.22f,
                                       .gravity = 4.0f,
                                       .shrink = 0.8f,
                                       .upwardBias = 1.6f,
@@ -64,19 +65,19 @@ constexpr BurstLook HEART_BURST{.name = "Heart Burst",
                                 .colorA = HEART,
                                 .colorB = HEART_LIGHT};
 
-// Quick red and steel sparks.
+// Quick red and orange sparks, as from the poles of the magnet.
 constexpr BurstLook MAGNET_BURST{.name = "Magnet Burst",
                                  .burstCount = 22,
                                  .startLifetime = 0.6f,
                                  .speedMin = 4.0f,
                                  .speedMax = 7.0f,
-                                 .sizeMin = 0.06f,
-                                 .sizeMax = 0.13f,
+                                 .sizeMin = 0.08f,
+                                 .sizeMax = 0.16f,
                                  .gravity = 10.0f,
                                  .shrink = 0.6f,
                                  .upwardBias = 0.5f,
                                  .colorA = MAGNET,
-                                 .colorB = STEEL};
+                                 .colorB = Color::FromHex(0xFFB03AFF)};
 
 // Heavy dark chunks of a smashed obstacle, flung out and falling fast.
 constexpr BurstLook CUBE_BURST{.name = "Cube Burst",

@@ -118,10 +118,9 @@ ArtPiece Fox() {
                Place({side * 0.255f, 0.43f, 0.02f}, {0, 45.0f, side * -18.0f}));
         b.BevelBox({0.12f, 0.08f, 0.16f}, 0.03f, dark, Place({side * 0.17f, -0.43f, -0.1f}));
     }
-    b.Icosphere(0.2f, 1, fur,
-                Place({0.18f, -0.2f, 0.44f}, {-20.0f, -30.0f, 0}, {0.8f, 0.8f, 1.5f}));
+    b.Icosphere(0.2f, 1, fur, Place({0.16f, -0.1f, 0.4f}, {-45.0f, -30.0f, 0}, {0.8f, 0.8f, 1.4f}));
     b.Icosphere(0.12f, 1, cream,
-                Place({0.3f, -0.13f, 0.68f}, {-20.0f, -30.0f, 0}, {1.0f, 1.0f, 1.2f}));
+                Place({0.25f, 0.08f, 0.55f}, {-45.0f, -30.0f, 0}, {1.0f, 1.0f, 1.2f}));
     AddEyes(b, {0.15f, 0.08f, -0.36f}, 0.075f);
     return Piece("Fox", b);
 }

@@ -31,6 +31,6 @@ inline constexpr Color MYSTERY = Color::FromHex(0x9B5DE5FF);
 inline constexpr Color MYSTERY_DEEP = Color::FromHex(0x6C3FC0FF);
 
 // Water.
-inline constexpr Color WATER = Color{0.22f, 0.62f, 0.92f, 0.82f};
+inline constexpr Color WATER = Color{0.16f, 0.58f, 0.86f, 0.86f};
 
 }  // namespace game::art::palette

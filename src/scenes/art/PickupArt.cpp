@@ -40,10 +40,10 @@ ArtPiece BonusGem() {
 ArtPiece Heart() {
     MeshBuilder b;
     const glm::vec3 middle{0.0f, 0.42f, 0.0f};
-    b.Extrude(HeartOutline(0.62f, 48), 0.2f, HEART, Place(middle));
+    b.Extrude(HeartOutline(0.62f, 48), 0.28f, HEART, Place(middle));
     for (float side : {-1.0f, 1.0f}) {
         b.Icosphere(0.06f, 1, HEART_LIGHT,
-                    Place(middle + glm::vec3(-0.14f, 0.1f, side * 0.1f), {0, 0, 40.0f},
+                    Place(middle + glm::vec3(-0.14f, 0.1f, side * 0.14f), {0, 0, 40.0f},
                           {1.4f, 0.8f, 0.3f}));
     }
     return Piece("Heart", b, 0.05f);

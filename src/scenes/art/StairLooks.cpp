@@ -104,21 +104,30 @@ ArtPiece Candy() {
     return Piece("Candy", b);
 }
 
-// A clear ice block under a cap of snow, icicles hanging from its edges.
+// A block of clear ice with drifts of snow on its top and icicles hanging from its edges.
 ArtPiece Ice() {
     MeshBuilder b;
-    const Color ice = Color::FromHex(0x9FDDF2FF);
-    const Color snow = Color::FromHex(0xF3FAFFFF);
-    Span(b, {-HALF_X + 0.02f, -0.34f, -HALF_Z + 0.02f}, {HALF_X - 0.02f, -0.08f, HALF_Z - 0.02f},
-         ice, 0.05f);
-    Span(b, {-HALF_X, -0.11f, -HALF_Z}, {HALF_X, 0.0f, HALF_Z}, snow, 0.05f);
+    const Color ice = Color::FromHex(0x8FD6F0FF);
+    const Color glaze = Color::FromHex(0xC9F1FFFF);
+    const Color snow = Color::FromHex(0xF5FBFFFF);
+    constexpr float TOP = -0.03f;
+    Span(b, {-HALF_X + 0.02f, -0.34f, -HALF_Z + 0.02f},
+         {HALF_X - 0.02f, TOP - 0.04f, HALF_Z - 0.02f}, ice, 0.05f);
+    Span(b, {-HALF_X, -0.12f, -HALF_Z}, {HALF_X, TOP, HALF_Z}, glaze, 0.04f);
     Scatter scatter(11);
+    // Low drifts whose crowns are the top of the footprint; the middle stays clear for landing.
+    const std::array<glm::vec4, 6> drifts{{{-1.9f, -0.55f, 0.5f, 0.32f},
+                                           {-1.2f, 0.6f, 0.38f, 0.3f},
+                                           {0.3f, -0.62f, 0.45f, 0.28f},
+                                           {1.1f, 0.55f, 0.55f, 0.34f},
+                                           {1.95f, -0.5f, 0.4f, 0.3f},
+                                           {-0.5f, 0.7f, 0.3f, 0.22f}}};
+    for (const glm::vec4& d : drifts) {
+        b.Icosphere(
+            1.0f, 1, snow,
+            Place({d.x, TOP, d.y}, {0.0f, scatter.Range(0.0f, 180.0f), 0.0f}, {d.z, -TOP, d.w}));
+    }
     for (float side : {-1.0f, 1.0f}) {
-        for (float x = -2.2f; x < 2.3f; x += 0.55f) {
-            b.Icosphere(0.11f, 1, snow,
-                        Place({x + scatter.Range(-0.1f, 0.1f), -0.12f, side * (HALF_Z - 0.04f)}, {},
-                              {1.3f, 0.7f, 0.35f}));
-        }
         const float top = -0.33f;
         for (int i = 0; i < 7; ++i) {
             // Pointing down; the middle one is the longest and marks the bottom of the footprint.
@@ -129,10 +138,10 @@ ArtPiece Ice() {
                          {180.0f, 0.0f, 0.0f}));
         }
     }
-    const Color shine = Color::FromHex(0xE4F7FFFF);
+    const Color shine = Color::FromHex(0xEAF9FFFF);
     for (float x : {-1.6f, 0.4f, 1.9f}) {
-        b.Box({0.06f, 0.2f, 0.02f}, shine,
-              Place({x, -0.22f, -HALF_Z + 0.02f}, {0.0f, 0.0f, -25.0f}));
+        b.Box({0.06f, 0.18f, 0.02f}, shine,
+              Place({x, -0.2f, -HALF_Z + 0.02f}, {0.0f, 0.0f, -25.0f}));
     }
     return Piece("Ice", b, 0.08f);
 }
@@ -190,13 +199,13 @@ ArtPiece Grass() {
     return Piece("Grass", b);
 }
 
-// Violet moon rock with craters and a few glowing crystals set into it.
+// Pale moon rock with craters and a few glowing crystals set into its sides.
 ArtPiece Moon() {
     MeshBuilder b;
-    Span(b, {-HALF_X, BOTTOM, -HALF_Z}, {HALF_X, -0.03f, HALF_Z}, Color::FromHex(0x8C7FB3FF),
+    Span(b, {-HALF_X, BOTTOM, -HALF_Z}, {HALF_X, -0.03f, HALF_Z}, Color::FromHex(0xE6DFC3FF),
          0.08f);
     Scatter scatter(13);
-    const Color crater = Color::FromHex(0x6F6399FF);
+    const Color crater = Color::FromHex(0xBDB293FF);
     for (int i = 0; i < 9; ++i) {
         const float r = scatter.Range(0.12f, 0.24f);
         // A raised rim around a shallow dip; the rims are the top of the footprint.

@@ -105,7 +105,8 @@ glm::ivec2 GlWindow::WindowSize() const {
 }
 
 std::string GlWindow::Description() const {
-    return std::string(GlText(GL_VERSION)) + " on " + GlText(GL_RENDERER);
+    // Desktop drivers give the bare number; ES ones lead with "OpenGL ES".
+    return std::string(gles ? "" : "OpenGL ") + GlText(GL_VERSION) + " on " + GlText(GL_RENDERER);
 }
 
 void GlWindow::SwapBuffers() {
