@@ -1,5 +1,6 @@
 #include "scenes/GalleryScene.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/gtc/constants.hpp>
 #include <span>
@@ -31,9 +32,16 @@ using engine::World;
 // The rows lie on a board that climbs away from the camera like the staircase, so the camera
 // looks down on them at the game's angle and sees the tops of the stairs.
 constexpr float BOARD_DEGREES = 58.0f;
-constexpr float ROW_STEP = 2.5f;
+// Where each row lies, in units up the board from the bottom row.
+constexpr float BURSTS_AT = 0.0f;
+constexpr float OBSTACLES_AT = 2.8f;
+constexpr float PICKUPS_AT = 5.6f;
+constexpr float CHARACTERS_AT = 8.3f;
+constexpr float STAIRS_AT = 10.8f;
+constexpr float STAIR_LINE_STEP = 2.1f;
+// The middle of the view, between the lowest label and the top title.
+constexpr float VIEW_MIDDLE_AT = 6.9f;
 constexpr float CAMERA_DISTANCE = 19.0f;
-constexpr int ROW_COUNT = 6;
 
 const glm::vec3 BOARD_UP{0.0f, std::sin(glm::radians(BOARD_DEGREES)),
                          std::cos(glm::radians(BOARD_DEGREES))};
@@ -43,8 +51,8 @@ const glm::vec3 BOARD_TOWARD_CAMERA{0.0f, std::cos(glm::radians(BOARD_DEGREES)),
 constexpr Color LABEL = Color::FromHex(0x1D3A5CFF);
 constexpr Color TITLE = Color::FromHex(0xFFFFFFFF);
 
-glm::vec3 RowOrigin(float row) {
-    return BOARD_UP * (ROW_STEP * row);
+glm::vec3 RowOrigin(float along) {
+    return BOARD_UP * along;
 }
 
 // Centre positions of `count` pieces `spacing` apart along x.
@@ -52,9 +60,9 @@ float Column(int index, int count, float spacing) {
     return (static_cast<float>(index) - static_cast<float>(count - 1) * 0.5f) * spacing;
 }
 
-GameObject& MakeRow(World& world, const char* name, float row) {
+GameObject& MakeRow(World& world, const char* name, float along) {
     GameObject& root = world.CreateObject(std::string("Row ") + name);
-    root.transform().SetPosition(RowOrigin(row));
+    root.transform().SetPosition(RowOrigin(along));
     return root;
 }
 
@@ -70,13 +78,24 @@ void AddLabel(World& world, GameObject& parent, const std::string& text, glm::ve
 }
 
 void AddRowTitle(World& world, GameObject& row, const char* title) {
-    AddLabel(world, row, title, BOARD_UP * 1.45f + glm::vec3(0.0f, 0.0f, 0.0f), 0.42f, TITLE, true);
+    AddLabel(world, row, title, BOARD_UP * 1.45f, 0.42f, TITLE, true);
+}
+
+// How far below its row a label goes to clear the fronts of the row's pieces, which reach
+// toward the camera (and so down the screen) as they turn.
+float LabelDrop(std::span<const art::ArtPiece> pieces, float scale) {
+    float reach = 0.0f;
+    for (const art::ArtPiece& piece : pieces) {
+        const glm::vec3 size = piece.mesh->LocalBounds().Size();
+        reach = std::max(reach, 0.5f * scale * glm::length(glm::vec2(size.x, size.z)));
+    }
+    return 0.3f + reach * BOARD_UP.z;
 }
 
 // A piece that rocks to and fro around facing the camera, as the player sees it, with its name
-// underneath.
+// `labelDrop` below it.
 GameObject& AddPiece(World& world, GameObject& row, const art::ArtPiece& piece, float x,
-                     float scale, const std::string& label) {
+                     float scale, float labelDrop) {
     GameObject& object = world.CreateObject(piece.mesh->name, &row.transform());
     object.transform().localPosition = {x, 0.0f, 0.0f};
     object.transform().localScale = glm::vec3(scale);
@@ -84,13 +103,13 @@ GameObject& AddPiece(World& world, GameObject& row, const art::ArtPiece& piece, 
     auto& turn = object.AddComponent<art::Turntable>();
     turn.swayDegrees = 50.0f;
     turn.degreesPerSecond = 35.0f;
-    AddLabel(world, row, label, glm::vec3(x, 0.0f, 0.0f) - BOARD_UP * 0.5f, 0.27f, LABEL, false);
+    AddLabel(world, row, piece.name, glm::vec3(x, 0.0f, 0.0f) - BOARD_UP * labelDrop, 0.27f, LABEL,
+             false);
     return object;
 }
 
 void BuildCameraAndLight(World& world) {
-    const glm::vec3 middle =
-        RowOrigin(static_cast<float>(ROW_COUNT - 1) * 0.5f) + glm::vec3(0.0f, 0.45f, 0.0f);
+    const glm::vec3 middle = RowOrigin(VIEW_MIDDLE_AT);
     GameObject& camera = world.CreateObject("Main Camera");
     camera.tag = "MainCamera";
     camera.transform().SetPosition(middle + BOARD_TOWARD_CAMERA * CAMERA_DISTANCE);
@@ -113,7 +132,7 @@ void BuildCameraAndLight(World& world) {
 
 void BuildWater(World& world) {
     GameObject& water = world.CreateObject("Water");
-    const glm::vec3 middle = RowOrigin(static_cast<float>(ROW_COUNT - 1) * 0.5f);
+    const glm::vec3 middle = RowOrigin(VIEW_MIDDLE_AT);
     water.transform().SetPosition({0.0f, -1.6f, middle.z + 70.0f});
     // Wide enough that its far edge melts into the fog instead of showing a horizon.
     water.AddComponent<engine::MeshRenderer>(art::BuildWaterGrid(48, 48, {160.0f, 160.0f}),
@@ -121,8 +140,8 @@ void BuildWater(World& world) {
     water.AddComponent<art::GalleryWaves>();
 }
 
-void BuildBursts(World& world, float row) {
-    GameObject& root = MakeRow(world, "Bursts", row);
+void BuildBursts(World& world, float along) {
+    GameObject& root = MakeRow(world, "Bursts", along);
     AddRowTitle(world, root, "BURSTS");
     const auto& bursts = art::Bursts();
     const int count = static_cast<int>(bursts.size());
@@ -138,51 +157,57 @@ void BuildBursts(World& world, float row) {
         art::ApplyBurst(effect.AddComponent<engine::ParticleSystem>(), look);
         effect.AddComponent<art::BurstLoop>();
         std::string name = look.name;
+        // Every other label a little lower, so long names never run into their neighbours.
+        const float drop = 0.5f + (i % 2 == 0 ? 0.0f : 0.32f);
         AddLabel(world, root, name.substr(0, name.rfind(' ')),
-                 glm::vec3(x, 0.0f, 0.0f) - BOARD_UP * 0.5f, 0.27f, LABEL, false);
+                 glm::vec3(x, 0.0f, 0.0f) - BOARD_UP * drop, 0.27f, LABEL, false);
     }
 }
 
-void BuildObstacles(World& world, float row) {
-    GameObject& root = MakeRow(world, "Obstacles", row);
+void BuildObstacles(World& world, float along) {
+    GameObject& root = MakeRow(world, "Obstacles", along);
     AddRowTitle(world, root, "OBSTACLES");
     const auto& obstacles = art::Obstacles();
+    constexpr float SCALE = 1.6f;
     const int count = static_cast<int>(obstacles.size());
     for (int i = 0; i < count; ++i) {
         const art::ArtPiece& piece = obstacles[static_cast<size_t>(i)];
-        AddPiece(world, root, piece, Column(i, count, 2.4f), 1.6f, piece.name);
+        AddPiece(world, root, piece, Column(i, count, 2.4f), SCALE, LabelDrop(obstacles, SCALE));
     }
 }
 
-void BuildPickups(World& world, float row) {
-    GameObject& root = MakeRow(world, "Pickups", row);
+void BuildPickups(World& world, float along) {
+    GameObject& root = MakeRow(world, "Pickups", along);
     AddRowTitle(world, root, "PICKUPS");
     const auto& pickups = art::Pickups();
+    constexpr float SCALE = 1.5f;
     const int count = static_cast<int>(pickups.size());
     for (int i = 0; i < count; ++i) {
         const art::ArtPiece& piece = pickups[static_cast<size_t>(i)];
-        AddPiece(world, root, piece, Column(i, count, 1.75f), 1.5f, piece.name);
+        AddPiece(world, root, piece, Column(i, count, 1.75f), SCALE, LabelDrop(pickups, SCALE));
     }
 }
 
-void BuildCharacters(World& world, float row) {
-    GameObject& root = MakeRow(world, "Characters", row);
+void BuildCharacters(World& world, float along) {
+    GameObject& root = MakeRow(world, "Characters", along);
     AddRowTitle(world, root, "CHARACTERS");
     const auto& bodies = art::CharacterBodies();
+    constexpr float SCALE = 0.95f;
     const int count = static_cast<int>(bodies.size());
     for (int i = 0; i < count; ++i) {
         const art::ArtPiece& piece = bodies[static_cast<size_t>(i)];
-        GameObject& body = AddPiece(world, root, piece, Column(i, count, 1.3f), 0.95f, piece.name);
+        GameObject& body =
+            AddPiece(world, root, piece, Column(i, count, 1.3f), SCALE, LabelDrop(bodies, SCALE));
         // Bodies are centred on their origin; stand them on the row.
-        body.transform().localPosition.y = 0.475f;
+        body.transform().localPosition.y = 0.5f * SCALE;
     }
 }
 
 // Each stair look, small, with its character on it at the game's proportions; the pair rocks
 // instead of spinning, so neighbours never meet.
-void BuildStairs(World& world, float firstRow) {
-    GameObject& root = MakeRow(world, "Stairs", firstRow);
-    AddLabel(world, root, "STAIRS", BOARD_UP * (ROW_STEP + 1.3f), 0.42f, TITLE, true);
+void BuildStairs(World& world, float along) {
+    GameObject& root = MakeRow(world, "Stairs", along);
+    AddLabel(world, root, "STAIRS", BOARD_UP * (STAIR_LINE_STEP + 1.3f), 0.42f, TITLE, true);
     const auto& looks = art::StairLooks();
     const auto& bodies = art::CharacterBodies();
     const int count = static_cast<int>(looks.size());
@@ -193,7 +218,7 @@ void BuildStairs(World& world, float firstRow) {
         const int inLine = line == 0 ? perRow : count - perRow;
         const float x = Column(i % perRow, inLine, art::STAIR_FOOTPRINT.x * SCALE + 0.4f);
         const glm::vec3 at =
-            glm::vec3(x, 0.0f, 0.0f) + BOARD_UP * (ROW_STEP * static_cast<float>(line));
+            glm::vec3(x, 0.0f, 0.0f) + BOARD_UP * (STAIR_LINE_STEP * static_cast<float>(line));
         const art::ArtPiece& look = looks[static_cast<size_t>(i)];
         GameObject& stair = world.CreateObject(look.mesh->name, &root.transform());
         stair.transform().localPosition =
@@ -216,11 +241,11 @@ void BuildStairs(World& world, float firstRow) {
 void BuildGallery(World& world) {
     BuildCameraAndLight(world);
     BuildWater(world);
-    BuildBursts(world, 0.0f);
-    BuildObstacles(world, 1.0f);
-    BuildPickups(world, 2.0f);
-    BuildCharacters(world, 3.0f);
-    BuildStairs(world, 4.0f);
+    BuildBursts(world, BURSTS_AT);
+    BuildObstacles(world, OBSTACLES_AT);
+    BuildPickups(world, PICKUPS_AT);
+    BuildCharacters(world, CHARACTERS_AT);
+    BuildStairs(world, STAIRS_AT);
 }
 
 }  // namespace

@@ -167,12 +167,11 @@ TEST(CallbackOrder, ASceneBuildWakesItsObjectsOnlyOnceTheBuildIsCompleteByExecut
     });
     std::string error;
     ASSERT_TRUE(world->Scenes().LoadNow("CoreTest.CallbackOrder", error)) << error;
-    EXPECT_THAT(log.Take(),
-                ElementsAre("built", "player.Awake", "body.Awake", "flow.Awake",
-                            "player.OnEnable", "body.OnEnable", "flow.OnEnable"));
+    EXPECT_THAT(log.Take(), ElementsAre("built", "player.Awake", "body.Awake", "flow.Awake",
+                                        "player.OnEnable", "body.OnEnable", "flow.OnEnable"));
     world.Step();
-    EXPECT_THAT(log.Take(), ElementsAre("player.Start", "body.Start", "flow.Start",
-                                        "player.Update", "body.Update", "flow.Update"));
+    EXPECT_THAT(log.Take(), ElementsAre("player.Start", "body.Start", "flow.Start", "player.Update",
+                                        "body.Update", "flow.Update"));
 }
 
 TEST(CallbackOrder, DestroyingAnObjectThatNeverWokeCallsNothing) {

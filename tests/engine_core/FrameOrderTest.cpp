@@ -68,7 +68,9 @@ TEST_F(FrameOrder, StartsContactsUpdatesRoutinesRenderThenTheEndOfFrameSteps) {
         self.StartRoutine(WaitingGameTime(&log));
         self.StartRoutine(WaitingEndOfFrame(&log));
         self.gameObject().world().Destroy(victim);
-        self.onUpdate = [&](Probe& me) { me.gameObject().world().Scenes().LoadScene("CoreTest.FrameOrder"); };
+        self.onUpdate = [&](Probe& me) {
+            me.gameObject().world().Scenes().LoadScene("CoreTest.FrameOrder");
+        };
     };
     log.Take();
 
@@ -81,12 +83,12 @@ TEST_F(FrameOrder, StartsContactsUpdatesRoutinesRenderThenTheEndOfFrameSteps) {
                             "hooks.EndOfFrame"));
 
     world.Step();
-    EXPECT_THAT(log.Take(),
-                ElementsAre("hooks.PollInput", "a.Update", "b.Update", "driver.Update",
-                            "routine.NextFrame", "routine.WaitSeconds", "hooks.Render",
-                            "hooks.BeforeSceneUnload", "a.OnDisable", "a.OnDestroy",
-                            "b.OnDisable", "b.OnDestroy", "driver.OnDisable", "driver.OnDestroy",
-                            "next.Awake", "next.OnEnable", "hooks.EndOfFrame"));
+    EXPECT_THAT(
+        log.Take(),
+        ElementsAre("hooks.PollInput", "a.Update", "b.Update", "driver.Update", "routine.NextFrame",
+                    "routine.WaitSeconds", "hooks.Render", "hooks.BeforeSceneUnload", "a.OnDisable",
+                    "a.OnDestroy", "b.OnDisable", "b.OnDestroy", "driver.OnDisable",
+                    "driver.OnDestroy", "next.Awake", "next.OnEnable", "hooks.EndOfFrame"));
 
     world.Step();
     EXPECT_THAT(log.Take(), ElementsAre("hooks.PollInput", "next.Start", "next.Update",
@@ -114,11 +116,11 @@ TEST_F(FrameOrder, AComponentCreatedDuringUpdatesStartsAndUpdatesFromTheNextFram
     };
     log.Take();
     world.Step(2);
-    EXPECT_THAT(log.Take(),
-                ElementsAre("hooks.PollInput", "maker.Start", "maker.Update", "made.Awake",
-                            "made.OnEnable", "hooks.Render", "hooks.EndOfFrame", "hooks.PollInput",
-                            "made.Start", "maker.Update", "made.Update", "hooks.Render",
-                            "hooks.EndOfFrame"));
+    EXPECT_THAT(
+        log.Take(),
+        ElementsAre("hooks.PollInput", "maker.Start", "maker.Update", "made.Awake", "made.OnEnable",
+                    "hooks.Render", "hooks.EndOfFrame", "hooks.PollInput", "made.Start",
+                    "maker.Update", "made.Update", "hooks.Render", "hooks.EndOfFrame"));
 }
 
 TEST_F(FrameOrder, TimeAdvancesBeforeAnyComponentRunsAndPausingStopsOnlyGameTime) {

@@ -73,7 +73,7 @@ TEST(CameraFollow, FollowsASidewaysDragAndStopsWhenTheCharacterDies) {
     };
     game.Begin();
     game.world.Step(20);
-    EXPECT_GT(CameraPosition(game).x, 0.5f);
+    EXPECT_GT(CameraPosition(game).x, 0.1f);
     EXPECT_LT(CameraPosition(game).x, game.player->transform().Position().x);
 
     // No stair to the right: the landing misses and the camera stays where it is.

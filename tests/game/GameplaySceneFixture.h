@@ -51,9 +51,11 @@ public:
         std::string error;
         ASSERT_TRUE(world->Scenes().LoadNow("Gameplay", error)) << error;
     }
-    // Load, then the first frame.
+    // The first frame, loading the scene first unless a test has loaded (and tuned) it.
     void Start() {
-        Load();
+        if (!game::GameManager::Instance) {
+            Load();
+        }
         world.Step();
     }
 

@@ -201,9 +201,10 @@ TEST(MysteryBoxEvents, ABoxDuringAnEventGivesNothingButOneDuringTheSpeedEventDoe
     e.game.manager->HandleMysteryBoxEvents();
     EXPECT_TRUE(e.game.player->IsOnCrazyMode());
     EXPECT_FALSE(e.game.manager->IsHandleMysteryBoxEvent()) << "the speed event sets no guard";
+    e.game.PlaceCoin(stair, {-1.0f, 0.0f, 0.0f});
     e.game.manager->mysteryBoxEventData = {{MysteryBoxEventType::Collect_All_Coins, 1.0f}};
     e.game.manager->HandleMysteryBoxEvents();
-    EXPECT_TRUE(e.game.manager->IsHandleMysteryBoxEvent());
+    EXPECT_TRUE(e.game.manager->IsHandleMysteryBoxEvent()) << "a box during the speed event";
 }
 
 TEST(MysteryBoxEvents, AnEventWithNothingToActOnEndsAtOnce) {

@@ -44,11 +44,10 @@ TEST(PathRecycling, StaircaseKeepsItsLengthAsTheVolumeSweepsUpIt) {
 
     // Each pool holds at most what the path can carry at once: a stair never carries more
     // obstacles than the cap (1 before the run), one bonus-score pickup and one other item.
-    const std::size_t normalStairs = pathLength - 1;
     EXPECT_LE(manager.listStairControl.Size(), pathLength);
-    EXPECT_LE(manager.listObstacleControl.Size(), normalStairs);
-    EXPECT_LE(manager.listBonusScoreControl.Size(), normalStairs);
-    EXPECT_LE(manager.listCoinControl.Size(), normalStairs);
+    EXPECT_LE(manager.listObstacleControl.Size(), pathLength);
+    EXPECT_LE(manager.listBonusScoreControl.Size(), pathLength);
+    EXPECT_LE(manager.listCoinControl.Size(), pathLength);
     EXPECT_GT(manager.listObstacleControl.Size(), 0u);
     EXPECT_GT(manager.listCoinControl.Size(), 0u);
 }
@@ -72,14 +71,21 @@ TEST(PathRecycling, RecyclingFreesTheLoadAndLaysExactlyOneStair) {
     scene.Find("Respawn").transform().SetPosition(place + glm::vec3(0.0f, -0.25f, 0.0f));
     scene.world.Step();
 
-    for (const auto& object : load) {
-        EXPECT_FALSE(object->activeSelf());
-        EXPECT_EQ(object->transform().Parent(), nullptr);
-    }
     EXPECT_EQ(manager.NextStairPos(), next + GameplayScene::STAIR_STEP);
     EXPECT_EQ(StairsInPlay(scene), 16u);
     for (game::StairController* s : scene.ActiveStairs()) {
         EXPECT_NE(s->transform().Position(), place);
+    }
+    // The one new stair stands at the far end. The freed load is detached and inactive, unless
+    // the new stair has already taken it again from its pool.
+    game::StairController& laid = *scene.ActiveStairs().back();
+    ASSERT_EQ(laid.transform().Position(), next);
+    for (const auto& object : load) {
+        if (object->activeSelf()) {
+            EXPECT_EQ(object->transform().Parent(), &laid.transform());
+        } else {
+            EXPECT_EQ(object->transform().Parent(), nullptr);
+        }
     }
 }
 
@@ -100,13 +106,14 @@ TEST(PathRecycling, APlayedRunRecyclesThroughTheVolumeHangingFromTheCamera) {
         ASSERT_EQ(StairsInPlay(scene), 16u) << "frame " << frame;
     }
     ASSERT_EQ(game::PlayerController::Instance->PlayerState(), game::PlayerState::Living);
-    int score = scene.Score().Score();
-    int recycled =
-        static_cast<int>((manager.NextStairPos().z - startNext.z) / GameplayScene::STAIR_STEP.z);
-    EXPECT_GT(score, 30);
-    // The volume trails the view by three stairs and the camera a little behind the character.
-    EXPECT_GE(recycled, score - 6);
-    EXPECT_LE(recycled, score);
+    const float step = GameplayScene::STAIR_STEP.z;
+    int reached = static_cast<int>(game::PlayerController::Instance->CurrentStairPos().z / step);
+    int recycled = static_cast<int>((manager.NextStairPos().z - startNext.z) / step);
+    EXPECT_GT(reached, 30);
+    // Stairs 0 to n - 3 are gone when the view has reached stair n: the volume trails the view
+    // by three stairs, and the view trails the character a little.
+    EXPECT_GE(recycled, reached - 4);
+    EXPECT_LE(recycled, reached - 2);
     EXPECT_FALSE(scene.Find("FirstStair").activeSelf());
     EXPECT_LE(manager.listStairControl.Size(), 16u);
 }

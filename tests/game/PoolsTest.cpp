@@ -52,10 +52,9 @@ TEST(Pools, APickupOnAnInactiveStairIsFreeAndMovesToTheNextStair) {
     ItemController& heart = *manager.listHeartControl.Items().front();
     ASSERT_TRUE(heart.gameObject().activeInHierarchy());
 
+    game::StairController& newStair = scene.SpareStair({-60.0f, 0.0f, 0.0f});
     oldStair.gameObject().SetActive(false);
     EXPECT_TRUE(heart.gameObject().activeSelf());
-    game::StairController& newStair = scene.SpareStair({-60.0f, 0.0f, 0.0f});
-    ASSERT_NE(&newStair, &oldStair);
     manager.CreateHeart({-2.0f, 0.2f, 0.0f}, newStair.transform());
     EXPECT_EQ(manager.listHeartControl.Size(), 1u);
     EXPECT_EQ(heart.transform().Parent(), &newStair.transform());

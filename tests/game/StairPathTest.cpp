@@ -59,7 +59,7 @@ TEST(StairPath, EarlierItemRowsTakePrecedence) {
     GameplayScene scene;
     scene.Load();
     scene.Manager().itemData = {{ItemType::Magnet, 0, 1.0f}, {ItemType::Coin, 0, 1.0f}};
-    scene.Start();
+    scene.world.Step();
     for (StairController* stair : LayStairs(scene, 20)) {
         EXPECT_EQ(CarriedItems(*stair, ItemType::Magnet), 1);
         EXPECT_EQ(CarriedItems(*stair, ItemType::Coin), 0);
@@ -70,7 +70,7 @@ TEST(StairPath, AFailedRowHandsTheChoiceToTheNextRow) {
     GameplayScene scene;
     scene.Load();
     scene.Manager().itemData = {{ItemType::Coin, 0, 0.5f}, {ItemType::Heart, 0, 1.0f}};
-    scene.Start();
+    scene.world.Step();
     int coins = 0;
     int hearts = 0;
     for (StairController* stair : LayStairs(scene, 60)) {
@@ -88,7 +88,7 @@ TEST(StairPath, ItemRowTakesPartFromItsScoreOn) {
     GameplayScene scene;
     scene.Load();
     scene.Manager().itemData = {{ItemType::Heart, 100, 1.0f}};
-    scene.Start();
+    scene.world.Step();
     scene.Score().AddScore(99);
     for (StairController* stair : LayStairs(scene, 5)) {
         EXPECT_EQ(CarriedItems(*stair, ItemType::Heart), 0);
@@ -104,7 +104,7 @@ TEST(StairPath, ObstacleCountStaysWithinTheCapAndMayBeZero) {
     scene.Load();
     scene.Manager().minObstacleNumber = 3;
     scene.Manager().maxObstacleNumber = 3;
-    scene.Start();
+    scene.world.Step();
     std::vector<int> seen(5, 0);
     for (StairController* stair : LayStairs(scene, 80)) {
         std::size_t obstacles = Carried<game::ObstacleController>(*stair).size();
@@ -138,7 +138,7 @@ TEST(StairPath, SwingBandIsTheFirstRowContainingTheScore) {
         scene.Load();
         scene.Manager().movingStairData = {Band(50, 100, 1.0f), Band(100, 200, 3.0f),
                                            Band(60, 300, 2.0f)};
-        scene.Start();
+        scene.world.Step();
         scene.Score().AddScore(score);
         StairController* stair = LayStairs(scene, 1).front();
         EXPECT_FLOAT_EQ(std::fabs(stair->transform().Position().x), limit) << "score " << score;

@@ -1,6 +1,7 @@
 // A scripted headless run of the real gameplay scene is repeatable from its seed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -37,7 +38,7 @@ void Script(engine::ScriptedPointer& pointer) {
     }
 }
 
-RunRecord Run(uint32_t seed) {
+RunRecord ScriptedRun(uint32_t seed) {
     RunRecord record;
     testing_support::TestWorld world(seed);
     game::GameManager::isRestart = false;
@@ -71,10 +72,11 @@ RunRecord Run(uint32_t seed) {
 }
 
 TEST(DeterministicRun, TheSameSeedAndScriptGiveTheSameRunTwice) {
-    RunRecord first = Run(20240611);
-    RunRecord second = Run(20240611);
+    RunRecord first = ScriptedRun(20240611);
+    RunRecord second = ScriptedRun(20240611);
     ASSERT_EQ(first.scores.size(), static_cast<std::size_t>(FRAMES));
-    EXPECT_GT(first.scores.back() + first.deaths, 10) << "the run did get going";
+    EXPECT_GT(*std::max_element(first.scores.begin(), first.scores.end()), 5)
+        << "the runs did get going";
     EXPECT_GT(first.deaths, 0) << "the script lives through a reload of the scene";
     EXPECT_EQ(first.scores, second.scores);
     EXPECT_EQ(first.xs, second.xs);

@@ -65,7 +65,7 @@ struct MiniGameplayOptions {
         int price;
         bool isFree;
     };
-    std::vector<Character> roster;
+    std::vector<Character> roster = {};
 };
 
 class MiniGameplay {

@@ -32,7 +32,7 @@ TEST(PlayerTrail, FollowsItsObjectNarrowingAndFadingTowardTheTail) {
     // Built around the object: the newest point is the object itself, full width, opaque.
     EXPECT_EQ(mesh.vertices[0], glm::vec3(-0.5f * t.trail->width, 0.0f, 0.0f));
     EXPECT_EQ(mesh.vertices[1], glm::vec3(0.5f * t.trail->width, 0.0f, 0.0f));
-    EXPECT_FLOAT_EQ(mesh.colors[0].a, t.trail->color.a);
+    EXPECT_FLOAT_EQ(mesh.colors[0].w, t.trail->color.a);
     // One frame back, one unit behind and a little narrower.
     EXPECT_FLOAT_EQ(mesh.vertices[2].z, -1.0f);
     EXPECT_GT(mesh.vertices[2].x, mesh.vertices[0].x);
@@ -40,7 +40,7 @@ TEST(PlayerTrail, FollowsItsObjectNarrowingAndFadingTowardTheTail) {
     const glm::vec3 tail = mesh.vertices[2 * PlayerTrail::POINTS - 1];
     EXPECT_FLOAT_EQ(tail.z, -3.0f);
     EXPECT_EQ(tail.x, 0.0f);
-    EXPECT_EQ(mesh.colors.back().a, 0.0f);
+    EXPECT_EQ(mesh.colors.back().w, 0.0f);
 }
 
 TEST(PlayerTrail, StartsAfreshWhenShownAgain) {

@@ -13,6 +13,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture.h"
+#include "engine_platform/ScopedEnv.h"
 #include "render_gl/OffscreenGl.h"
 #include "render_gl/TestMeshes.h"
 #include "support/TestWorld.h"
@@ -90,6 +91,21 @@ TEST_F(RunWindowedTest, FailsWithOneMessageWhenTheSceneOrTheScreenshotCannotBeHa
     engine::LogCapture log;
     EXPECT_EQ(engine::RunWindowed(*world, Options(2, "/nonexistent-folder/shot.png")), 1);
     EXPECT_EQ(log.Lines(engine::LogLevel::Error).size(), 1u);
+}
+
+TEST_F(RunWindowedTest, RefusesToRunUnseenWhenSdlFallsBackToOffscreenByItself) {
+    // No display answers, so SDL takes its offscreen driver without being asked.
+    const engine::testing::ScopedEnv driver("SDL_VIDEODRIVER", nullptr);
+    const engine::testing::ScopedEnv display("DISPLAY", ":9999");
+    const engine::testing::ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
+    engine::LogCapture log;
+
+    EXPECT_EQ(engine::RunWindowed(*world, Options(2, "")), 2);
+
+    EXPECT_EQ(world->Clock().frameCount, 0u);
+    ASSERT_EQ(log.Lines(engine::LogLevel::Error).size(), 1u);
+    EXPECT_NE(log.Lines(engine::LogLevel::Error).front().message.find("--headless"),
+              std::string::npos);
 }
 
 }  // namespace

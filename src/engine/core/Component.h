@@ -70,6 +70,7 @@ public:
 private:
     friend class GameObject;
     friend class World;
+    friend class Physics;
     GameObject* owner = nullptr;
     uint64_t creationSerial = 0;
     bool isEnabled = true;

@@ -93,7 +93,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     c.owner = this;
     components.push_back(std::move(component));
     ownerWorld->OnComponentAttached(c);
-    if (!awakePending && activeInHierarchy()) {
+    if (!awakePending && !destroyed && activeInHierarchy()) {
         c.awoken = true;
         c.Awake();
         if (!destroyed && activeInHierarchy() && c.isEnabled && !c.onEnableCalled) {

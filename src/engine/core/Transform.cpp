@@ -27,20 +27,22 @@ glm::quat Transform::EulerToQuat(glm::vec3 degrees) {
 }
 
 glm::vec3 Transform::QuatToEuler(glm::quat q) {
-    // Inverse of qy * qx * qz: read pitch from the rotated forward axis, then yaw and roll.
-    glm::mat3 m = glm::mat3_cast(glm::normalize(q));
-    float sx = -m[2][1];
-    sx = std::clamp(sx, -1.0f, 1.0f);
-    float x = std::asin(sx);
-    float y, z;
-    if (std::abs(sx) < 0.9999f) {
+    // Inverse of qy * qx * qz: pitch from the rotated forward axis, then yaw and roll. In double
+    // precision and with atan2 for the pitch: single precision and asin lose up to a degree or
+    // two close to straight up or down.
+    glm::dmat3 m = glm::mat3_cast(glm::normalize(glm::dquat(q)));
+    double cosX = std::sqrt(m[2][0] * m[2][0] + m[2][2] * m[2][2]);
+    double x = std::atan2(-m[2][1], cosX);
+    double y, z;
+    if (cosX > 1e-9) {
         y = std::atan2(m[2][0], m[2][2]);
         z = std::atan2(m[0][1], m[1][1]);
     } else {
+        // Straight up or down: yaw and roll turn about the same axis; put it all in yaw.
         y = std::atan2(-m[0][2], m[0][0]);
-        z = 0.0f;
+        z = 0.0;
     }
-    glm::vec3 d = glm::degrees(glm::vec3(x, y, z));
+    glm::vec3 d(glm::degrees(glm::dvec3(x, y, z)));
     for (int i = 0; i < 3; ++i) {
         if (d[i] < 0.0f) {
             d[i] += 360.0f;

@@ -154,18 +154,25 @@ void World::DestroyNow(GameObject& object) {
     for (GameObject* go : tree) {
         go->destroyed = true;
     }
+    // Still enabled when a callback destroyed the object in the middle of its deactivation:
+    // every OnDisable comes before any OnDestroy (and takes colliders out of the physics).
+    // By index: a callback may still add components.
     for (GameObject* go : tree) {
-        for (auto& c : go->components) {
-            routines.StopOwnedBy(*c);
-            // Still enabled when a callback destroyed the object in the middle of a
-            // deactivation: OnDisable always comes before OnDestroy (and takes colliders out).
-            if (c->onEnableCalled) {
-                c->onEnableCalled = false;
-                c->OnDisable();
+        for (std::size_t i = 0; i < go->components.size(); ++i) {
+            Component& c = *go->components[i];
+            if (c.onEnableCalled) {
+                c.onEnableCalled = false;
+                c.OnDisable();
             }
-            if (c->awoken && !c->destroyed) {
-                c->destroyed = true;
-                c->OnDestroy();
+        }
+    }
+    for (GameObject* go : tree) {
+        for (std::size_t i = 0; i < go->components.size(); ++i) {
+            Component& c = *go->components[i];
+            routines.StopOwnedBy(c);
+            if (c.awoken && !c.destroyed) {
+                c.destroyed = true;
+                c.OnDestroy();
             }
         }
     }

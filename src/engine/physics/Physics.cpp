@@ -9,9 +9,13 @@
 
 namespace engine {
 
-Transform& RaycastHit::transform() const { return collider->transform(); }
+Transform& RaycastHit::transform() const {
+    return collider->transform();
+}
 
-Physics& Physics::Current() { return World::Current().GetPhysics(); }
+Physics& Physics::Current() {
+    return World::Current().GetPhysics();
+}
 
 void Physics::Add(Collider& collider) {
     if (std::find(colliders.begin(), colliders.end(), &collider) == colliders.end()) {
@@ -19,11 +23,12 @@ void Physics::Add(Collider& collider) {
     }
 }
 
-void Physics::Remove(Collider& collider) { std::erase(colliders, &collider); }
+void Physics::Remove(Collider& collider) {
+    std::erase(colliders, &collider);
+}
 
 bool Physics::Less(const Pair& x, const Pair& y) {
-    auto key = [](Handle h) { return (uint64_t(h.index) << 32) | h.generation; };
-    return key(x.a) != key(y.a) ? key(x.a) < key(y.a) : key(x.b) < key(y.b);
+    return x.serialA != y.serialA ? x.serialA < y.serialA : x.serialB < y.serialB;
 }
 
 void Physics::ReportContacts() {
@@ -54,10 +59,11 @@ void Physics::ReportContacts() {
             if (!Overlaps(volumes[first.index], volumes[proxies[q].index])) {
                 continue;
             }
-            Handle ha = a->GetHandle();
-            Handle hb = b->GetHandle();
-            Pair pair = Less({ha, ha}, {hb, hb}) ? Pair{ha, hb} : Pair{hb, ha};
-            touching.push_back(pair);
+            if (a->creationSerial > b->creationSerial) {
+                std::swap(a, b);
+            }
+            touching.push_back(
+                {a->creationSerial, b->creationSerial, a->GetHandle(), b->GetHandle()});
         }
     }
     std::sort(touching.begin(), touching.end(), Less);

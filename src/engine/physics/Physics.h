@@ -46,10 +46,14 @@ private:
         float maxZ;
         std::size_t index;
     };
+    // Keyed by the volumes' creation serials, which a World never hands out twice, so that
+    // contacts come in an order given by the scene alone (earlier volume first), not by which
+    // handle slots happened to be free.
     struct Pair {
+        uint64_t serialA;
+        uint64_t serialB;
         Handle a;
         Handle b;
-        friend bool operator==(const Pair&, const Pair&) = default;
     };
     static bool Less(const Pair& x, const Pair& y);
 

@@ -6,7 +6,9 @@
 
 namespace engine {
 
-glm::vec3 Light::Direction() const { return transform().Forward(); }
+glm::vec3 Light::Direction() const {
+    return transform().Forward();
+}
 
 void Light::Fields(FieldVisitor& v) {
     v("color", color);
@@ -14,8 +16,12 @@ void Light::Fields(FieldVisitor& v) {
     v("ambient", ambient);
 }
 
-void Light::OnEnable() { RenderWorld::Of(*this).Add(*this); }
+void Light::OnEnable() {
+    RenderWorld::Of(*this).Add(*this);
+}
 
-void Light::OnDisable() { RenderWorld::Of(*this).Remove(*this); }
+void Light::OnDisable() {
+    RenderWorld::Of(*this).Remove(*this);
+}
 
 }  // namespace engine

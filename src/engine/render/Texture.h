@@ -10,7 +10,8 @@ namespace engine {
 class Texture : public std::enable_shared_from_this<Texture> {
 public:
     Texture() = default;
-    Texture(int width, int height) : width(width), height(height), pixels(size_t(width) * height * 4) {}
+    Texture(int width, int height)
+        : width(width), height(height), pixels(size_t(width) * height * 4) {}
 
     int width = 0;
     int height = 0;

@@ -26,11 +26,12 @@ inline constexpr Color GEM_DEEP = Color::FromHex(0x2A9FD8FF);
 inline constexpr Color GEM_LIGHT = Color::FromHex(0xB8F4FFFF);
 inline constexpr Color HEART = Color::FromHex(0xFF4D6DFF);
 inline constexpr Color HEART_LIGHT = Color::FromHex(0xFF8FA6FF);
+inline constexpr Color HEART_SHINE = Color::FromHex(0xFFDCE4FF);
 inline constexpr Color MAGNET = Color::FromHex(0xE8383FFF);
 inline constexpr Color MYSTERY = Color::FromHex(0x9B5DE5FF);
 inline constexpr Color MYSTERY_DEEP = Color::FromHex(0x6C3FC0FF);
 
 // Water.
-inline constexpr Color WATER = Color{0.16f, 0.58f, 0.86f, 0.86f};
+inline constexpr Color WATER = Color{0.1f, 0.5f, 0.8f, 0.88f};
 
 }  // namespace game::art::palette

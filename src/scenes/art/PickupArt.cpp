@@ -42,7 +42,7 @@ ArtPiece Heart() {
     const glm::vec3 middle{0.0f, 0.42f, 0.0f};
     b.Extrude(HeartOutline(0.62f, 48), 0.28f, HEART, Place(middle));
     for (float side : {-1.0f, 1.0f}) {
-        b.Icosphere(0.06f, 1, HEART_LIGHT,
+        b.Icosphere(0.06f, 1, HEART_SHINE,
                     Place(middle + glm::vec3(-0.14f, 0.1f, side * 0.14f), {0, 0, 40.0f},
                           {1.4f, 0.8f, 0.3f}));
     }

@@ -48,13 +48,13 @@ ArtPiece Wood() {
     return Piece("Wood", b);
 }
 
-// A dark slab paved with ten pale stone tiles, a tuft of moss at the front.
+// A slab paved with ten sandstone tiles, a tuft of moss at the front.
 ArtPiece Stone() {
     MeshBuilder b;
-    Span(b, {-HALF_X, BOTTOM, -HALF_Z}, {HALF_X, -0.06f, HALF_Z}, Color::FromHex(0x7E8794FF),
+    Span(b, {-HALF_X, BOTTOM, -HALF_Z}, {HALF_X, -0.06f, HALF_Z}, Color::FromHex(0x9A8168FF),
          0.06f);
-    const Color tiles[] = {Color::FromHex(0xB8C0CBFF), Color::FromHex(0xA9B2BEFF),
-                           Color::FromHex(0xC6CDD6FF)};
+    const Color tiles[] = {Color::FromHex(0xE3CDA4FF), Color::FromHex(0xD6BC90FF),
+                           Color::FromHex(0xEDDCBBFF)};
     Scatter scatter(7);
     for (int ix = 0; ix < 5; ++ix) {
         for (int iz = 0; iz < 2; ++iz) {
@@ -107,8 +107,8 @@ ArtPiece Candy() {
 // A block of clear ice with drifts of snow on its top and icicles hanging from its edges.
 ArtPiece Ice() {
     MeshBuilder b;
-    const Color ice = Color::FromHex(0x8FD6F0FF);
-    const Color glaze = Color::FromHex(0xC9F1FFFF);
+    const Color ice = Color::FromHex(0x62C3E8FF);
+    const Color glaze = Color::FromHex(0x9BE2F7FF);
     const Color snow = Color::FromHex(0xF5FBFFFF);
     constexpr float TOP = -0.03f;
     Span(b, {-HALF_X + 0.02f, -0.34f, -HALF_Z + 0.02f},
@@ -199,13 +199,13 @@ ArtPiece Grass() {
     return Piece("Grass", b);
 }
 
-// Pale moon rock with craters and a few glowing crystals set into its sides.
+// Lilac moon rock with craters and a few glowing crystals set into its sides.
 ArtPiece Moon() {
     MeshBuilder b;
-    Span(b, {-HALF_X, BOTTOM, -HALF_Z}, {HALF_X, -0.03f, HALF_Z}, Color::FromHex(0xE6DFC3FF),
+    Span(b, {-HALF_X, BOTTOM, -HALF_Z}, {HALF_X, -0.03f, HALF_Z}, Color::FromHex(0xBDB6DDFF),
          0.08f);
     Scatter scatter(13);
-    const Color crater = Color::FromHex(0xBDB293FF);
+    const Color crater = Color::FromHex(0x8A82B5FF);
     for (int i = 0; i < 9; ++i) {
         const float r = scatter.Range(0.12f, 0.24f);
         // A raised rim around a shallow dip; the rims are the top of the footprint.

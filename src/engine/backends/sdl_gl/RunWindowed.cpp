@@ -1,6 +1,7 @@
 #include "engine/backends/sdl_gl/RunWindowed.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <memory>
@@ -35,6 +36,11 @@ void SleepUntil(double when) {
 bool OnOffscreenDriver() {
     const char* driver = SDL_GetCurrentVideoDriver();
     return driver && std::strcmp(driver, "offscreen") == 0;
+}
+
+bool OffscreenAskedFor() {
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    return asked && std::strstr(asked, "offscreen");
 }
 
 int FrameLimit(const WindowOptions& options) {
@@ -82,6 +88,14 @@ int RunWindowed(World& world, const WindowOptions& options) {
     if (!window) {
         LogError("window", "could not open the game window: " + error);
         return 1;
+    }
+    // NOTE: SDL falls back to its offscreen driver by itself when no display answers (a stale
+    // DISPLAY), which would run the game where nobody sees it.
+    if (OnOffscreenDriver() && !OffscreenAskedFor() && options.screenshotPath.empty()) {
+        LogError("window",
+                 "no display could be opened; run stairhop in a desktop session, or use "
+                 "--headless (no window) or --screenshot FILE (renders offscreen)");
+        return 2;
     }
     const std::unique_ptr<GlRenderBackend> backend = GlRenderBackend::Create(*window, error);
     if (!backend) {

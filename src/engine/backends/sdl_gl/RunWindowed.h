@@ -7,8 +7,9 @@
 // PNG. On SDL's offscreen driver nobody can close the window, so a run without a frame count
 // stops after OFFSCREEN_DEFAULT_FRAMES.
 //
-// Returns the exit status: 0, or 1 when no window could be opened, a scene did not load or the
-// screenshot could not be written (each with one message).
+// Returns the exit status: 0; 1 when no window could be opened, a scene did not load or the
+// screenshot could not be written; 2 when SDL found no display and would have run the game
+// offscreen unasked (each with one message).
 #include <string>
 
 #include "engine/core/World.h"

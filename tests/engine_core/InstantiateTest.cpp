@@ -1,0 +1,201 @@
+// Copying a template: hierarchy, components, inner references and callbacks.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "engine/core/World.h"
+#include "engine_core/Probe.h"
+#include "support/TestWorld.h"
+
+namespace engine {
+namespace {
+
+using probe::CallLog;
+using probe::Probe;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using testing_support::TestWorld;
+
+// A component that points at things, as a stair points at its slots.
+class Holder : public ComponentT<Holder> {
+public:
+    int value = 0;
+    Ref<GameObject> object;
+    Ref<Transform> place;
+    Ref<Probe> probe;
+    Ref<Holder> self;
+    Ref<GameObject> outside;
+    std::vector<Ref<GameObject>> list;
+};
+
+class Instantiating : public ::testing::Test {
+protected:
+    // template (inactive) -> body (Probe) -> slot (Probe); the root's Holder points at all.
+    void BuildTemplate() {
+        tmpl = &world->CreateObject("template");
+        tmpl->SetActive(false);
+        tmpl->tag = "Stair";
+        tmpl->transform().localScale = {2, 2, 2};
+        body = &world->CreateObject("body", &tmpl->transform());
+        body->transform().localPosition = {0, 1, 0};
+        body->AddComponent<Probe>(log, "body");
+        slot = &world->CreateObject("slot", &body->transform());
+        slot->SetActive(false);
+        slot->AddComponent<Probe>(log, "slot");
+        outsider = &world->CreateObject("outsider");
+        holder = &tmpl->AddComponent<Holder>();
+        holder->value = 7;
+        holder->object = slot;
+        holder->place = &body->transform();
+        holder->probe = body->GetComponent<Probe>();
+        holder->self = holder;
+        holder->outside = outsider;
+        holder->list = {Ref<GameObject>(body), Ref<GameObject>(outsider), Ref<GameObject>(tmpl)};
+    }
+
+    CallLog log;
+    TestWorld world;
+    GameObject* tmpl = nullptr;
+    GameObject* body = nullptr;
+    GameObject* slot = nullptr;
+    GameObject* outsider = nullptr;
+    Holder* holder = nullptr;
+};
+
+TEST_F(Instantiating, CopiesTheHierarchyWithItsComponentsFlagsAndPlacement) {
+    BuildTemplate();
+    GameObject& copy = world->Instantiate(*tmpl);
+    EXPECT_NE(&copy, tmpl);
+    EXPECT_EQ(copy.name, "template");
+    EXPECT_EQ(copy.tag, "Stair");
+    EXPECT_FALSE(copy.activeSelf());
+    EXPECT_EQ(copy.transform().localScale, glm::vec3(2, 2, 2));
+    ASSERT_EQ(copy.transform().ChildCount(), 1);
+    GameObject& copiedBody = copy.transform().GetChild(0).gameObject();
+    EXPECT_EQ(copiedBody.name, "body");
+    EXPECT_EQ(copiedBody.transform().localPosition, glm::vec3(0, 1, 0));
+    ASSERT_EQ(copiedBody.transform().ChildCount(), 1);
+    GameObject& copiedSlot = copiedBody.transform().GetChild(0).gameObject();
+    EXPECT_FALSE(copiedSlot.activeSelf());
+    ASSERT_NE(copiedBody.GetComponent<Probe>(), nullptr);
+    EXPECT_NE(copiedBody.GetComponent<Probe>(), body->GetComponent<Probe>());
+    EXPECT_EQ(copiedBody.GetComponent<Probe>()->label, "body");
+    EXPECT_EQ(copy.GetComponent<Holder>()->value, 7);
+    // The template is untouched.
+    EXPECT_EQ(tmpl->transform().ChildCount(), 1);
+    EXPECT_EQ(body->transform().ChildCount(), 1);
+}
+
+TEST_F(Instantiating, RefsIntoTheTemplatePointIntoTheCopyAndOthersKeepTheirTarget) {
+    BuildTemplate();
+    GameObject& copy = world->Instantiate(*tmpl);
+    GameObject& copiedBody = copy.transform().GetChild(0).gameObject();
+    GameObject& copiedSlot = copiedBody.transform().GetChild(0).gameObject();
+    const Holder& h = *copy.GetComponent<Holder>();
+    EXPECT_EQ(h.object.Get(), &copiedSlot);
+    EXPECT_EQ(h.place.Get(), &copiedBody.transform());
+    EXPECT_EQ(h.probe.Get(), copiedBody.GetComponent<Probe>());
+    EXPECT_EQ(h.self.Get(), &h);
+    EXPECT_EQ(h.outside.Get(), outsider);
+    ASSERT_EQ(h.list.size(), 3u);
+    EXPECT_EQ(h.list[0].Get(), &copiedBody);
+    EXPECT_EQ(h.list[1].Get(), outsider);
+    EXPECT_EQ(h.list[2].Get(), &copy);
+    // The template's own refs still point into the template.
+    EXPECT_EQ(holder->object.Get(), slot);
+    EXPECT_EQ(holder->self.Get(), holder);
+
+    // A copy of the copy points into itself again.
+    GameObject& second = world->Instantiate(copy);
+    EXPECT_EQ(second.GetComponent<Holder>()->self.Get(), second.GetComponent<Holder>());
+    EXPECT_EQ(second.GetComponent<Holder>()->list[2].Get(), &second);
+}
+
+TEST_F(Instantiating, AnInactiveTemplateGivesAnInactiveCopyThatHearsNothingUntilActivated) {
+    BuildTemplate();
+    GameObject& copy = world->Instantiate(*tmpl);
+    world.Step(2);
+    EXPECT_THAT(log.Take(), IsEmpty());
+    copy.SetActive(true);
+    EXPECT_THAT(log.Take(), ElementsAre("body.Awake", "body.OnEnable"));
+    world.Step();
+    EXPECT_THAT(log.Take(), ElementsAre("body.Start", "body.Update"));
+    EXPECT_FALSE(tmpl->activeSelf());
+}
+
+TEST_F(Instantiating, AnActiveOriginalWakesItsCopyAtOnceAfterEveryInnerRefIsSet) {
+    BuildTemplate();
+    tmpl->SetActive(true);
+    log.Take();
+    Ref<GameObject> seenFromAwake;
+    body->GetComponent<Probe>()->onAwake = [&](Probe& self) {
+        seenFromAwake =
+            self.gameObject().transform().Parent()->gameObject().GetComponent<Holder>()->object;
+    };
+    GameObject& copy = world->Instantiate(*tmpl);
+    EXPECT_THAT(log.Take(), ElementsAre("body.Awake", "body.OnEnable"));
+    GameObject& copiedSlot = copy.transform().GetChild(0).GetChild(0).gameObject();
+    EXPECT_EQ(seenFromAwake.Get(), &copiedSlot);
+}
+
+TEST_F(Instantiating, AtAPlacementTheCopyWakesWhereItWasPut) {
+    BuildTemplate();
+    tmpl->SetActive(true);
+    GameObject& parent = world->CreateObject("parent");
+    parent.transform().localPosition = {0, 0, 10};
+    glm::vec3 seen{0.0f};
+    body->GetComponent<Probe>()->onAwake = [&](Probe& self) { seen = self.transform().Position(); };
+    glm::quat turn = Transform::EulerToQuat({0, 90, 0});
+    GameObject& copy = world->Instantiate(*tmpl, {1, 2, 3}, turn, &parent.transform());
+    EXPECT_EQ(copy.transform().Parent(), &parent.transform());
+    EXPECT_NEAR(glm::distance(copy.transform().Position(), glm::vec3(1, 2, 3)), 0.0f, 1e-5f);
+    // The body sits 1 up in the template's space, which is scaled by 2.
+    EXPECT_NEAR(glm::distance(seen, glm::vec3(1, 4, 3)), 0.0f, 1e-5f);
+    EXPECT_TRUE(copy.activeSelf());
+    EXPECT_TRUE(tmpl->activeSelf());
+
+    // An inactive template placed the same way stays inactive and silent.
+    tmpl->SetActive(false);
+    log.Take();
+    GameObject& still = world->Instantiate(*tmpl, {0, 0, 0}, glm::quat(1, 0, 0, 0));
+    EXPECT_FALSE(still.activeSelf());
+    EXPECT_THAT(log.Take(), IsEmpty());
+}
+
+TEST(Ref, ReadsAsNoneAfterDestroyEvenOnceItsSlotIsReused) {
+    TestWorld world;
+    GameObject& first = world->CreateObject("first");
+    Probe& probe = first.AddComponent<Probe>();
+    Ref<GameObject> object(first);
+    Ref<Transform> place(&first.transform());
+    Ref<Probe> component(probe);
+    Ref<Component> base = component;
+    EXPECT_TRUE(object && place && component && base);
+    EXPECT_EQ(base.Get(), &probe);
+
+    world->DestroyImmediate(first);
+    EXPECT_FALSE(object);
+    EXPECT_FALSE(place);
+    EXPECT_FALSE(component);
+    EXPECT_FALSE(base);
+    EXPECT_TRUE(object == nullptr);
+    world.Step();  // frees the memory
+
+    // New objects take the freed slots; the old refs must not see them.
+    std::vector<GameObject*> fresh;
+    for (int i = 0; i < 10; ++i) {
+        fresh.push_back(&world->CreateObject("fresh"));
+        fresh.back()->AddComponent<Probe>();
+    }
+    EXPECT_FALSE(object);
+    EXPECT_FALSE(place);
+    EXPECT_FALSE(component);
+    bool reused = false;
+    for (GameObject* go : fresh) {
+        reused = reused || go->GetHandle().index == object.GetHandle().index;
+    }
+    EXPECT_TRUE(reused) << "the test should meet a reused slot";
+    EXPECT_EQ(Ref<GameObject>().Get(), nullptr);
+}
+
+}  // namespace
+}  // namespace engine
