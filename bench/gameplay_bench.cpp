@@ -26,28 +26,41 @@ std::atomic<long long> allocations{0};
 
 }  // namespace
 
-// Every allocation of the program passes through here and is counted.
-void* operator new(std::size_t size) {
+namespace {
+
+// Out of line, so the compiler never pairs an inlined malloc with a delete expression.
+[[gnu::noinline]] void* Allocate(std::size_t size) {
     allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* block = std::malloc(size == 0 ? 1 : size)) {
         return block;
     }
     throw std::bad_alloc();
 }
+
+[[gnu::noinline]] void Release(void* block) noexcept {
+    std::free(block);
+}
+
+}  // namespace
+
+// Every allocation of the program passes through here and is counted.
+void* operator new(std::size_t size) {
+    return Allocate(size);
+}
 void* operator new[](std::size_t size) {
-    return operator new(size);
+    return Allocate(size);
 }
 void operator delete(void* block) noexcept {
-    std::free(block);
+    Release(block);
 }
 void operator delete[](void* block) noexcept {
-    std::free(block);
+    Release(block);
 }
 void operator delete(void* block, std::size_t) noexcept {
-    std::free(block);
+    Release(block);
 }
 void operator delete[](void* block, std::size_t) noexcept {
-    std::free(block);
+    Release(block);
 }
 
 namespace {

@@ -6,12 +6,17 @@
 // unsubscribed meanwhile: a listener whose owner went away during the raise is never called.
 //
 // Subscribe returns a scoped connection: keep it in the listening component, and the listener
-// goes away with the component.
+// goes away with the component. A component's memory lives until the end of the frame in which
+// it was destroyed; subscribe with the component as owner and its listener is skipped from the
+// moment it is destroyed.
 #include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 
 namespace game {
 
@@ -62,6 +67,16 @@ public:
         auto slot = std::make_shared<Slot>(std::move(listener));
         Update([&](List& list) { list.push_back({id, slot}); });
         return EventConnection([this, id] { Unsubscribe(id); });
+    }
+
+    // The listener is called only while `owner` lives.
+    [[nodiscard]] EventConnection Subscribe(const engine::Component& owner, Listener listener) {
+        return Subscribe([alive = engine::Ref<const engine::Component>(&owner),
+                          call = std::move(listener)](Args... args) {
+            if (alive) {
+                call(args...);
+            }
+        });
     }
 
     void Raise(Args... args) const {

@@ -45,11 +45,23 @@ enum class LerpType : int {
 };
 
 // Value counts, so that a scene data file naming a value none of these has is refused.
-constexpr int FieldEnumCount(GameState) { return 4; }
-constexpr int FieldEnumCount(PlayerState) { return 3; }
-constexpr int FieldEnumCount(ItemType) { return 5; }
-constexpr int FieldEnumCount(MysteryBoxEventType) { return 6; }
-constexpr int FieldEnumCount(StairPosition) { return 5; }
-constexpr int FieldEnumCount(LerpType) { return 13; }
+constexpr int FieldEnumCount(GameState) {
+    return 4;
+}
+constexpr int FieldEnumCount(PlayerState) {
+    return 3;
+}
+constexpr int FieldEnumCount(ItemType) {
+    return 5;
+}
+constexpr int FieldEnumCount(MysteryBoxEventType) {
+    return 6;
+}
+constexpr int FieldEnumCount(StairPosition) {
+    return 5;
+}
+constexpr int FieldEnumCount(LerpType) {
+    return 13;
+}
 
 }  // namespace game

@@ -35,11 +35,11 @@ using engine::World;
 
 // One stair further along the path, with the footprint of every stair look.
 constexpr glm::vec3 STAIR_STEP{0.0f, art::STAIR_FOOTPRINT.y, art::STAIR_FOOTPRINT.z};
-// The recycling volume sits three stairs behind the stair in view, level with the middle of
-// that stair: below the bottom edge of the view, well short of the stair two behind. It is
-// wide enough for any swing and shallower than a stair's depth, so it meets one stair at a
-// time as the camera climbs.
-constexpr glm::vec3 RESPAWN_OFFSET = -3.0f * STAIR_STEP + glm::vec3(0.0f, -0.25f, 0.0f);
+// The recycling volume sits five stairs behind the stair in view, level with the middle of
+// that stair: a stair meets it only once the whole stair is below the bottom edge of the view
+// (three behind would still show a strip of it). It is wide enough for any swing and shallower
+// than a stair's depth, so it meets one stair at a time as the camera climbs.
+constexpr glm::vec3 RESPAWN_OFFSET = -5.0f * STAIR_STEP + glm::vec3(0.0f, -0.25f, 0.0f);
 constexpr glm::vec3 RESPAWN_SIZE{80.0f, 1.0f, 1.0f};
 // The water lies a few units under the stair in view and reaches far up the staircase.
 constexpr glm::vec3 WATER_OFFSET{0.0f, -4.0f, 22.0f};

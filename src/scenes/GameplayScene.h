@@ -16,7 +16,7 @@
 //   "CoinExplodeTemplate", "MysteryBoxExplodeTemplate", "BonusScoreExplodeTemplate",
 //   "HeartExplodeTemplate", "MagnetExplodeTemplate", "CubeExplodeTemplate"   the bursts
 //   "Respawn"                         the volume that recycles the stairs left behind; it hangs
-//                                     from the camera, three stairs behind the one in view
+//                                     from the camera, five stairs behind the one in view
 //   "Water"                           the sheet of water under the staircase
 // and the character side made by BuildGameplayPlayerParts.
 namespace engine {

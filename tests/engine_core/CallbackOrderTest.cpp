@@ -220,5 +220,72 @@ TEST(CallbackOrder, AnObjectSwitchedOffInsideOneComponentsOnEnableWakesNoFurther
     }
 }
 
+TEST(CallbackOrder, ReparentingWakesOrSendsToSleepAsActiveInTheHierarchyChanges) {
+    TestWorld world;
+    CallLog log;
+    GameObject& off = world->CreateObject("off");
+    off.SetActive(false);
+    GameObject& on = world->CreateObject("on");
+    GameObject& child = world->CreateObject("child", &off.transform());
+    child.AddComponent<Probe>(log, "child");
+    world.Step();
+    EXPECT_THAT(log.Take(), IsEmpty());
+
+    child.transform().SetParent(&on.transform());
+    EXPECT_THAT(log.Take(), ElementsAre("child.Awake", "child.OnEnable"));
+    child.transform().SetParent(&off.transform());
+    EXPECT_THAT(log.Take(), ElementsAre("child.OnDisable"));
+    world.Step();
+    EXPECT_THAT(log.Take(), IsEmpty());  // never active in a frame: not started yet
+    child.transform().SetParent(nullptr);
+    world.Step();
+    EXPECT_THAT(log.Take(), ElementsAre("child.OnEnable", "child.Start", "child.Update"));
+}
+
+TEST(CallbackOrder, AComponentAddedToAnInactiveObjectWaitsForItsActivation) {
+    TestWorld world;
+    CallLog log;
+    GameObject& go = world->CreateObject("a");
+    go.AddComponent<Probe>(log, "first");
+    world.Step();
+    go.SetActive(false);
+    go.AddComponent<Probe>(log, "second");
+    log.Take();
+    go.SetActive(true);
+    world.Step();
+    EXPECT_THAT(log.Take(), ElementsAre("first.OnEnable", "second.Awake", "second.OnEnable",
+                                        "second.Start", "first.Update", "second.Update"));
+}
+
+TEST(CallbackOrder, AnOnEnableThatSwitchesItsObjectOffAndOnAgainWakesEveryComponentOnce) {
+    TestWorld world;
+    CallLog log;
+    GameObject& go = world->CreateObject("a");
+    go.SetActive(false);
+    auto& first = go.AddComponent<Probe>(log, "first");
+    go.AddComponent<Probe>(log, "second");
+    first.onEnable = [](Probe& self) {
+        self.onEnable = nullptr;
+        self.gameObject().SetActive(false);
+        self.gameObject().SetActive(true);
+    };
+    go.SetActive(true);
+    EXPECT_THAT(log.Take(), ElementsAre("first.Awake", "first.OnEnable", "first.OnDisable",
+                                        "first.OnEnable", "second.Awake", "second.OnEnable"));
+}
+
+TEST(CallbackOrder, ADestroyedObjectGetsNoCallbacksFromComponentsAddedLater) {
+    TestWorld world;
+    CallLog log;
+    GameObject& go = world->CreateObject("a");
+    go.AddComponent<Probe>(log, "first").onDestroy = [&log](Probe& self) {
+        self.gameObject().AddComponent<Probe>(log, "late");
+    };
+    log.Take();
+    world->DestroyImmediate(go);
+    world.Step();
+    EXPECT_THAT(log.Take(), ElementsAre("first.OnDisable", "first.OnDestroy"));
+}
+
 }  // namespace
 }  // namespace engine

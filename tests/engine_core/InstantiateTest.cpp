@@ -199,3 +199,24 @@ TEST(Ref, ReadsAsNoneAfterDestroyEvenOnceItsSlotIsReused) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(InstantiatingAChild, GivesARootCopyWhereTheOriginalIsInTheWorld) {
+    testing_support::TestWorld world;
+    GameObject& holder = world->CreateObject("holder");
+    holder.transform().localPosition = {0, 0, 100};
+    holder.transform().SetLocalEulerAngles({0, 90, 0});
+    holder.transform().localScale = {2, 2, 2};
+    GameObject& original = world->CreateObject("original", &holder.transform());
+    original.transform().localPosition = {1, 0, 0};
+    GameObject& copy = world->Instantiate(original);
+    EXPECT_EQ(copy.transform().Parent(), nullptr);
+    EXPECT_LT(glm::distance(copy.transform().Position(), original.transform().Position()), 1e-5f);
+    EXPECT_LT(glm::distance(copy.transform().Forward(), original.transform().Forward()), 1e-5f);
+    EXPECT_EQ(copy.transform().localScale, glm::vec3(1, 1, 1));
+}
+
+}  // namespace
+}  // namespace engine

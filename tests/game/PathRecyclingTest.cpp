@@ -2,8 +2,11 @@
 // "Respawn" volume, and the pools stop growing once they hold what is in use at once.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <nlohmann/json.hpp>
+#include <utility>
 
+#include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/GameplaySceneFixture.h"
 #include "player/PlayerController.h"
@@ -101,19 +104,35 @@ TEST(PathRecycling, APlayedRunRecyclesThroughTheVolumeHangingFromTheCamera) {
     scene.world.Step();
     manager.PlayingGame();
     const glm::vec3 startNext = manager.NextStairPos();
+    // Where each stair's far top edge stood in the view at the end of the previous frame.
+    std::map<const game::StairController*, std::pair<glm::vec3, float>> seen;
+    int checked = 0;
     for (int frame = 0; frame < 1500; ++frame) {
         scene.world.Step();
         ASSERT_EQ(StairsInPlay(scene), 16u) << "frame " << frame;
+        const engine::Camera& camera = *engine::Camera::Main();
+        for (const auto& ref : manager.listStairControl.Items()) {
+            glm::vec3 position = ref->transform().Position();
+            auto it = seen.find(ref.Get());
+            if (it != seen.end() && it->second.first != position) {
+                // Recycled since: it had already left the view at the bottom.
+                EXPECT_LT(it->second.second, 0.0f) << "frame " << frame;
+                ++checked;
+            }
+            glm::vec3 farEdge = position + glm::vec3(0.0f, 0.0f, 1.0f);
+            seen[ref.Get()] = {position, camera.WorldToViewportPoint(farEdge).y};
+        }
     }
+    EXPECT_GT(checked, 20);
     ASSERT_EQ(game::PlayerController::Instance->PlayerState(), game::PlayerState::Living);
     const float step = GameplayScene::STAIR_STEP.z;
     int reached = static_cast<int>(game::PlayerController::Instance->CurrentStairPos().z / step);
     int recycled = static_cast<int>((manager.NextStairPos().z - startNext.z) / step);
     EXPECT_GT(reached, 30);
-    // Stairs 0 to n - 3 are gone when the view has reached stair n: the volume trails the view
-    // by three stairs, and the view trails the character a little.
-    EXPECT_GE(recycled, reached - 4);
-    EXPECT_LE(recycled, reached - 2);
+    // Stairs 0 to n - 5 are gone when the view has reached stair n: the volume trails the view
+    // by five stairs, and the view trails the character a little.
+    EXPECT_GE(recycled, reached - 6);
+    EXPECT_LE(recycled, reached - 4);
     EXPECT_FALSE(scene.Find("FirstStair").activeSelf());
     EXPECT_LE(manager.listStairControl.Size(), 16u);
 }

@@ -98,6 +98,7 @@ TEST_F(RunWindowedTest, RefusesToRunUnseenWhenSdlFallsBackToOffscreenByItself) {
     const engine::testing::ScopedEnv driver("SDL_VIDEODRIVER", nullptr);
     const engine::testing::ScopedEnv display("DISPLAY", ":9999");
     const engine::testing::ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
+    const engine::testing::ScopedEnv runtime("XDG_RUNTIME_DIR", folder.Path().c_str());
     engine::LogCapture log;
 
     EXPECT_EQ(engine::RunWindowed(*world, Options(2, "")), 2);

@@ -59,8 +59,12 @@ TEST(ArtPieces, BodiesAreAboutOneUnitAndCentredSoTheHopTumbleTurnsThemInPlace) {
 // (the sizes of their boxes) are.
 void ExpectPairwiseDifferent(const std::vector<ArtPiece>& pieces, float colorGap, float sizeGap,
                              bool topOnly) {
+    // The top the player sees: faces turned up within a few hundredths of the highest point.
     auto colorOf = [&](const ArtPiece& p) {
-        return topOnly ? art_checks::MeanColor(*p.mesh, [](glm::vec3 n) { return n.y > 0.7f; })
+        const float top = p.mesh->LocalBounds().Max().y - 0.06f;
+        return topOnly ? art_checks::MeanColor(
+                             *p.mesh,
+                             [&](glm::vec3 at, glm::vec3 n) { return n.y > 0.7f && at.y > top; })
                        : art_checks::MeanColor(*p.mesh);
     };
     for (size_t i = 0; i < pieces.size(); ++i) {

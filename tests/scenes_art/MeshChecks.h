@@ -93,7 +93,7 @@ inline int OpenOrFlippedEdges(const engine::Mesh& mesh) {
     return faults;
 }
 
-// Area-weighted mean colour of the triangles whose normals pass `filter`.
+// Area-weighted mean colour of the triangles for which filter(centroid, normal) holds.
 template <class Filter>
 glm::vec3 MeanColor(const engine::Mesh& mesh, Filter filter) {
     glm::dvec3 sum(0.0);
@@ -103,7 +103,10 @@ glm::vec3 MeanColor(const engine::Mesh& mesh, Filter filter) {
         const glm::vec3 a = mesh.vertices[ia];
         const glm::vec3 face = glm::cross(mesh.vertices[mesh.triangles[t + 1]] - a,
                                           mesh.vertices[mesh.triangles[t + 2]] - a);
-        if (!filter(mesh.normals[ia])) {
+        const glm::vec3 centroid =
+            (a + mesh.vertices[mesh.triangles[t + 1]] + mesh.vertices[mesh.triangles[t + 2]]) /
+            3.0f;
+        if (!filter(centroid, mesh.normals[ia])) {
             continue;
         }
         const double w = glm::length(face) * 0.5;
@@ -115,7 +118,7 @@ glm::vec3 MeanColor(const engine::Mesh& mesh, Filter filter) {
 }
 
 inline glm::vec3 MeanColor(const engine::Mesh& mesh) {
-    return MeanColor(mesh, [](glm::vec3) { return true; });
+    return MeanColor(mesh, [](glm::vec3, glm::vec3) { return true; });
 }
 
 }  // namespace art_checks

@@ -13,8 +13,10 @@
 // Deactivating the object also ends every routine the component started.
 //
 // A component type derives from ComponentT<Self>, which gives it the copy used by Instantiate
-// and its type name in scene data files. ExecutionOrder() orders Awake, OnEnable, Start and
-// Update between types (lower first); within one order, creation order holds.
+// and its type name in scene data files. ExecutionOrder() orders Start and Update between
+// types, and Awake and OnEnable of the objects of a scene being loaded (lower first); within one
+// order, creation order holds. An object activated on its own wakes its components in the order
+// they were added.
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <string>

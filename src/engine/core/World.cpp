@@ -93,6 +93,12 @@ GameObject& World::Instantiate(const GameObject& original) {
         return dst;
     };
     GameObject& root = copyTree(original, nullptr);
+    // The copy has no parent: it takes the original's world position and rotation (and keeps
+    // its local scale).
+    if (original.transform().Parent()) {
+        root.transform().SetPosition(original.transform().Position());
+        root.transform().SetRotation(original.transform().Rotation());
+    }
     for (const CopyJob& job : jobs) {
         for (const auto& component : job.original->components) {
             std::unique_ptr<Component> copy = component->Clone();
@@ -262,6 +268,8 @@ void World::Step(float realDeltaTime) {
     routines.ResumeEndOfFrame();
     FlushDestroys();
     scenes.RunPendingLoad();
+    // What the new scene's Awake calls asked to destroy goes before its first frame.
+    FlushDestroys();
     hooks->EndOfFrame();
     FreeGraveyard();
 }

@@ -9,8 +9,10 @@
 //   5. Update of every active and enabled component, by execution order, then creation order
 //   6. routines whose wait is over: one-frame waits, then timed waits
 //   7. render                                      (FrameHooks::Render)
-//   8. end of frame: end-of-frame waits, deferred destroys, a pending scene load, and a flush of
-//      the preference store when one is due       (FrameHooks::EndOfFrame)
+//   8. end of frame: end-of-frame waits, deferred destroys, a pending scene load (then the
+//      deferred destroys its Awake calls asked for, so those objects never start), and a flush
+//      of the preference store when one is due    (FrameHooks::EndOfFrame)
+//   then the memory of every object destroyed during the frame is freed.
 //
 // Game code reaches the World through the free functions below (Instantiate, Destroy, ...) and
 // through World::Current(), the most recently created World still alive.
@@ -64,6 +66,8 @@ public:
     // until the build (and its data file) is complete.
     GameObject& CreateObject(std::string name, Transform* parent = nullptr);
     // Copies a hierarchy with all its components; Refs into the original point into the copy.
+    // The copy is a root object where the original is in the world; it is active (and wakes at
+    // once) when the original is active itself.
     GameObject& Instantiate(const GameObject& original);
     GameObject& Instantiate(const GameObject& original, glm::vec3 position, glm::quat rotation,
                             Transform* parent = nullptr);

@@ -4,9 +4,9 @@
 //
 // Every shape is made in its own space and then placed by a matrix (Place() builds one from a
 // position, Euler degrees and a scale), so a body is a list of calls such as
-//   b.Icosphere(0.5f, 1, Palette::MINT, Place({0, 0.1f, 0}, {}, {1, 0.8f, 1}));
-// Triangles wind counter-clockwise seen from outside; mirrored placements are unwound again, so
-// face normals always point out of the shape.
+//   b.Icosphere(0.5f, 1, palette::GOLD, Place({0, 0.1f, 0}, {}, {1, 0.8f, 1}));
+// Triangles follow the engine's front-face rule (Mesh.h): cross(b - a, c - a) points out of the
+// shape; mirrored placements are unwound again, so the rule holds for them too.
 #include <glm/glm.hpp>
 #include <memory>
 #include <span>
@@ -31,7 +31,7 @@ public:
 
     MeshBuilder& AddTriangle(glm::vec3 a, glm::vec3 b, glm::vec3 c, engine::Color color,
                              const glm::mat4& place = glm::mat4(1.0f));
-    // A planar quad a-b-c-d, counter-clockwise seen from its front.
+    // A planar quad a-b-c-d whose front is the side cross(b - a, c - a) points to.
     MeshBuilder& AddQuad(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, engine::Color color,
                          const glm::mat4& place = glm::mat4(1.0f));
 

@@ -115,13 +115,13 @@ ArtPiece Ice() {
          {HALF_X - 0.02f, TOP - 0.04f, HALF_Z - 0.02f}, ice, 0.05f);
     Span(b, {-HALF_X, -0.12f, -HALF_Z}, {HALF_X, TOP, HALF_Z}, glaze, 0.04f);
     Scatter scatter(11);
-    // Low drifts whose crowns are the top of the footprint; the middle stays clear for landing.
-    const std::array<glm::vec4, 6> drifts{{{-1.9f, -0.55f, 0.5f, 0.32f},
-                                           {-1.2f, 0.6f, 0.38f, 0.3f},
-                                           {0.3f, -0.62f, 0.45f, 0.28f},
-                                           {1.1f, 0.55f, 0.55f, 0.34f},
-                                           {1.95f, -0.5f, 0.4f, 0.3f},
-                                           {-0.5f, 0.7f, 0.3f, 0.22f}}};
+    // Low drifts (x, z, half length, half width) whose crowns are the top of the footprint.
+    const std::array<glm::vec4, 6> drifts{{{-1.9f, -0.5f, 0.45f, 0.3f},
+                                           {-1.2f, 0.55f, 0.38f, 0.28f},
+                                           {0.3f, -0.55f, 0.42f, 0.26f},
+                                           {1.1f, 0.5f, 0.45f, 0.3f},
+                                           {1.95f, -0.45f, 0.4f, 0.28f},
+                                           {-0.5f, 0.6f, 0.3f, 0.2f}}};
     for (const glm::vec4& d : drifts) {
         b.Icosphere(
             1.0f, 1, snow,

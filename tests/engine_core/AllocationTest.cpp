@@ -1,0 +1,156 @@
+// Steady play must not touch the heap: components here start, stop and finish routines every
+// frame and volumes meet and part, and after a warm-up no frame allocates anything.
+//
+// NOTE: this file replaces the global operator new of the whole test program; it only counts
+// while a test asks it to.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "support/TestWorld.h"
+
+namespace {
+std::atomic<bool> counting{false};
+std::atomic<long> allocations{0};
+
+void* Take(std::size_t size) {
+    if (counting.load(std::memory_order_relaxed)) {
+        allocations.fetch_add(1, std::memory_order_relaxed);
+    }
+    if (void* p = std::malloc(size == 0 ? 1 : size)) {
+        return p;
+    }
+    throw std::bad_alloc();
+}
+
+void* TakeAligned(std::size_t size, std::align_val_t align) {
+    if (counting.load(std::memory_order_relaxed)) {
+        allocations.fetch_add(1, std::memory_order_relaxed);
+    }
+    std::size_t a = static_cast<std::size_t>(align);
+    if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) {
+        return p;
+    }
+    throw std::bad_alloc();
+}
+}  // namespace
+
+void* operator new(std::size_t size) {
+    return Take(size);
+}
+void* operator new[](std::size_t size) {
+    return Take(size);
+}
+void* operator new(std::size_t size, std::align_val_t align) {
+    return TakeAligned(size, align);
+}
+void* operator new[](std::size_t size, std::align_val_t align) {
+    return TakeAligned(size, align);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+
+namespace engine {
+namespace {
+
+using testing_support::TestWorld;
+
+Routine Hopping(Ref<Transform> body, int frames) {
+    for (int i = 0; i < frames; ++i) {
+        co_await NextFrame();
+        body->localPosition.y += 0.01f;
+    }
+    co_await WaitSeconds(0.02f);
+    co_await WaitRealSeconds(0.01f);
+    co_await EndOfFrame();
+    body->localPosition.y = 0.0f;
+}
+
+Routine Lingering() {
+    for (;;) {
+        co_await WaitSeconds(1.0f);
+    }
+}
+
+Routine Joining(RoutineHandle other) {
+    co_await WaitRoutine{other};
+}
+
+// Starts routines of every kind each frame, and stops one it started the frame before.
+class Churner : public ComponentT<Churner> {
+public:
+    int frame = 0;
+    int contacts = 0;
+    RoutineHandle lingering;
+
+    void Update() override {
+        ++frame;
+        RoutineHandle hop = StartRoutine(Hopping(&transform(), frame % 4));
+        StartRoutine(Joining(hop));
+        StopRoutine(lingering);
+        lingering = StartRoutine(Lingering());
+        // Sweep back and forth along z, meeting and leaving the fixed volumes.
+        transform().localPosition.z = static_cast<float>(frame % 20);
+    }
+    void OnTriggerEnter(Collider&) override { ++contacts; }
+};
+
+TEST(Allocation, SteadyFramesWithRoutinesAndContactsAllocateNothing) {
+    TestWorld world;
+    std::vector<Churner*> churners;
+    for (int i = 0; i < 40; ++i) {
+        GameObject& go = world->CreateObject("churner");
+        go.transform().localPosition.x = static_cast<float>(i % 5);
+        go.AddComponent<BoxCollider>().isTrigger = true;
+        churners.push_back(&go.AddComponent<Churner>());
+    }
+    for (int z = 0; z < 20; z += 3) {
+        GameObject& post = world->CreateObject("post");
+        post.transform().localPosition = {2, 0, static_cast<float>(z)};
+        post.AddComponent<SphereCollider>().radius = 2.0f;
+    }
+    world.Step(60);  // warm-up: pools and lists reach their working size
+
+    counting = true;
+    auto* probe = new std::vector<int>(3);
+    counting = false;
+    delete probe;
+    ASSERT_EQ(allocations.load(), 2) << "the counter must see allocations";
+
+    allocations = 0;
+    counting = true;
+    world.Step(120);
+    counting = false;
+    EXPECT_EQ(allocations.load(), 0);
+    EXPECT_GT(churners[0]->contacts, 10);
+    EXPECT_GT(world->Routines().RunningCount(), 40u);
+}
+
+}  // namespace
+}  // namespace engine
