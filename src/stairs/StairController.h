@@ -64,6 +64,8 @@ public:
     void Move(float frequency, float limitLeft, float limitRight, float speed, LerpType lerpType);
 
     void Start() override;
+    // A stair recycled while still placing its objects has lost that routine with it.
+    void OnDisable() override { isCreatingObjects = false; }
     void OnTriggerEnter(engine::Collider& other) override;
 
 private:

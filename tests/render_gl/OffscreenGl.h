@@ -56,11 +56,22 @@ struct Frame {
     }
 };
 
+// Mesa's driver is unloaded with the last GL window and takes the addresses of its own
+// allocations with it, which the leak checker then reports as ours. One small window kept
+// for the whole program keeps it loaded.
+inline void KeepGlDriverLoaded() {
+    static std::string ignored;
+    static engine::GlWindow* keeper =
+        engine::GlWindow::Open({.width = 8, .height = 8}, ignored).release();
+    (void)keeper;
+}
+
 class OffscreenGl {
 public:
     explicit OffscreenGl(glm::ivec2 size, bool glesOnly = false) {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
+        KeepGlDriverLoaded();
         window = engine::GlWindow::Open({.width = size.x, .height = size.y, .glesOnly = glesOnly},
                                         error);
         if (window) {

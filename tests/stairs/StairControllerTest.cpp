@@ -172,6 +172,15 @@ TEST_F(StairTest, RemoveObstacleAtPosBlowsUpOnlyTheObstacleInThatSlot) {
     EXPECT_EQ(Manager().listCubeExplode.InUse(), bursts + 1);
 }
 
+TEST_F(StairTest, AStairRecycledWhilePlacingIsNotLeftBusy) {
+    stair = &scene.SpareStair();
+    stair->CreateObjects(3, true, ItemType::Coin);
+    scene.world.Step();
+    ASSERT_TRUE(stair->IsCreatingObjects());
+    stair->gameObject().SetActive(false);
+    EXPECT_FALSE(stair->IsCreatingObjects());
+}
+
 TEST_F(StairTest, SlotPositionsAreCapturedFromTheAnchors) {
     stair = &scene.SpareStair();
     scene.world.Step();
