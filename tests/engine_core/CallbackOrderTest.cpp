@@ -17,8 +17,8 @@ using ::testing::IsEmpty;
 using testing_support::TestWorld;
 
 TEST(CallbackOrder, AnObjectCreatedActiveWakesAtOnceAndStartsInItsFirstFrame) {
-    TestWorld world;
     CallLog log;
+    TestWorld world;
     GameObject& go = world->CreateObject("a");
     go.AddComponent<Probe>(log, "a");
     EXPECT_THAT(log.Take(), ElementsAre("a.Awake", "a.OnEnable"));
@@ -42,8 +42,8 @@ TEST(CallbackOrder, AnObjectCreatedActiveWakesAtOnceAndStartsInItsFirstFrame) {
 }
 
 TEST(CallbackOrder, AnObjectCreatedInactiveHearsNothingUntilItIsActivated) {
-    TestWorld world;
     CallLog log;
+    TestWorld world;
     GameObject& go = world->CreateObject("a");
     go.SetActive(false);
     go.AddComponent<Probe>(log, "a");
@@ -65,8 +65,8 @@ TEST(CallbackOrder, AnObjectCreatedInactiveHearsNothingUntilItIsActivated) {
 }
 
 TEST(CallbackOrder, AnActiveChildOfAnInactiveParentWakesWhenTheParentIsActivated) {
-    TestWorld world;
     CallLog log;
+    TestWorld world;
     GameObject& parent = world->CreateObject("parent");
     parent.SetActive(false);
     parent.AddComponent<Probe>(log, "parent");
@@ -92,8 +92,8 @@ TEST(CallbackOrder, AnActiveChildOfAnInactiveParentWakesWhenTheParentIsActivated
 }
 
 TEST(CallbackOrder, AComponentAddedDuringAFrameWakesAtOnceAndStartsInTheNextFrame) {
-    TestWorld world;
     CallLog log;
+    TestWorld world;
     GameObject& host = world->CreateObject("host");
     auto& adder = host.AddComponent<Probe>(log, "adder");
     adder.onUpdate = [&](Probe& self) {
@@ -110,8 +110,8 @@ TEST(CallbackOrder, AComponentAddedDuringAFrameWakesAtOnceAndStartsInTheNextFram
 }
 
 TEST(CallbackOrder, ADisabledComponentWakesButIsNeitherEnabledNorStartedUntilItIsEnabled) {
-    TestWorld world;
     CallLog log;
+    TestWorld world;
     GameObject& go = world->CreateObject("a");
     go.SetActive(false);
     auto& probe = go.AddComponent<Probe>(log, "a");
@@ -130,8 +130,8 @@ TEST(CallbackOrder, ADisabledComponentWakesButIsNeitherEnabledNorStartedUntilItI
 }
 
 TEST(CallbackOrder, StartAndUpdateFollowTheExecutionOrderOfTypesThenCreationOrder) {
-    TestWorld world;
     CallLog log;
+    TestWorld world;
     world->CreateObject("late").AddComponent<OrderedProbe<10>>(log, "late");
     world->CreateObject("plain1").AddComponent<Probe>(log, "plain1");
     world->CreateObject("early").AddComponent<OrderedProbe<-5>>(log, "early");
@@ -152,9 +152,9 @@ TEST(CallbackOrder, StartAndUpdateFollowTheExecutionOrderOfTypesThenCreationOrde
 }
 
 TEST(CallbackOrder, ASceneBuildWakesItsObjectsOnlyOnceTheBuildIsCompleteByExecutionOrder) {
+    CallLog log;
     TestWorld world;
     SceneManager::SetDataFolder(world.DataFolder());
-    CallLog log;
     SceneManager::Register("CoreTest.CallbackOrder", [&log](World& w) {
         w.CreateObject("flow").AddComponent<OrderedProbe<10>>(log, "flow");
         GameObject& player = w.CreateObject("player");
@@ -175,8 +175,8 @@ TEST(CallbackOrder, ASceneBuildWakesItsObjectsOnlyOnceTheBuildIsCompleteByExecut
 }
 
 TEST(CallbackOrder, DestroyingAnObjectThatNeverWokeCallsNothing) {
-    TestWorld world;
     CallLog log;
+    TestWorld world;
     GameObject& parent = world->CreateObject("parent");
     parent.SetActive(false);
     GameObject& child = world->CreateObject("child", &parent.transform());
@@ -202,8 +202,8 @@ TEST(CallbackOrder, AnObjectSwitchedOffInsideOneComponentsOnEnableWakesNoFurther
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TestWorld world;
         CallLog log;
+        TestWorld world;
         GameObject& go = world->CreateObject("a");
         go.SetActive(false);
         go.AddComponent<Probe>(log, "first").onEnable = c.action;
@@ -221,8 +221,8 @@ TEST(CallbackOrder, AnObjectSwitchedOffInsideOneComponentsOnEnableWakesNoFurther
 }
 
 TEST(CallbackOrder, ReparentingWakesOrSendsToSleepAsActiveInTheHierarchyChanges) {
-    TestWorld world;
     CallLog log;
+    TestWorld world;
     GameObject& off = world->CreateObject("off");
     off.SetActive(false);
     GameObject& on = world->CreateObject("on");
@@ -243,8 +243,8 @@ TEST(CallbackOrder, ReparentingWakesOrSendsToSleepAsActiveInTheHierarchyChanges)
 }
 
 TEST(CallbackOrder, AComponentAddedToAnInactiveObjectWaitsForItsActivation) {
-    TestWorld world;
     CallLog log;
+    TestWorld world;
     GameObject& go = world->CreateObject("a");
     go.AddComponent<Probe>(log, "first");
     world.Step();
@@ -258,8 +258,8 @@ TEST(CallbackOrder, AComponentAddedToAnInactiveObjectWaitsForItsActivation) {
 }
 
 TEST(CallbackOrder, AnOnEnableThatSwitchesItsObjectOffAndOnAgainWakesEveryComponentOnce) {
-    TestWorld world;
     CallLog log;
+    TestWorld world;
     GameObject& go = world->CreateObject("a");
     go.SetActive(false);
     auto& first = go.AddComponent<Probe>(log, "first");
@@ -275,8 +275,8 @@ TEST(CallbackOrder, AnOnEnableThatSwitchesItsObjectOffAndOnAgainWakesEveryCompon
 }
 
 TEST(CallbackOrder, ADestroyedObjectGetsNoCallbacksFromComponentsAddedLater) {
-    TestWorld world;
     CallLog log;
+    TestWorld world;
     GameObject& go = world->CreateObject("a");
     go.AddComponent<Probe>(log, "first").onDestroy = [&log](Probe& self) {
         self.gameObject().AddComponent<Probe>(log, "late");

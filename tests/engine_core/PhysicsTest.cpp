@@ -63,8 +63,8 @@ TEST_F(Contacts, AnOverlapStartIsHeardOnceByBothSidesAndAgainOnlyAfterSeparating
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TestWorld w;
         CallLog lines;
+        TestWorld w;
         GameObject& a = w->CreateObject("a");
         a.AddComponent<Probe>(lines, "a");
         GameObject& b = w->CreateObject("b");
@@ -188,8 +188,8 @@ TEST_F(Contacts, RotationAndScaleShapeTheVolumes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TestWorld w;
         CallLog lines;
+        TestWorld w;
         GameObject& box = w->CreateObject("box");
         box.AddComponent<Probe>(lines, "box");
         box.AddComponent<BoxCollider>().isTrigger = true;

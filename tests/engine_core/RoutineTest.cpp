@@ -149,8 +149,8 @@ TEST_F(Routines, EachWayOfEndingTheOwnerStopsItsRoutinesForGood) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TestWorld w;
         CallLog lines;
+        TestWorld w;
         GameObject& parent = w->CreateObject("parent");
         GameObject& self = w->CreateObject("self", &parent.transform());
         Ref<GameObject> selfRef(self);

@@ -94,7 +94,8 @@ TEST_F(RunWindowedTest, FailsWithOneMessageWhenTheSceneOrTheScreenshotCannotBeHa
 }
 
 TEST_F(RunWindowedTest, RefusesToRunUnseenWhenSdlFallsBackToOffscreenByItself) {
-    // No display answers, so SDL takes its offscreen driver without being asked.
+    // The offscreen driver in use though nobody asked for it, as when SDL falls back to it
+    // because no display answers.
     const engine::testing::ScopedEnv driver("SDL_VIDEODRIVER", nullptr);
     const engine::testing::ScopedEnv display("DISPLAY", ":9999");
     const engine::testing::ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
