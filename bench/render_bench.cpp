@@ -1,9 +1,10 @@
 // Frame cost of the GL renderer on SDL's offscreen driver (Mesa's llvmpipe here, so the
-// figure is CPU rendering): a 720x1280 frame of about forty stairs, each carrying two
-// pickups, over the water, with the sky, one light and the camera behind the character.
+// figure is CPU rendering), at 720x1280: forty stairs, each carrying two pickups, over the
+// water, with the sky, one light and the camera behind the character; the same read back as a
+// screenshot does; and the Gallery scene (every piece of art, labels and bursts), stepped and
+// drawn.
 //
-// Reports frames per second ("fps") and the items drawn per frame ("drawn"). One variant also
-// reads the frame back, as a screenshot does.
+// Reports frames per second ("fps") and the items drawn per frame ("drawn").
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
@@ -15,11 +16,13 @@
 #include "engine/backends/sdl_gl/GlRenderBackend.h"
 #include "engine/backends/sdl_gl/GlWindow.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderWorld.h"
+#include "scenes/GalleryScene.h"
 #include "scenes/art/PickupArt.h"
 #include "scenes/art/StairLooks.h"
 #include "scenes/art/WaterArt.h"
@@ -61,13 +64,44 @@ void BuildStairs(engine::World& world) {
     }
 }
 
+// A window and renderer on the offscreen driver, or nothing when there is no GL.
+struct Offscreen {
+    std::unique_ptr<engine::GlWindow> window;
+    std::unique_ptr<engine::GlRenderBackend> backend;
+
+    explicit Offscreen(benchmark::State& state) {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        std::string error;
+        window = engine::GlWindow::Open({.width = SCREEN.x, .height = SCREEN.y}, error);
+        if (window) {
+            backend = engine::GlRenderBackend::Create(*window, error);
+        }
+        if (!backend) {
+            state.SkipWithError(("no GL on the offscreen driver: " + error).c_str());
+        }
+    }
+    ~Offscreen() { backend.reset(); }
+    Offscreen(const Offscreen&) = delete;
+    Offscreen& operator=(const Offscreen&) = delete;
+};
+
+// The frame is counted once it is drawn, not once it is queued.
+void Finish(engine::GlRenderBackend& backend) {
+    backend.Present();
+    glFinish();
+}
+
+void Report(benchmark::State& state, engine::World& world) {
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["drawn"] =
+        static_cast<double>(world.Service<engine::RenderWorld>().LastDrawCount());
+}
+
 void RenderStairs(benchmark::State& state, bool readBack) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    std::string error;
-    auto window = engine::GlWindow::Open({.width = SCREEN.x, .height = SCREEN.y}, error);
-    auto backend = window ? engine::GlRenderBackend::Create(*window, error) : nullptr;
-    if (!backend) {
-        state.SkipWithError(("no GL on the offscreen driver: " + error).c_str());
+    Offscreen gl(state);
+    if (!gl.backend) {
         return;
     }
     engine::World world;
@@ -76,18 +110,13 @@ void RenderStairs(benchmark::State& state, bool readBack) {
     int width = 0;
     int height = 0;
     for (auto _ : state) {
-        engine::RenderWorld::RenderFrame(world, *backend);
+        engine::RenderWorld::RenderFrame(world, *gl.backend);
         if (readBack) {
-            backend->ReadPixels(pixels, width, height);
+            gl.backend->ReadPixels(pixels, width, height);
         }
-        backend->Present();
-        glFinish();  // the frame is counted once it is drawn, not once it is queued
+        Finish(*gl.backend);
     }
-    state.counters["fps"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["drawn"] =
-        static_cast<double>(world.Service<engine::RenderWorld>().LastDrawCount());
-    backend.reset();
+    Report(state, world);
 }
 
 void BM_RenderStairsWithPickups(benchmark::State& state) {
@@ -97,8 +126,29 @@ void BM_RenderStairsWithPickupsAndReadBack(benchmark::State& state) {
     RenderStairs(state, true);
 }
 
+void BM_StepAndRenderGallery(benchmark::State& state) {
+    Offscreen gl(state);
+    if (!gl.backend) {
+        return;
+    }
+    game::RegisterGalleryScene();
+    engine::World world;
+    std::string error;
+    if (!world.Scenes().LoadNow("Gallery", error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    for (auto _ : state) {
+        world.Step(1.0f / 60.0f);
+        engine::RenderWorld::RenderFrame(world, *gl.backend);
+        Finish(*gl.backend);
+    }
+    Report(state, world);
+}
+
 BENCHMARK(BM_RenderStairsWithPickups)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RenderStairsWithPickupsAndReadBack)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StepAndRenderGallery)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

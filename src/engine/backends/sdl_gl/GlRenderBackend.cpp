@@ -86,7 +86,8 @@ bool GlRenderBackend::Init(std::string& error) {
     // Colour blends by alpha; the frame's own alpha stays opaque.
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glCullFace(GL_BACK);
-    glDepthFunc(GL_LESS);
+    // LEQUAL lets the sky, at the far end of the depth range, fill what nothing else covered.
+    glDepthFunc(GL_LEQUAL);
     return true;
 }
 
@@ -111,14 +112,20 @@ void GlRenderBackend::BeginFrame(const FrameSetup& frame) {
     transparent.clear();
     frameFinished = false;
     glViewport(0, 0, frameSize.x, frameSize.y);
+    skyDrawn = false;
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
-    DrawSky();
     phase = Phase::Idle;
 }
 
-void GlRenderBackend::DrawSky() {
-    glDisable(GL_DEPTH_TEST);
+void GlRenderBackend::DrawSkyOnce() {
+    if (skyDrawn) {
+        return;
+    }
+    skyDrawn = true;
+    // After the opaque meshes, so the software rasterizer shades only the sky that shows.
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     skyProgram.Use();
@@ -126,6 +133,8 @@ void GlRenderBackend::DrawSky() {
     SetRgb(sky.bottom, setup.skyBottom);
     glBindVertexArray(emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
+    phase = Phase::Idle;
 }
 
 void GlRenderBackend::EnterScene() {
@@ -181,6 +190,7 @@ void GlRenderBackend::DrawMesh(const DrawItem& item) {
 }
 
 void GlRenderBackend::FlushTransparent() {
+    DrawSkyOnce();
     if (transparent.empty()) {
         return;
     }

@@ -1,11 +1,12 @@
 #pragma once
 // The OpenGL renderer: draws the frames RenderWorld hands over into a GlWindow.
 //
-// A frame: the sky gradient; opaque meshes as they come, with depth test and back faces culled
-// (front faces run clockwise on screen, see Mesh.h); transparent meshes after them, from the
-// farthest to the nearest, blended and without writing depth; then the 2D triangles over it
-// all in call order. Meshes are lit by the frame's directional light and ambient colour and
-// fade into the bottom sky colour with distance. Texture coordinates have v = 0 at the top row.
+// A frame: opaque meshes as they come, with depth test and back faces culled (front faces run
+// clockwise on screen, see Mesh.h); the sky gradient wherever they left the background free;
+// transparent meshes after them, from the farthest to the nearest, blended and without
+// writing depth; then the 2D triangles over it all in call order. Meshes are lit by the frame's
+// directional light and ambient colour and fade into the bottom sky colour with distance. Texture
+// coordinates have v = 0 at the top row.
 //
 // ReadPixels gives the finished frame until Present shows it. The window's context must be
 // current whenever the backend is used, and the backend must go before its window.
@@ -54,7 +55,7 @@ private:
 
     explicit GlRenderBackend(GlWindow& window) : window(window) {}
     bool Init(std::string& error);
-    void DrawSky();
+    void DrawSkyOnce();
     void EnterScene();
     void EnterOverlay();
     void FlushTransparent();
@@ -87,6 +88,7 @@ private:
     glm::ivec2 frameSize{0};
     Phase phase = Phase::Idle;
     std::vector<DrawItem> transparent;
+    bool skyDrawn = false;
     bool frameFinished = false;
 };
 

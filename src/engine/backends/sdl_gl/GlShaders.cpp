@@ -66,10 +66,11 @@ void main() {
 const char* const SKY_VERTEX = R"(
 out float vHeight;
 void main() {
-    // One triangle that covers the screen; vHeight runs from 0 at the bottom to 1 at the top.
+    // One triangle that covers the screen at the far end of the depth range; vHeight runs from
+    // 0 at the bottom to 1 at the top.
     vec2 corner = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
     vHeight = corner.y * 0.5 + 0.5;
-    gl_Position = vec4(corner, 0.0, 1.0);
+    gl_Position = vec4(corner, 1.0, 1.0);
 }
 )";
 
