@@ -23,8 +23,9 @@ void MovingStairData::Fields(engine::FieldVisitor& v) {
     v("frequency", frequency, engine::FieldRange{0, 1});
     v("lerpType", lerpType);
     using engine::FieldVisitor;
-    v.Check(limitLeft < limitRight, "limitRight", "a value above limitLeft (" +
-            FieldVisitor::Number(limitLeft) + ")", FieldVisitor::Number(limitRight));
+    v.Check(limitLeft < limitRight, "limitRight",
+            "a value above limitLeft (" + FieldVisitor::Number(limitLeft) + ")",
+            FieldVisitor::Number(limitRight));
     v.Check(minMovingSpeed > 0.0f, "minMovingSpeed", "a speed above 0",
             FieldVisitor::Number(minMovingSpeed));
     v.Check(maxMovingSpeed >= minMovingSpeed, "maxMovingSpeed",

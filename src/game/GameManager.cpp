@@ -58,9 +58,13 @@ void GameManager::Fields(engine::FieldVisitor& v) {
             "none in the scene");
 }
 
-void GameManager::Awake() { ClaimInstance(Instance, *this, InstanceRule::ReplaceOlder); }
+void GameManager::Awake() {
+    ClaimInstance(Instance, *this, InstanceRule::ReplaceOlder);
+}
 
-void GameManager::OnDestroy() { ReleaseInstance(Instance, *this); }
+void GameManager::OnDestroy() {
+    ReleaseInstance(Instance, *this);
+}
 
 void GameManager::Start() {
     engine::Time::SetTargetFrameRate(60);
@@ -160,9 +164,13 @@ engine::Routine GameManager::PauseBackgroundMusic(float delay) {
     }
 }
 
-void GameManager::StartBackgroundMusic(float delay) { StartRoutine(PlayBackgroundMusic(delay)); }
+void GameManager::StartBackgroundMusic(float delay) {
+    StartRoutine(PlayBackgroundMusic(delay));
+}
 
-void GameManager::StopBackgroundMusic(float delay) { StartRoutine(PauseBackgroundMusic(delay)); }
+void GameManager::StopBackgroundMusic(float delay) {
+    StartRoutine(PauseBackgroundMusic(delay));
+}
 
 void GameManager::Report(nlohmann::json& out) const {
     if (Instance.Get() != this) {

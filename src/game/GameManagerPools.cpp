@@ -11,7 +11,9 @@
 
 namespace game {
 
-StairController& GameManager::GetStairControl() { return listStairControl.Get(*stairTemplate); }
+StairController& GameManager::GetStairControl() {
+    return listStairControl.Get(*stairTemplate);
+}
 
 ObstacleController& GameManager::GetObstacleControl() {
     // Only a new copy draws its shape; a reused obstacle keeps the one it was made with.
@@ -21,15 +23,21 @@ ObstacleController& GameManager::GetObstacleControl() {
     });
 }
 
-ItemController& GameManager::GetCoinControl() { return listCoinControl.Get(*coinTemplate); }
+ItemController& GameManager::GetCoinControl() {
+    return listCoinControl.Get(*coinTemplate);
+}
 
 ItemController& GameManager::GetBonusScoreControl() {
     return listBonusScoreControl.Get(*bonusScoreTemplate);
 }
 
-ItemController& GameManager::GetHeartControl() { return listHeartControl.Get(*heartTemplate); }
+ItemController& GameManager::GetHeartControl() {
+    return listHeartControl.Get(*heartTemplate);
+}
 
-ItemController& GameManager::GetMagnetControl() { return listMagnetControl.Get(*magnetTemplate); }
+ItemController& GameManager::GetMagnetControl() {
+    return listMagnetControl.Get(*magnetTemplate);
+}
 
 ItemController& GameManager::GetMysteryBoxControl() {
     return listMysteryBoxControl.Get(*mysteryBoxTemplate);

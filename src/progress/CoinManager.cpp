@@ -12,7 +12,9 @@ void CoinManager::Fields(engine::FieldVisitor& v) {
     v("initialCoins", initialCoins, engine::FieldRange{0, 1000000000});
 }
 
-void CoinManager::Awake() { game::ClaimInstance(Instance, *this, game::InstanceRule::KeepFirst); }
+void CoinManager::Awake() {
+    game::ClaimInstance(Instance, *this, game::InstanceRule::KeepFirst);
+}
 
 void CoinManager::Start() {
     if (Instance.Get() == this) {
@@ -20,7 +22,9 @@ void CoinManager::Start() {
     }
 }
 
-void CoinManager::OnDestroy() { game::ReleaseInstance(Instance, *this); }
+void CoinManager::OnDestroy() {
+    game::ReleaseInstance(Instance, *this);
+}
 
 void CoinManager::Reset() {
     SetCoins(engine::PrefsStore::Get().GetInt(PPK_COINS, initialCoins));

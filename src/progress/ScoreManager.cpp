@@ -7,7 +7,9 @@
 
 namespace VelmoroGames {
 
-void ScoreManager::Awake() { game::ClaimInstance(Instance, *this, game::InstanceRule::KeepFirst); }
+void ScoreManager::Awake() {
+    game::ClaimInstance(Instance, *this, game::InstanceRule::KeepFirst);
+}
 
 void ScoreManager::Start() {
     if (Instance.Get() == this) {
@@ -15,7 +17,9 @@ void ScoreManager::Start() {
     }
 }
 
-void ScoreManager::OnDestroy() { game::ReleaseInstance(Instance, *this); }
+void ScoreManager::OnDestroy() {
+    game::ReleaseInstance(Instance, *this);
+}
 
 void ScoreManager::Reset() {
     score = 0;

@@ -2,11 +2,17 @@
 
 namespace game {
 
-float EasyType::Liner(float t) { return t; }
+float EasyType::Liner(float t) {
+    return t;
+}
 
-float EasyType::EaseInQuad(float t) { return t * t; }
+float EasyType::EaseInQuad(float t) {
+    return t * t;
+}
 
-float EasyType::EaseOutQuad(float t) { return (2.0f - t) * t; }
+float EasyType::EaseOutQuad(float t) {
+    return (2.0f - t) * t;
+}
 
 float EasyType::EaseInOutQuad(float t) {
     if (t < 0.5f) {
@@ -15,7 +21,9 @@ float EasyType::EaseInOutQuad(float t) {
     return (4.0f - (t + t)) * t - 1.0f;
 }
 
-float EasyType::EaseInCubic(float t) { return (t * t) * t; }
+float EasyType::EaseInCubic(float t) {
+    return (t * t) * t;
+}
 
 float EasyType::EaseOutCubic(float t) {
     float u = t - 1.0f;
@@ -31,7 +39,9 @@ float EasyType::EaseInOutCubic(float t) {
     return w * (u * w) + 1.0f;
 }
 
-float EasyType::EaseInQuart(float t) { return ((t * t) * t) * t; }
+float EasyType::EaseInQuart(float t) {
+    return ((t * t) * t) * t;
+}
 
 float EasyType::EaseOutQuart(float t) {
     float u = t - 1.0f;
@@ -46,7 +56,9 @@ float EasyType::EaseInOutQuart(float t) {
     return u * (u * (u * (u * -8.0f))) + 1.0f;
 }
 
-float EasyType::EaseInQuint(float t) { return (((t * t) * t) * t) * t; }
+float EasyType::EaseInQuint(float t) {
+    return (((t * t) * t) * t) * t;
+}
 
 float EasyType::EaseOutQuint(float t) {
     float u = t - 1.0f;

@@ -164,8 +164,8 @@ engine::Routine ItemController::MovingToPlayer() {
             // NOTE: a coin exactly on the character has no direction to fly in: it stays.
             if (distance > 0.0f && std::isfinite(distance)) {
                 transform().SetPosition(transform().Position() + toCharacter / distance *
-                                                                      MAGNET_PULL_SPEED *
-                                                                      engine::Time::DeltaTime());
+                                                                     MAGNET_PULL_SPEED *
+                                                                     engine::Time::DeltaTime());
             }
         }
         co_await engine::NextFrame();

@@ -8,7 +8,9 @@
 
 namespace game {
 
-void ObstacleController::Start() { render = DrawnRenderer(gameObject()); }
+void ObstacleController::Start() {
+    render = DrawnRenderer(gameObject());
+}
 
 void ObstacleController::Explode() {
     // An obstacle blown up in the frame it was placed has not looked up its renderer yet.
