@@ -9,9 +9,10 @@
 //   5. Update of every active and enabled component, by execution order, then creation order
 //   6. routines whose wait is over: one-frame waits, then timed waits
 //   7. render                                      (FrameHooks::Render)
-//   8. end of frame: end-of-frame waits, deferred destroys, a pending scene load (then the
-//      deferred destroys its Awake calls asked for, so those objects never start), and a flush
-//      of the preference store when one is due    (FrameHooks::EndOfFrame)
+//   8. end of frame: end-of-frame waits, deferred destroys, a pending scene load (stored
+//      progress is flushed before the old scene goes: FrameHooks::BeforeSceneUnload; then the
+//      deferred destroys the new scene's Awake calls asked for, so those objects never start),
+//      then FrameHooks::EndOfFrame (screen captures, presenting the frame)
 //   then the memory of every object destroyed during the frame is freed.
 //
 // Game code reaches the World through the free functions below (Instantiate, Destroy, ...) and
