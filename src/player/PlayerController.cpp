@@ -70,8 +70,8 @@ void PlayerController::Awake() {
 }
 
 void PlayerController::OnEnable() {
-    gameStateConnection =
-        GameManager::GameStateChanged.Subscribe([this](GameState s) { OnGameStateChanged(s); });
+    gameStateConnection = GameManager::GameStateChanged.Subscribe(
+        *this, [this](GameState s) { OnGameStateChanged(s); });
 }
 
 void PlayerController::OnDisable() {
@@ -168,6 +168,11 @@ engine::Routine PlayerController::MovingForward() {
         }
 
         if (!Land()) {
+            // An obstacle that took the last life in mid-hop has already ended the run; the
+            // hidden character's miss must not die a second time.
+            if (playerState == PlayerState::Die) {
+                co_return;
+            }
             PlayOneShot(&SoundManager::fall);
             PlayerDie();
             StartRoutine(FallingDown());

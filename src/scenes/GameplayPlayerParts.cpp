@@ -51,7 +51,7 @@ constexpr RosterEntry ROSTER[] = {
 class PlayStartBinding : public engine::ComponentT<PlayStartBinding> {
 public:
     void OnEnable() override {
-        connection = GameManager::GameStateChanged.Subscribe([this](GameState state) {
+        connection = GameManager::GameStateChanged.Subscribe(*this, [](GameState state) {
             if (state == GameState::GameOver && GameManager::Instance) {
                 GameManager::Instance->LoadScene("Gameplay", RELOAD_DELAY);
             }

@@ -4,9 +4,14 @@
 
 #include <vector>
 
+#include "audio/SoundManager.h"
 #include "engine/platform/PrefsStore.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/GameplaySceneFixture.h"
 #include "player/PlayerController.h"
+#include "progress/CharacterInfo.h"
+#include "progress/CharacterManager.h"
+#include "stairs/DrawnBounds.h"
 
 namespace {
 
@@ -97,6 +102,128 @@ TEST(GameFlow, RepeatedGameOverRaisesNothingMoreAndKeepsIsRestart) {
     manager.GameOver();
     EXPECT_EQ(log.heard, std::vector<GameState>{GameState::GameOver});
     EXPECT_TRUE(GameManager::isRestart);
+}
+
+game::PlayingState Music() {
+    return game::SoundManager::Instance->MusicState();
+}
+
+// The music acts 0.5 s (30 frames) after each change of state: it starts after Playing and
+// stops (not pauses) after Revive and GameOver.
+TEST(GameFlow, MusicFollowsTheStatesHalfASecondLate) {
+    GameplayScene scene;
+    scene.Start();
+    GameManager& manager = scene.Manager();
+    manager.PlayingGame();
+    scene.world.Step(29);
+    EXPECT_EQ(Music(), game::PlayingState::Stopped);
+    scene.world.Step(2);
+    EXPECT_EQ(Music(), game::PlayingState::Playing);
+
+    manager.Revive();
+    scene.world.Step(29);
+    EXPECT_EQ(Music(), game::PlayingState::Playing);
+    scene.world.Step(2);
+    EXPECT_EQ(Music(), game::PlayingState::Stopped);
+
+    manager.SetContinueGame();
+    scene.world.Step(31);
+    EXPECT_EQ(Music(), game::PlayingState::Playing);
+    manager.GameOver();
+    scene.world.Step(31);
+    EXPECT_EQ(Music(), game::PlayingState::Stopped);
+}
+
+TEST(GameFlow, ADeathWithinHalfASecondOfPlayLeavesTheMusicStopped) {
+    GameplayScene scene;
+    scene.Start();
+    scene.Manager().PlayingGame();
+    scene.world.Step(10);
+    scene.Manager().GameOver();
+    // The start acts first, then the stop: neither is cancelled by the other.
+    scene.world.Step(25);
+    EXPECT_EQ(Music(), game::PlayingState::Playing);
+    scene.world.Step(10);
+    EXPECT_EQ(Music(), game::PlayingState::Stopped);
+}
+
+TEST(GameFlow, WithoutABackgroundSoundTheMusicRoutinesDoNothing) {
+    GameplayScene scene;
+    scene.Start();
+    game::SoundManager::Instance->background.clip = nullptr;
+    scene.Manager().PlayingGame();
+    scene.Manager().StartBackgroundMusic(0.0f);
+    scene.world.Step(40);
+    EXPECT_EQ(Music(), game::PlayingState::Stopped);
+}
+
+TEST(GameFlow, StartAndStopBackgroundMusicActAfterTheirDelay) {
+    GameplayScene scene;
+    scene.Start();
+    GameManager& manager = scene.Manager();
+    manager.StartBackgroundMusic(1.0f);
+    scene.world.Step(59);
+    EXPECT_EQ(Music(), game::PlayingState::Stopped);
+    scene.world.Step(2);
+    EXPECT_EQ(Music(), game::PlayingState::Playing);
+    manager.StopBackgroundMusic(0.0f);
+    scene.world.Step();
+    EXPECT_EQ(Music(), game::PlayingState::Stopped);
+}
+
+// Every stair of the run, the first one and copies made later, wears the selected look.
+TEST(GameFlow, StairsWearTheSelectedCharactersLook) {
+    GameplayScene scene;
+    game::CharacterManager::SetSelectedIndex(2);
+    scene.Start();
+    const game::CharacterManager& roster = *game::CharacterManager::Instance;
+    const auto& selected = *roster.characters[2]->GetComponent<game::CharacterInfo>();
+    const auto& first = *roster.characters[0]->GetComponent<game::CharacterInfo>();
+    ASSERT_NE(selected.stairMesh, first.stairMesh);
+
+    GameManager& manager = scene.Manager();
+    // One copy more than the path holds, made after the start.
+    scene.SpareStair();
+    ASSERT_EQ(manager.listStairControl.Size(), 16u);
+    std::vector<const engine::GameObject*> stairs{&scene.Find("FirstStair")};
+    for (const auto& stair : manager.listStairControl.Items()) {
+        stairs.push_back(&stair->gameObject());
+    }
+    for (const engine::GameObject* stair : stairs) {
+        const engine::MeshRenderer* look = game::DrawnRenderer(*stair);
+        EXPECT_EQ(look->mesh, selected.stairMesh) << stair->name;
+        EXPECT_EQ(look->material, selected.material) << stair->name;
+    }
+}
+
+// The code's own defaults: a scene that sets nothing gets these.
+TEST(GameFlow, ConstructionDefaults) {
+    testing_support::TestWorld world;
+    engine::GameObject& object = world->CreateObject("Manager");
+    const GameManager& m = object.AddComponent<GameManager>();
+    EXPECT_FLOAT_EQ(m.reviveWaitTime, 4.0f);
+    EXPECT_EQ(m.lifesAfterRevived, 1);
+    EXPECT_EQ(m.firstEmptyStairs, 5);
+    EXPECT_EQ(m.firstNormalStairs, 10);
+    EXPECT_EQ(m.minObstacleNumber, 1);
+    EXPECT_EQ(m.maxObstacleNumber, 3);
+    EXPECT_EQ(m.scoreToIncreaseObstacle, 150);
+    EXPECT_FLOAT_EQ(m.stairFadingTime, 1.0f);
+    EXPECT_FLOAT_EQ(m.stairScaleUpFactor, 3.0f);
+    EXPECT_FLOAT_EQ(m.textMeshMovingUpSpeed, 7.0f);
+    EXPECT_FLOAT_EQ(m.itemMovingSpeed, 7.0f);
+    EXPECT_FLOAT_EQ(m.waterColorLerpTime, 20.0f);
+    EXPECT_EQ(m.GameState(), GameState::GameOver);
+    EXPECT_EQ(m.StairSize(), glm::vec3(0.0f));
+    EXPECT_EQ(m.ReviveWaitTime(), 0.0f);
+    EXPECT_EQ(m.StairFadingTime(), 0.0f);
+    EXPECT_EQ(m.LifesAfterRevived(), 0);
+    EXPECT_FALSE(m.IsRevived());
+    EXPECT_EQ(m.NextStairPos(), glm::vec3(0.0f));
+    EXPECT_EQ(m.ObstacleNumber(), 0);
+    EXPECT_FALSE(m.IsHandleMysteryBoxEvent());
+    EXPECT_EQ(world->CreateObject("Coins").AddComponent<VelmoroGames::CoinManager>().initialCoins,
+              0);
 }
 
 TEST(GameFlow, LoadSceneReplacesTheSceneAfterItsDelay) {

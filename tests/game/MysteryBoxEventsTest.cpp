@@ -47,6 +47,22 @@ int ActiveObstacles(const game::StairController& stair) {
     return count;
 }
 
+TEST(MysteryBoxEvents, TheTableIsWalkedInOrderAndTheFirstRowThatWinsItsDrawRuns) {
+    // A row that never wins is passed over; the first sure row runs and the rows after it don't.
+    EventGame e({{MysteryBoxEventType::Fill_Obstacle, 0.0f},
+                 {MysteryBoxEventType::Fill_Coin, 1.0f},
+                 {MysteryBoxEventType::Maximum_Player_Speed, 1.0f}});
+    auto& stair = e.game.LayStair(4);
+    e.game.world.Step(2);
+    e.game.manager->HandleMysteryBoxEvents();
+    EXPECT_TRUE(e.game.manager->IsHandleMysteryBoxEvent());
+    e.RunEvent();
+    e.game.world.Step(10);
+    EXPECT_LT(stair.FreeSlots().size(), 5u) << "coins filled";
+    EXPECT_EQ(ActiveObstacles(stair), 0);
+    EXPECT_FALSE(e.game.player->IsOnCrazyMode());
+}
+
 TEST(MysteryBoxEvents, ACollectEventTakesCoinsNearestFirstOneEveryTwentiethOfASecond) {
     EventGame e({{MysteryBoxEventType::Collect_All_Coins, 1.0f}});
     auto& stair = e.game.LayStair(2);

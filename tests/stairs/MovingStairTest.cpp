@@ -86,6 +86,19 @@ TEST_F(SwingTest, AStairBeyondItsFirstLimitSwingsTowardTheOtherAtOnce) {
     EXPECT_NEAR(FirstFrameAt(xs, -2.0f), 75, 1);
 }
 
+// Legs far shorter than a frame end on a curve value past 1 that turns back to 0: the stair
+// stays at a leg's start, and a cycle can begin standing on its far limit with no length.
+// The frame must still end, and the stair stays within its limits.
+TEST_F(SwingTest, LegsShorterThanAFrameWithACurveTurningBackStillLetTheFrameEnd) {
+    for (LerpType curve : {LerpType::EaseOutQuad, LerpType::EaseInOutQuad}) {
+        std::vector<float> xs = Swing(0.0f, 1.0f, -1.0f, 1.0f, 600.0f, curve, 30);
+        for (float x : xs) {
+            ASSERT_GE(x, -1.0f);
+            ASSERT_LE(x, 1.0f);
+        }
+    }
+}
+
 TEST_F(SwingTest, LimitsOutOfOrderOrASpeedNotAboveZeroDoNotSwing) {
     struct Bad {
         float left, right, speed;

@@ -4,6 +4,36 @@
 
 namespace engine {
 
+namespace {
+
+// Children may be added or moved by the callbacks of an activation, so it walks a snapshot of
+// them. The snapshots of the nested walks share one stack, which stops growing once it has
+// held the deepest walk: steady play does not allocate here.
+class ChildSnapshot {
+public:
+    explicit ChildSnapshot(const std::vector<Transform*>& children) : begin(Stack().size()) {
+        Stack().insert(Stack().end(), children.begin(), children.end());
+        end = Stack().size();
+    }
+    ~ChildSnapshot() { Stack().resize(begin); }
+    ChildSnapshot(const ChildSnapshot&) = delete;
+    ChildSnapshot& operator=(const ChildSnapshot&) = delete;
+
+    [[nodiscard]] std::size_t Count() const { return end - begin; }
+    // By index: nested walks may grow the stack and move it.
+    [[nodiscard]] Transform* operator[](std::size_t i) const { return Stack()[begin + i]; }
+
+private:
+    static std::vector<Transform*>& Stack() {
+        static std::vector<Transform*> stack;
+        return stack;
+    }
+    std::size_t begin;
+    std::size_t end;
+};
+
+}  // namespace
+
 GameObject::GameObject(World& world, std::string name) : name(std::move(name)), ownerWorld(&world) {}
 
 GameObject::~GameObject() = default;
@@ -60,10 +90,9 @@ void GameObject::Activate() {
             c.OnEnable();
         }
     }
-    // Children may be added or moved by the callbacks: walk a copy.
-    std::vector<Transform*> children = ownTransform.Children();
-    for (Transform* child : children) {
-        GameObject& go = child->gameObject();
+    ChildSnapshot children(ownTransform.Children());
+    for (std::size_t i = 0; i < children.Count(); ++i) {
+        GameObject& go = children[i]->gameObject();
         if (go.isActive && !go.destroyed && !go.awakePending && go.activeInHierarchy()) {
             go.Activate();
         }
@@ -79,9 +108,9 @@ void GameObject::Deactivate() {
             c.OnDisable();
         }
     }
-    std::vector<Transform*> children = ownTransform.Children();
-    for (Transform* child : children) {
-        GameObject& go = child->gameObject();
+    ChildSnapshot children(ownTransform.Children());
+    for (std::size_t i = 0; i < children.Count(); ++i) {
+        GameObject& go = children[i]->gameObject();
         if (go.isActive && !go.destroyed) {
             go.Deactivate();
         }

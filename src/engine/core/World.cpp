@@ -221,7 +221,9 @@ void World::FreeGraveyard() {
 void World::SortComponents() {
     std::erase_if(ordered, [](const Entry& e) { return Object::Resolve(e.component) == nullptr; });
     if (orderDirty) {
-        std::stable_sort(ordered.begin(), ordered.end(), [](const Entry& a, const Entry& b) {
+        // Serials are unique, so this order is total: std::sort keeps it without the temporary
+        // buffer a stable sort would allocate.
+        std::sort(ordered.begin(), ordered.end(), [](const Entry& a, const Entry& b) {
             return a.order != b.order ? a.order < b.order : a.serial < b.serial;
         });
         orderDirty = false;
