@@ -1,9 +1,17 @@
-// Simulation cost of one frame of an autostarted gameplay scene, and its heap allocations per
-// frame once the pools have grown.
+// Simulation cost of one frame of an autostarted gameplay scene, and its heap allocations (count
+// and bytes) per frame in steady play.
 //
-// The character runs unsteered, so now and then a run ends and the scene is loaded again; the
-// frames of a reload (the one that asks for it and the one that performs it) are left out of
-// the allocation count, which is about steady play.
+// BM_GameplayFrame runs the scene as shipped. The character runs unsteered, so its runs are
+// short: a run ends every few hundred frames and the scene is loaded again, with fresh pools.
+// The time per frame includes everything; the allocation counters leave out the frames of a
+// reload (the one that performs it and the new scene's first frame, which lays the path) and
+// the frames in which a pool grew, and report how many frames were left out.
+//
+// BM_GameplaySteadyFrame is one long run: no obstacles on the path and no swinging stairs, so
+// the unsteered character keeps hopping (the mystery boxes still bring obstacles now and then).
+// After a warm-up long enough for the score to open up the whole item table and for every pool
+// to reach what is ever in use at once, steady play allocates nothing: frames in which a pool
+// still grows are counted apart ("growth_frames"), their allocations are in "growth_allocs".
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -23,14 +31,12 @@
 namespace {
 
 std::atomic<long long> allocations{0};
-
-}  // namespace
-
-namespace {
+std::atomic<long long> allocatedBytes{0};
 
 // Out of line, so the compiler never pairs an inlined malloc with a delete expression.
 [[gnu::noinline]] void* Allocate(std::size_t size) {
     allocations.fetch_add(1, std::memory_order_relaxed);
+    allocatedBytes.fetch_add(static_cast<long long>(size), std::memory_order_relaxed);
     if (void* block = std::malloc(size == 0 ? 1 : size)) {
         return block;
     }
@@ -66,7 +72,6 @@ void operator delete[](void* block, std::size_t) noexcept {
 namespace {
 
 constexpr float FRAME = 1.0f / 60.0f;
-constexpr int WARM_UP_FRAMES = 900;
 
 class BenchData {
 public:
@@ -81,12 +86,71 @@ public:
         std::error_code ignored;
         std::filesystem::remove_all(folder, ignored);
     }
+    BenchData(const BenchData&) = delete;
+    BenchData& operator=(const BenchData&) = delete;
 
 private:
     std::string folder;
 };
 
-void BM_GameplayFrame(benchmark::State& state) {
+// Elements in all the pools of the scene's GameManager.
+std::size_t PoolElements(const game::GameManager& m) {
+    return m.listStairControl.Size() + m.listObstacleControl.Size() + m.listCoinControl.Size() +
+           m.listBonusScoreControl.Size() + m.listHeartControl.Size() + m.listMagnetControl.Size() +
+           m.listMysteryBoxControl.Size() + m.textMeshControl.Size() +
+           m.listFadingStairControl.Size() + m.listCoinExplode.Size() +
+           m.listMysteryBoxExplode.Size() + m.listBonusScoreExplode.Size() +
+           m.listHeartExplode.Size() + m.listMagnetExplode.Size() + m.listCubeExplode.Size();
+}
+
+// Allocations of the measured frames, sorted into steady play, pool growth and reloads.
+struct FrameAllocations {
+    long long steadyFrames = 0;
+    long long steadyCount = 0;
+    long long steadyBytes = 0;
+    long long growthFrames = 0;
+    long long growthCount = 0;
+    long long reloadFrames = 0;
+    bool firstOfScene = false;
+
+    void Step(engine::World& world) {
+        const game::GameManager* before = game::GameManager::Instance.Get();
+        const std::size_t poolsBefore = before ? PoolElements(*before) : 0;
+        const long long countBefore = allocations.load(std::memory_order_relaxed);
+        const long long bytesBefore = allocatedBytes.load(std::memory_order_relaxed);
+        world.Step(FRAME);
+        const long long count = allocations.load(std::memory_order_relaxed) - countBefore;
+        const long long bytes = allocatedBytes.load(std::memory_order_relaxed) - bytesBefore;
+        const game::GameManager* after = game::GameManager::Instance.Get();
+        const bool reloaded = after != before;
+        if (reloaded || firstOfScene) {
+            ++reloadFrames;
+        } else if (PoolElements(*after) != poolsBefore) {
+            ++growthFrames;
+            growthCount += count;
+        } else {
+            ++steadyFrames;
+            steadyCount += count;
+            steadyBytes += bytes;
+        }
+        firstOfScene = reloaded;
+    }
+
+    void Report(benchmark::State& state) const {
+        const double frames = steadyFrames > 0 ? static_cast<double>(steadyFrames) : 1.0;
+        state.counters["allocs_per_frame"] = static_cast<double>(steadyCount) / frames;
+        state.counters["bytes_per_frame"] = static_cast<double>(steadyBytes) / frames;
+        state.counters["steady_frames"] = static_cast<double>(steadyFrames);
+        state.counters["growth_frames"] = static_cast<double>(growthFrames);
+        state.counters["growth_allocs"] = static_cast<double>(growthCount);
+        state.counters["reload_frames"] = static_cast<double>(reloadFrames);
+    }
+};
+
+// The autostarted gameplay scene on the headless backend; tune() adjusts the loaded
+// GameManager before the first frame.
+template <class Tune>
+void RunGameplay(benchmark::State& state, int warmUpFrames, Tune tune) {
     BenchData data;
     engine::Random::InitState(12345);
     game::RegisterGameScenes();
@@ -100,31 +164,34 @@ void BM_GameplayFrame(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
-    for (int i = 0; i < WARM_UP_FRAMES; ++i) {
+    tune(*game::GameManager::Instance);
+    for (int i = 0; i < warmUpFrames; ++i) {
         world.Step(FRAME);
     }
-
-    long long steadyFrames = 0;
-    long long steadyAllocations = 0;
+    FrameAllocations measured;
     for (auto _ : state) {
-        bool reloading = world.Scenes().LoadPending();
-        const game::GameManager* before = game::GameManager::Instance.Get();
-        long long allocatedBefore = allocations.load(std::memory_order_relaxed);
-        world.Step(FRAME);
-        long long allocated = allocations.load(std::memory_order_relaxed) - allocatedBefore;
-        if (!reloading && !world.Scenes().LoadPending() &&
-            game::GameManager::Instance.Get() == before) {
-            ++steadyFrames;
-            steadyAllocations += allocated;
-        }
+        measured.Step(world);
     }
-    state.counters["allocs_per_frame"] = benchmark::Counter(
-        steadyFrames > 0 ? static_cast<double>(steadyAllocations) / steadyFrames : 0.0);
-    state.counters["steady_frames"] = benchmark::Counter(static_cast<double>(steadyFrames));
+    measured.Report(state);
     world.SetHooks(nullptr);
     game::SetAutostart(false);
 }
+
+void BM_GameplayFrame(benchmark::State& state) {
+    RunGameplay(state, 900, [](game::GameManager&) {});
+}
 BENCHMARK(BM_GameplayFrame)->Unit(benchmark::kMicrosecond)->Iterations(6000);
+
+void BM_GameplaySteadyFrame(benchmark::State& state) {
+    // About 800 hops: past the score at which the last item kind joins the table, and past
+    // the mystery boxes' first obstacle events.
+    RunGameplay(state, 30000, [](game::GameManager& manager) {
+        manager.minObstacleNumber = 0;
+        manager.maxObstacleNumber = 0;
+        manager.movingStairData.clear();
+    });
+}
+BENCHMARK(BM_GameplaySteadyFrame)->Unit(benchmark::kMicrosecond)->Iterations(6000);
 
 }  // namespace
 

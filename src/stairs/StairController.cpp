@@ -251,7 +251,7 @@ engine::Routine StairController::Moving(float frequency, float limitLeft, float 
         to = leftFirst ? limitRight : limitLeft;
         duration = leftFirst ? (limitRight - from) / speed : (from - limitLeft) / speed;
         backLegNext = true;
-        if (false && !(duration > 0.0f)) {
+        if (!(duration > 0.0f)) {
             // A stair standing on or beyond the far limit has cycles of no duration (legs
             // shorter than a frame can end there on a curve that turns back after 1): it waits
             // a frame per cycle instead of spinning through empty legs.

@@ -99,6 +99,8 @@ TEST(RenderWorld, AFrameCarriesTheCameraSkyAndTheFirstLight) {
     RenderWorldFixture f;
     engine::Camera& camera = f.AddCamera({1, 2, 3});
     camera.skyTop = {0.1f, 0.2f, 0.3f, 1};
+    camera.fogStart = 12.0f;
+    camera.fogEnd = 34.0f;
     EXPECT_EQ(f.Frame().setup.lightIntensity, 0.0f);  // no light: ambient only
 
     engine::GameObject& sun = f.world->CreateObject("Sun");
@@ -107,6 +109,8 @@ TEST(RenderWorld, AFrameCarriesTheCameraSkyAndTheFirstLight) {
     light.intensity = 0.8f;
     const engine::FrameSetup& setup = f.Frame().setup;
     EXPECT_EQ(setup.skyTop, camera.skyTop);
+    EXPECT_EQ(setup.fogStart, 12.0f);
+    EXPECT_EQ(setup.fogEnd, 34.0f);
     EXPECT_EQ(setup.cameraPosition, glm::vec3(1, 2, 3));
     EXPECT_FLOAT_EQ(setup.lightIntensity, 0.8f);
     EXPECT_NEAR(setup.lightDirection.y, -1.0f, 1e-5f);

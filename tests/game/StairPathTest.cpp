@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/math/Random.h"
 #include "game/GameplaySceneFixture.h"
 
 namespace {
@@ -113,6 +114,53 @@ TEST(StairPath, ObstacleCountStaysWithinTheCapAndMayBeZero) {
     }
     EXPECT_GT(seen[0], 0);
     EXPECT_GT(seen[3], 0);
+}
+
+// One call draws, in order: one value per item row examined, the obstacle count, then (inside
+// the stair's population, which runs at once up to its first wait) the bonus-score slot.
+TEST(StairPath, ItemRowsThenTheObstacleCountThenTheSlotAreDrawnInOrder) {
+    for (uint32_t seed = 1; seed <= 12; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        GameplayScene scene;
+        scene.Load();
+        scene.Manager().itemData = {{ItemType::Coin, 0, 0.5f}, {ItemType::Heart, 0, 0.5f}};
+        scene.Manager().minObstacleNumber = 2;
+        scene.Manager().maxObstacleNumber = 2;
+        scene.world.Step();
+
+        engine::Random::InitState(seed);
+        ItemType item = ItemType::Bonus_Score;
+        if (engine::Random::Value() <= 0.5f) {
+            item = ItemType::Coin;
+        } else if (engine::Random::Value() <= 0.5f) {
+            item = ItemType::Heart;
+        }
+        const int obstacles = engine::Random::Range(0, 3);
+        // The first slot goes to the first obstacle or, with none, to the bonus-score pickup.
+        const glm::vec3 firstSlot = game::art::StairSlotPosition(
+            static_cast<game::StairPosition>(engine::Random::Range(0, 5)));
+
+        engine::Random::InitState(seed);
+        scene.Manager().CreateNextStair();
+        StairController& stair = *scene.ActiveStairs().back();
+        std::vector<engine::Transform*> placed;
+        for (engine::Transform* child : stair.transform().Children()) {
+            if (child->gameObject().activeSelf() &&
+                (child->gameObject().GetComponent<game::ItemController>() ||
+                 child->gameObject().GetComponent<game::ObstacleController>())) {
+                placed.push_back(child);
+            }
+        }
+        ASSERT_EQ(placed.size(), 1u);
+        EXPECT_EQ(placed[0]->localPosition, firstSlot);
+        EXPECT_EQ(placed[0]->gameObject().GetComponent<game::ObstacleController>() != nullptr,
+                  obstacles > 0);
+        scene.world.Step(POPULATION_FRAMES);
+        EXPECT_EQ(Carried<game::ObstacleController>(stair).size(),
+                  static_cast<std::size_t>(obstacles));
+        EXPECT_EQ(CarriedItems(stair, ItemType::Coin), item == ItemType::Coin ? 1 : 0);
+        EXPECT_EQ(CarriedItems(stair, ItemType::Heart), item == ItemType::Heart ? 1 : 0);
+    }
 }
 
 MovingStairData Band(int from, int to, float limit) {

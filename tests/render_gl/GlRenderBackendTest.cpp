@@ -1,7 +1,9 @@
 // The GL backend driven directly: drawing order, culling, lighting, fog, 2D and its caches.
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <vector>
 
+#include "engine/math/MathUtil.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Texture.h"
 #include "render_gl/GlSceneFixture.h"
@@ -111,17 +113,59 @@ TEST_P(GlBackend, ShadesByLightAngleEmissionAndVertexColour) {
     EXPECT_TRUE(Near(frame.AtScreen(Screen({0, -0.6f, 0})), {89, 179, 179}));
 }
 
-TEST_P(GlBackend, FadesFarGeometryIntoTheBottomSky) {
+TEST_P(GlBackend, FadesGeometryIntoTheBottomSkyOverTheFrameFogDistances) {
     const auto wall = MakeQuad(100.0f);
     const auto red = MakeMaterial({1, 0, 0, 1}, true);
     auto& backend = gl->Backend();
+    engine::FrameSetup setup = Setup();
+    setup.fogStart = 10.0f;
+    setup.fogEnd = 30.0f;
+    // Distances straight ahead of the camera at z = -4; the fog grows with the square of the
+    // part of the range passed.
+    struct Case {
+        float distance;
+        float fog;
+    };
+    for (const Case c : {Case{8.0f, 0.0f}, Case{20.0f, 0.25f}, Case{40.0f, 1.0f}}) {
+        backend.BeginFrame(setup);
+        backend.DrawMesh(Item(*wall, *red, At({0, 0, c.distance - 4.0f})));
+        backend.EndFrame();
+        const Frame frame = gl->Read();
 
-    backend.BeginFrame(Setup());
-    backend.DrawMesh(Item(*wall, *red, At({0, 0, engine::GlRenderBackend::FOG_END + 10})));
-    backend.EndFrame();
-    const Frame frame = gl->Read();
+        const Rgb want = ToRgb(engine::Lerp(Color{1, 0, 0, 1}, SKY_BOTTOM, c.fog));
+        EXPECT_TRUE(Near(frame.At(SCREEN.x / 2, SCREEN.y / 2), want)) << c.distance;
+    }
+}
 
-    EXPECT_TRUE(Near(frame.At(SCREEN.x / 2, SCREEN.y / 2), ToRgb(SKY_BOTTOM)));
+TEST_P(GlBackend, SkyIsTheBottomColourBelowTheHorizonAndGrowsToTheTopColourAboveIt) {
+    auto& backend = gl->Backend();
+    // Level, tilted down by a quarter of the view and looking up past the whole view: the
+    // horizon in the middle, near the top, and below the bottom edge.
+    struct Case {
+        float pitchDegrees;
+        float horizonFromTop;  // fraction of the screen height; below 0 or above 1: off screen
+    };
+    const float halfView = glm::radians(camera->fieldOfView * 0.5f);
+    const float quarterDown = glm::degrees(std::atan(std::tan(halfView) * 0.5f));
+    for (const Case c : {Case{0.0f, 0.5f}, Case{quarterDown, 0.25f}, Case{-60.0f, 2.0f}}) {
+        camera->transform().SetEulerAngles({c.pitchDegrees, 0, 0});
+        backend.BeginFrame(Setup());
+        backend.EndFrame();
+        const Frame frame = gl->Read();
+
+        EXPECT_TRUE(Near(frame.At(1, 0), ToRgb(SKY_TOP))) << c.pitchDegrees;
+        const int horizonRow = static_cast<int>(c.horizonFromTop * SCREEN.y);
+        if (horizonRow < SCREEN.y) {
+            EXPECT_TRUE(Near(frame.At(1, horizonRow + 2), ToRgb(SKY_BOTTOM))) << c.pitchDegrees;
+            EXPECT_TRUE(Near(frame.At(1, SCREEN.y - 1), ToRgb(SKY_BOTTOM))) << c.pitchDegrees;
+            // Halfway between the horizon and the top: halfway between the colours.
+            const Rgb half = frame.At(1, horizonRow / 2);
+            EXPECT_NEAR(half.b, (ToRgb(SKY_TOP).b + ToRgb(SKY_BOTTOM).b) / 2, 4) << c.pitchDegrees;
+        } else {
+            // Looking up: the bottom row is already above the horizon.
+            EXPECT_GT(frame.At(1, SCREEN.y - 1).b, ToRgb(SKY_BOTTOM).b + 20) << c.pitchDegrees;
+        }
+    }
 }
 
 TEST_P(GlBackend, Draws2DInCallOrderOverTheSceneWithTexturesTopRowFirst) {

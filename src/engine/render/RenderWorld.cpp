@@ -108,6 +108,8 @@ FrameSetup RenderWorld::MakeSetup(const Camera* camera) const {
         setup.cameraPosition = camera->transform().Position();
         setup.skyTop = camera->skyTop;
         setup.skyBottom = camera->skyBottom;
+        setup.fogStart = camera->fogStart;
+        setup.fogEnd = camera->fogEnd;
     }
     if (const Light* light = MainLight()) {
         setup.lightDirection = light->Direction();

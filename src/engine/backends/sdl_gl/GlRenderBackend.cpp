@@ -30,6 +30,27 @@ glm::mat3 NormalMatrix(const glm::mat3& model, float determinant) {
     return std::abs(determinant) > 1e-12f ? glm::inverseTranspose(model) : model;
 }
 
+// Device y of the horizon: where the view's forward, levelled, lands on the screen. A view
+// straight up or down, or none at all, has no horizon on screen: the gradient then spans the
+// whole screen (up) or the bottom colour fills it (down). The view is taken to have no roll.
+float HorizonHeight(const FrameSetup& setup) {
+    const glm::mat4 viewProjection = setup.projection * setup.view;
+    const glm::mat4 unproject = glm::inverse(viewProjection);
+    const glm::vec4 nearPoint = unproject * glm::vec4(0.0f, 0.0f, -1.0f, 1.0f);
+    const glm::vec4 farPoint = unproject * glm::vec4(0.0f, 0.0f, 1.0f, 1.0f);
+    if (std::abs(nearPoint.w) < 1e-12f || std::abs(farPoint.w) < 1e-12f) {
+        return -1.0f;
+    }
+    const glm::vec3 forward =
+        glm::vec3(farPoint) / farPoint.w - glm::vec3(nearPoint) / nearPoint.w;
+    const glm::vec3 level(forward.x, 0.0f, forward.z);
+    if (glm::dot(level, level) < 1e-8f * glm::dot(forward, forward)) {
+        return forward.y > 0.0f ? -1.0f : 1.0f;
+    }
+    const glm::vec4 clip = viewProjection * glm::vec4(level, 0.0f);
+    return clip.w > 1e-6f ? clip.y / clip.w : -1.0f;
+}
+
 }  // namespace
 
 std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(GlWindow& window, std::string& error) {
@@ -55,7 +76,8 @@ bool GlRenderBackend::Init(std::string& error) {
             m.Uniform("uTexture"),    m.Uniform("uCameraPosition"), m.Uniform("uLightDirection"),
             m.Uniform("uLightColor"), m.Uniform("uAmbient"),        m.Uniform("uFogColor"),
             m.Uniform("uFogRange")};
-    sky = {skyProgram.Uniform("uTop"), skyProgram.Uniform("uBottom")};
+    sky = {skyProgram.Uniform("uTop"), skyProgram.Uniform("uBottom"),
+           skyProgram.Uniform("uHorizon")};
     overlay = {overlayProgram.Uniform("uScreenSize"), overlayProgram.Uniform("uTexture")};
     meshProgram.Use();
     glUniform1i(mesh.texture, 0);
@@ -131,6 +153,7 @@ void GlRenderBackend::DrawSkyOnce() {
     skyProgram.Use();
     SetRgb(sky.top, setup.skyTop);
     SetRgb(sky.bottom, setup.skyBottom);
+    glUniform1f(sky.horizon, HorizonHeight(setup));
     glBindVertexArray(emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glDepthMask(GL_TRUE);
@@ -155,7 +178,7 @@ void GlRenderBackend::EnterScene() {
     glUniform3f(mesh.lightColor, light.r * intensity, light.g * intensity, light.b * intensity);
     SetRgb(mesh.ambient, setup.ambient);
     SetRgb(mesh.fogColor, setup.skyBottom);
-    glUniform2f(mesh.fogRange, FOG_START, FOG_END);
+    glUniform2f(mesh.fogRange, setup.fogStart, setup.fogEnd);
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);
     glActiveTexture(GL_TEXTURE0);

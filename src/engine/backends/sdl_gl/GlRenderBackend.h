@@ -2,11 +2,12 @@
 // The OpenGL renderer: draws the frames RenderWorld hands over into a GlWindow.
 //
 // A frame: opaque meshes as they come, with depth test and back faces culled (front faces run
-// clockwise on screen, see Mesh.h); the sky gradient wherever they left the background free;
-// transparent meshes after them, from the farthest to the nearest, blended and without
-// writing depth; then the 2D triangles over it all in call order. Meshes are lit by the frame's
-// directional light and ambient colour and fade into the bottom sky colour with distance. Texture
-// coordinates have v = 0 at the top row.
+// clockwise on screen, see Mesh.h); the sky wherever they left the background free, the bottom
+// colour from the horizon down and a gradient to the top colour above it; transparent meshes
+// after them, from the farthest to the nearest, blended and without writing depth; then the 2D
+// triangles over it all in call order. Meshes are lit by the frame's directional light and
+// ambient colour and fade into the bottom sky colour over the frame's fog distances, so far
+// geometry melts into the horizon. Texture coordinates have v = 0 at the top row.
 //
 // ReadPixels gives the finished frame until Present shows it. The window's context must be
 // current whenever the backend is used, and the backend must go before its window.
@@ -26,11 +27,6 @@ class GlWindow;
 
 class GlRenderBackend final : public RenderBackend {
 public:
-    // NOTE: the frame description carries no fog distances, so every frame uses these, which
-    // are the camera's defaults.
-    static constexpr float FOG_START = 45.0f;
-    static constexpr float FOG_END = 180.0f;
-
     // nullptr, with `error` set, when the shaders do not build on this context.
     [[nodiscard]] static std::unique_ptr<GlRenderBackend> Create(GlWindow& window,
                                                                  std::string& error);
@@ -78,7 +74,7 @@ private:
         GLint cameraPosition, lightDirection, lightColor, ambient, fogColor, fogRange;
     } mesh{};
     struct SkyUniforms {
-        GLint top, bottom;
+        GLint top, bottom, horizon;
     } sky{};
     struct OverlayUniforms {
         GLint screenSize, texture;

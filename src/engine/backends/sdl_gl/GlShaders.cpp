@@ -59,17 +59,18 @@ void main() {
     rgb += uEmission;
     float fog = clamp((distance(vWorld, uCameraPosition) - uFogRange.x) /
                       max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0);
-    fragColor = vec4(mix(rgb, uFogColor, fog), base.a);
+    // Squared, so the near part of the range stays crisp and the far end still melts away.
+    fragColor = vec4(mix(rgb, uFogColor, fog * fog), base.a);
 }
 )";
 
 const char* const SKY_VERTEX = R"(
 out float vHeight;
 void main() {
-    // One triangle that covers the screen at the far end of the depth range; vHeight runs from
-    // 0 at the bottom to 1 at the top.
+    // One triangle that covers the screen at the far end of the depth range; vHeight is the
+    // device y, -1 at the bottom of the screen and 1 at the top.
     vec2 corner = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-    vHeight = corner.y * 0.5 + 0.5;
+    vHeight = corner.y;
     gl_Position = vec4(corner, 1.0, 1.0);
 }
 )";
@@ -78,9 +79,11 @@ const char* const SKY_FRAGMENT = R"(
 in float vHeight;
 uniform vec3 uTop;
 uniform vec3 uBottom;
+uniform float uHorizon;
 layout(location = 0) out vec4 fragColor;
 void main() {
-    fragColor = vec4(mix(uBottom, uTop, clamp(vHeight, 0.0, 1.0)), 1.0);
+    float t = clamp((vHeight - uHorizon) / max(1.0 - uHorizon, 1e-3), 0.0, 1.0);
+    fragColor = vec4(mix(uBottom, uTop, t), 1.0);
 }
 )";
 

@@ -3,8 +3,9 @@
 //
 // Mesh: material colour * vertex colour * texture, lit by one directional light plus ambient
 // (a mesh without normals is shaded by its faces), then emission, then distance fog into the
-// bottom sky colour. Sky: a full-screen vertical gradient, behind everything. Overlay: 2D triangles
-// in drawable pixels from the top left, vertex colour * texture.
+// bottom sky colour. Sky: a full-screen vertical gradient behind everything, from the bottom
+// colour at the horizon's screen height (and below it) to the top colour at the top of the
+// screen. Overlay: 2D triangles in drawable pixels from the top left, vertex colour * texture.
 namespace engine::gl_shaders {
 
 // Vertex attribute slots shared by the sources and the buffer setup.

@@ -1,0 +1,106 @@
+// Steady play allocates nothing: once the pools hold what is ever in use at once, a long run of
+// the autostarted gameplay scene recycles stairs, pickups, bursts and texts without touching
+// the heap. Every allocation of this test program is counted here.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "engine/backends/headless/HeadlessHooks.h"
+#include "game/GameplaySceneFixture.h"
+#include "player/PlayerController.h"
+
+namespace {
+
+std::atomic<long long> allocations{0};
+
+// Out of line, so the compiler never pairs an inlined malloc with a delete expression.
+[[gnu::noinline]] void* Allocate(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* block = std::malloc(size == 0 ? 1 : size)) {
+        return block;
+    }
+    throw std::bad_alloc();
+}
+
+[[gnu::noinline]] void Release(void* block) noexcept {
+    std::free(block);
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+    return Allocate(size);
+}
+void* operator new[](std::size_t size) {
+    return Allocate(size);
+}
+void operator delete(void* block) noexcept {
+    Release(block);
+}
+void operator delete[](void* block) noexcept {
+    Release(block);
+}
+void operator delete(void* block, std::size_t) noexcept {
+    Release(block);
+}
+void operator delete[](void* block, std::size_t) noexcept {
+    Release(block);
+}
+
+namespace {
+
+using testing_support::GameplayScene;
+
+std::size_t PoolElements(const game::GameManager& m) {
+    return m.listStairControl.Size() + m.listObstacleControl.Size() + m.listCoinControl.Size() +
+           m.listBonusScoreControl.Size() + m.listHeartControl.Size() + m.listMagnetControl.Size() +
+           m.listMysteryBoxControl.Size() + m.textMeshControl.Size() +
+           m.listFadingStairControl.Size() + m.listCoinExplode.Size() +
+           m.listMysteryBoxExplode.Size() + m.listBonusScoreExplode.Size() +
+           m.listHeartExplode.Size() + m.listMagnetExplode.Size() + m.listCubeExplode.Size();
+}
+
+TEST(SteadyStateAllocation, ALongRunRecyclesWithoutAllocating) {
+    // Drawn too, as a headless run draws: the hooks outlive the scene's world.
+    engine::HeadlessHooks hooks;
+    GameplayScene scene;
+    game::SetAutostart(true);
+    scene.world->SetHooks(&hooks);
+    scene.Load();
+    // No obstacles on the path and no swinging stairs: the unsteered character keeps hopping,
+    // so the run never ends and the scene is never reloaded. Every item kind still comes up
+    // (the table opens up with the score), and the mystery boxes still bring obstacles.
+    game::GameManager& manager = scene.Manager();
+    manager.minObstacleNumber = 0;
+    manager.maxObstacleNumber = 0;
+    manager.movingStairData.clear();
+    // About 500 hops: the whole item table is open and the pools have grown.
+    scene.world.Step(20000);
+    ASSERT_EQ(game::PlayerController::Instance->PlayerState(), game::PlayerState::Living);
+    ASSERT_GT(scene.Score().Score(), 300);
+
+    constexpr int WINDOW = 600;
+    int steadyFrames = 0;
+    long long steadyAllocations = 0;
+    for (int frame = 0; frame < WINDOW; ++frame) {
+        const std::size_t poolsBefore = PoolElements(manager);
+        const long long before = allocations.load(std::memory_order_relaxed);
+        scene.world.Step();
+        const long long allocated = allocations.load(std::memory_order_relaxed) - before;
+        // A pool may still grow now and then to a new most-in-use-at-once; that frame may
+        // allocate the new copy.
+        if (PoolElements(manager) == poolsBefore) {
+            ++steadyFrames;
+            steadyAllocations += allocated;
+            EXPECT_EQ(allocated, 0) << "frame " << frame;
+        }
+    }
+    EXPECT_EQ(steadyAllocations, 0);
+    EXPECT_GT(steadyFrames, WINDOW - 10);
+    EXPECT_EQ(&manager, game::GameManager::Instance.Get()) << "the scene was reloaded";
+    game::SetAutostart(false);
+}
+
+}  // namespace
