@@ -68,7 +68,9 @@ void SoundManager::StopMusic() {
     musicState = PlayingState::Stopped;
 }
 
-bool SoundManager::IsMuted() { return engine::PrefsStore::Get().GetInt(MUTE_PREF_KEY, 0) == MUTED; }
+bool SoundManager::IsMuted() {
+    return engine::PrefsStore::Get().GetInt(MUTE_PREF_KEY, 0) == MUTED;
+}
 
 bool SoundManager::IsMusicOff() {
     return engine::PrefsStore::Get().GetInt(MUSIC_PREF_KEY, MUSIC_ON) == MUSIC_OFF;
@@ -108,7 +110,9 @@ engine::AudioSource& SoundManager::AudioSource() {
     return audioSource->source;
 }
 
-void SoundManager::SetMute(bool isMuted) { AudioSource().SetMute(isMuted); }
+void SoundManager::SetMute(bool isMuted) {
+    AudioSource().SetMute(isMuted);
+}
 
 void SoundManager::Fields(engine::FieldVisitor& v) {
     v("background", background);
@@ -124,7 +128,9 @@ void SoundManager::Fields(engine::FieldVisitor& v) {
     v("tick", tick);
 }
 
-void SoundManager::Awake() { ClaimInstance(Instance, *this, InstanceRule::KeepFirst); }
+void SoundManager::Awake() {
+    ClaimInstance(Instance, *this, InstanceRule::KeepFirst);
+}
 
 void SoundManager::Start() {
     if (Instance.Get() == this) {
@@ -132,7 +138,9 @@ void SoundManager::Start() {
     }
 }
 
-void SoundManager::OnDestroy() { ReleaseInstance(Instance, *this); }
+void SoundManager::OnDestroy() {
+    ReleaseInstance(Instance, *this);
+}
 
 void SoundManager::Report(nlohmann::json& out) const {
     if (Instance.Get() != this) {

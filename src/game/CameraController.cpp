@@ -13,7 +13,9 @@ void CameraController::Fields(engine::FieldVisitor& v) {
     v("smoothTime", smoothTime, engine::FieldRange{0, 10});
 }
 
-void CameraController::Awake() { ClaimInstance(Instance, *this, InstanceRule::ReplaceOlder); }
+void CameraController::Awake() {
+    ClaimInstance(Instance, *this, InstanceRule::ReplaceOlder);
+}
 
 void CameraController::Start() {
     glm::vec3 camera = transform().Position();
@@ -36,6 +38,8 @@ void CameraController::Update() {
                                                engine::Time::DeltaTime()));
 }
 
-void CameraController::OnDestroy() { ReleaseInstance(Instance, *this); }
+void CameraController::OnDestroy() {
+    ReleaseInstance(Instance, *this);
+}
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "engine/core/Fields.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/render/MeshRenderer.h"
 #include "progress/CharacterInfo.h"
 #include "progress/CharacterManager.h"
 #include "progress/ScoreManager.h"
@@ -146,6 +147,11 @@ void GameManager::ApplySelectedStairLook() {
     }
     SetDrawnLook(*stairTemplate, selected->stairMesh, selected->material);
     SetDrawnLook(*firstStair, selected->stairMesh, selected->material);
+    // The fading copy takes the stair's shape but keeps its own see-through material.
+    if (engine::MeshRenderer* copy =
+            fadingStairTemplate ? DrawnRenderer(*fadingStairTemplate) : nullptr) {
+        copy->mesh = selected->stairMesh;
+    }
 }
 
 engine::Routine GameManager::PlayBackgroundMusic(float delay) {

@@ -17,12 +17,14 @@ namespace {
 // alone.
 constexpr float VIEW_BOTTOM_MARGIN = -0.1f;
 
-float PlayerZ() { return PlayerController::Instance->transform().Position().z; }
+float PlayerZ() {
+    return PlayerController::Instance->transform().Position().z;
+}
 
 bool InOrAboveView(const engine::GameObject& target) {
     engine::Camera* camera = engine::Camera::Main();
-    return camera && camera->WorldToViewportPoint(target.transform().Position()).y >
-                         VIEW_BOTTOM_MARGIN;
+    return camera &&
+           camera->WorldToViewportPoint(target.transform().Position()).y > VIEW_BOTTOM_MARGIN;
 }
 
 }  // namespace
@@ -134,8 +136,7 @@ bool GameManager::KeepsEventTarget(EventKind kind, const engine::GameObject& tar
     return false;
 }
 
-void GameManager::ActOnEventTarget(EventKind kind, engine::GameObject& target,
-                                   StairPosition slot) {
+void GameManager::ActOnEventTarget(EventKind kind, engine::GameObject& target, StairPosition slot) {
     switch (kind) {
         case EventKind::CollectCoins:
             target.GetComponent<ItemController>()->ExplodeCoin();
@@ -173,7 +174,8 @@ engine::Routine GameManager::RunningMysteryBoxEvent(EventKind kind, game::ItemTy
                 continue;
             }
             engine::GameObject* best =
-                nearest < 0 ? nullptr : eventCandidates[static_cast<std::size_t>(nearest)].object.Get();
+                nearest < 0 ? nullptr
+                            : eventCandidates[static_cast<std::size_t>(nearest)].object.Get();
             if (!best || candidate->transform().Position().z < best->transform().Position().z) {
                 nearest = static_cast<std::ptrdiff_t>(i);
             }
@@ -193,8 +195,8 @@ engine::Routine GameManager::RunningMysteryBoxEvent(EventKind kind, game::ItemTy
             StairPosition::CORNER_LEFT, StairPosition::CORNER_RIGHT};
         slot = SLOTS[engine::Random::Range(0, 5)];
     }
-    float pause = (kind == EventKind::CollectCoins || kind == EventKind::DestroyObstacles) ? 0.05f
-                                                                                          : 0.03f;
+    float pause =
+        (kind == EventKind::CollectCoins || kind == EventKind::DestroyObstacles) ? 0.05f : 0.03f;
     // Acting, nearest first. NOTE: a target that has left play since it was ordered (collected,
     // exploded, recycled, or taken again from its pool for another stair) is skipped without a
     // pause, so a collected coin never pays twice and a reused object is not touched.

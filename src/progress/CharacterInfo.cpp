@@ -45,7 +45,9 @@ void CharacterInfo::Fields(engine::FieldVisitor& v) {
     UpperCaseName();
 }
 
-void CharacterInfo::Awake() { UpperCaseName(); }
+void CharacterInfo::Awake() {
+    UpperCaseName();
+}
 
 void CharacterInfo::UpperCaseName() {
     std::ranges::transform(characterName, characterName.begin(),

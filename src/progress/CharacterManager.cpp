@@ -36,9 +36,13 @@ CharacterInfo* CharacterManager::SelectedCharacterInfo() const {
     return character ? character->GetComponent<CharacterInfo>() : nullptr;
 }
 
-void CharacterManager::Awake() { ClaimInstance(Instance, *this, InstanceRule::KeepFirst); }
+void CharacterManager::Awake() {
+    ClaimInstance(Instance, *this, InstanceRule::KeepFirst);
+}
 
-void CharacterManager::OnDestroy() { ReleaseInstance(Instance, *this); }
+void CharacterManager::OnDestroy() {
+    ReleaseInstance(Instance, *this);
+}
 
 void CharacterManager::Report(nlohmann::json& out) const {
     if (Instance.Get() != this) {

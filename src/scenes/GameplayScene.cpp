@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TextMesh.h"
@@ -15,7 +16,6 @@
 #include "scenes/GameplayPlayerParts.h"
 #include "scenes/GameplaySceneRefs.h"
 #include "scenes/art/Bursts.h"
-#include "scenes/art/MeshBuilder.h"
 #include "scenes/art/ObstacleArt.h"
 #include "scenes/art/Palette.h"
 #include "scenes/art/PickupArt.h"
@@ -41,9 +41,18 @@ constexpr glm::vec3 STAIR_STEP{0.0f, art::STAIR_FOOTPRINT.y, art::STAIR_FOOTPRIN
 // than a stair's depth, so it meets one stair at a time as the camera climbs.
 constexpr glm::vec3 RESPAWN_OFFSET = -5.0f * STAIR_STEP + glm::vec3(0.0f, -0.25f, 0.0f);
 constexpr glm::vec3 RESPAWN_SIZE{80.0f, 1.0f, 1.0f};
-// The water lies a few units under the stair in view and reaches far up the staircase.
-constexpr glm::vec3 WATER_OFFSET{0.0f, -4.0f, 22.0f};
-constexpr glm::vec2 WATER_SIZE{90.0f, 70.0f};
+// The water lies a few units under the stair in view. It starts just behind the bottom edge of
+// the view and reaches well past the fog's end on every side, even in a wide window, so its
+// edges melt into the horizon. Its middle lies farther than anything else see-through, so it is
+// drawn first among them.
+constexpr glm::vec3 WATER_OFFSET{0.0f, -4.0f, 140.0f};
+constexpr glm::vec2 WATER_SIZE{400.0f, 320.0f};
+constexpr glm::ivec2 WATER_CELLS{20, 16};
+// The view fades into the horizon haze before the far end of the path, where new stairs appear
+// (their near edge about 28.5 units deep in the view once the camera has caught up), and is still
+// clear at the character (about 13 deep).
+constexpr float FOG_START = 14.0f;
+constexpr float FOG_END = 28.0f;
 // Pickups are about 0.6 to 0.8 units tall and obstacles under 0.9 across; their volumes sit on
 // the stair's top face.
 constexpr float PICKUP_RADIUS = 0.4f;
@@ -52,8 +61,9 @@ constexpr glm::vec3 OBSTACLE_VOLUME_SIZE{0.8f, 0.8f, 0.8f};
 constexpr glm::vec3 OBSTACLE_VOLUME_CENTER{0.0f, 0.4f, 0.0f};
 // The floating bonus text.
 constexpr float TEXT_SIZE = 1.1f;
-// The copy of a landed stair starts as a pale, half see-through slab.
-constexpr engine::Color FADING_STAIR_COLOR{1.0f, 1.0f, 1.0f, 0.55f};
+// The copy of a landed stair: the stair's own look, lightened and half see-through.
+constexpr engine::Color FADING_STAIR_COLOR{1.0f, 1.0f, 1.0f, 0.6f};
+constexpr engine::Color FADING_STAIR_GLOW{0.3f, 0.3f, 0.3f, 1.0f};
 
 // Templates are kept inactive: they are copied, never seen or touched themselves.
 GameObject& MakeTemplate(World& world, const std::string& name) {
@@ -129,16 +139,13 @@ void AddEffectTemplates(World& world, GameManager& manager) {
     text.AddComponent<TextMeshController>();
     manager.textMeshTemplate = text;
 
+    // Wears the first look until the roster dresses it with the stairs.
     GameObject& fading = MakeTemplate(world, "FadingStairTemplate");
-    static const std::shared_ptr<engine::Mesh> slab =
-        art::MeshBuilder()
-            .Box(art::STAIR_FOOTPRINT, engine::Color{1, 1, 1, 1}, art::Place(art::STAIR_CENTER))
-            .BuildShared("Fading Stair");
     auto material = std::make_shared<engine::Material>();
     material->name = "Fading Stair";
     material->color = FADING_STAIR_COLOR;
-    material->unlit = true;
-    fading.AddComponent<engine::MeshRenderer>(slab, material);
+    material->emission = FADING_STAIR_GLOW;
+    fading.AddComponent<engine::MeshRenderer>(art::StairLooks().front().mesh, material);
     fading.AddComponent<FadingStairController>();
     manager.fadingStairTemplate = fading;
 }
@@ -193,9 +200,19 @@ GameObject& BuildRespawnVolume(World& world, const GameObject& firstStair) {
 GameObject& BuildWater(World& world, const GameObject& firstStair) {
     GameObject& object = world.CreateObject("Water");
     object.transform().SetPosition(firstStair.transform().Position() + WATER_OFFSET);
-    static const std::shared_ptr<engine::Mesh> grid = art::BuildWaterGrid(36, 28, WATER_SIZE);
+    static const std::shared_ptr<engine::Mesh> grid =
+        art::BuildWaterGrid(WATER_CELLS.x, WATER_CELLS.y, WATER_SIZE);
     object.AddComponent<engine::MeshRenderer>(grid, art::WaterMaterial());
     return object;
+}
+
+void DressView(GameObject& cameraObject) {
+    if (auto* view = cameraObject.GetComponent<engine::Camera>()) {
+        view->skyTop = art::palette::SKY;
+        view->skyBottom = art::palette::HAZE;
+        view->fogStart = FOG_START;
+        view->fogEnd = FOG_END;
+    }
 }
 
 }  // namespace
@@ -216,6 +233,7 @@ void BuildGameplayScene(World& world) {
     if (GameObject* camera = refs.camera.Get()) {
         respawn.transform().SetParent(&camera->transform(), true);
         water.transform().SetParent(&camera->transform(), true);
+        DressView(*camera);
     }
 }
 

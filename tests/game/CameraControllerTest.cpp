@@ -80,8 +80,10 @@ TEST(CameraFollow, FollowsASidewaysDragAndStopsWhenTheCharacterDies) {
     game.world.Step(HOP - 20);
     ASSERT_EQ(game.player->PlayerState(), PlayerState::Die);
     glm::vec3 stopped = CameraPosition(game);
+    glm::vec3 kept = game.camera->Velocity();
     game.world.Step(60);
     EXPECT_EQ(CameraPosition(game), stopped);
+    EXPECT_EQ(game.camera->Velocity(), kept) << "the velocity is kept for a revive";
 }
 
 TEST(CameraFollow, ASecondCameraControllerReplacesTheFirst) {

@@ -226,6 +226,32 @@ TEST(GameFlow, ConstructionDefaults) {
               0);
 }
 
+// A restart reloads the scene: the services stay, the new manager clears the score, keeps the
+// best, and plays at once.
+TEST(GameFlow, ARestartKeepsTheServicesAndClearsOnlyTheScore) {
+    GameplayScene scene;
+    scene.Start();
+    VelmoroGames::ScoreManager* score = &scene.Score();
+    VelmoroGames::CoinManager* coins = VelmoroGames::CoinManager::Instance.Get();
+    // Scored without hopping, so that no hop of the old run adds to it before the reload.
+    score->AddScore(12);
+    coins->AddCoins(3);
+    scene.Manager().GameOver();
+    GameManager* old = &scene.Manager();
+    StateLog log;
+    old->LoadScene("Gameplay", 0.0f);
+    scene.world.Step(3);
+    ASSERT_TRUE(GameManager::Instance);
+    ASSERT_NE(GameManager::Instance.Get(), old);
+    EXPECT_EQ(log.heard, (std::vector<GameState>{GameState::Prepare, GameState::Playing}));
+    EXPECT_EQ(VelmoroGames::ScoreManager::Instance.Get(), score);
+    EXPECT_EQ(VelmoroGames::CoinManager::Instance.Get(), coins);
+    // At most the first hop of the new run has scored.
+    EXPECT_LE(score->Score(), 1);
+    EXPECT_EQ(score->BestScore(), 12);
+    EXPECT_EQ(coins->Coins(), 3);
+}
+
 TEST(GameFlow, LoadSceneReplacesTheSceneAfterItsDelay) {
     GameplayScene scene;
     scene.Start();

@@ -58,6 +58,17 @@ TEST(ScoreManager, ReachingTheBestIsNotANewBest) {
     EXPECT_EQ(engine::PrefsStore::Get().GetInt("BESTSCORE"), 10);
 }
 
+TEST(ScoreManager, AScoreThatOnlyEqualsTheBestStoresNothing) {
+    TestWorld world;
+    Services s(*world);
+    s.score->AddScore(0);
+    EXPECT_FALSE(s.score->HasNewBestScore());
+    EXPECT_FALSE(engine::PrefsStore::Get().HasKey(ScoreManager::BESTSCORE));
+    s.score->AddScore(1);
+    EXPECT_TRUE(s.score->HasNewBestScore());
+    EXPECT_EQ(engine::PrefsStore::Get().GetInt(ScoreManager::BESTSCORE, -1), 1);
+}
+
 TEST(ScoreManager, PassingTheBestRaisesAndStoresItOnEveryFurtherPoint) {
     TestWorld world;
     engine::PrefsStore::Get().SetInt("BESTSCORE", 10);

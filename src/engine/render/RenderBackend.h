@@ -40,8 +40,8 @@ struct FrameSetup {
     // The background: skyBottom at the horizon (and below it), skyTop at the top of the view.
     Color skyTop{0.35f, 0.65f, 0.95f, 1};
     Color skyBottom{0.85f, 0.93f, 1.0f, 1};
-    // Geometry fades into skyBottom from fogStart to fogEnd (distance from the camera), so what
-    // lies beyond fogEnd melts into the horizon.
+    // Geometry fades into skyBottom from fogStart to fogEnd (depth in front of the camera), so
+    // what lies beyond fogEnd melts into the horizon.
     float fogStart = 45.0f;
     float fogEnd = 180.0f;
 };

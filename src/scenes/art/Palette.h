@@ -31,7 +31,9 @@ inline constexpr Color MAGNET = Color::FromHex(0xE8383FFF);
 inline constexpr Color MYSTERY = Color::FromHex(0x9B5DE5FF);
 inline constexpr Color MYSTERY_DEEP = Color::FromHex(0x6C3FC0FF);
 
-// Water.
+// Water and sky: the haze at the horizon is what far things fade into.
 inline constexpr Color WATER = Color{0.1f, 0.5f, 0.8f, 0.88f};
+inline constexpr Color SKY = Color::FromHex(0x4FA8F0FF);
+inline constexpr Color HAZE = Color::FromHex(0x9FD3F3FF);
 
 }  // namespace game::art::palette

@@ -30,21 +30,26 @@ glm::mat3 NormalMatrix(const glm::mat3& model, float determinant) {
     return std::abs(determinant) > 1e-12f ? glm::inverseTranspose(model) : model;
 }
 
-// Device y of the horizon: where the view's forward, levelled, lands on the screen. A view
-// straight up or down, or none at all, has no horizon on screen: the gradient then spans the
-// whole screen (up) or the bottom colour fills it (down). The view is taken to have no roll.
-float HorizonHeight(const FrameSetup& setup) {
-    const glm::mat4 viewProjection = setup.projection * setup.view;
+// The way the view looks, in world space: from the middle of the near plane to the middle of
+// the far plane (+z without a usable projection).
+glm::vec3 ViewForward(const glm::mat4& viewProjection) {
     const glm::mat4 unproject = glm::inverse(viewProjection);
     const glm::vec4 nearPoint = unproject * glm::vec4(0.0f, 0.0f, -1.0f, 1.0f);
     const glm::vec4 farPoint = unproject * glm::vec4(0.0f, 0.0f, 1.0f, 1.0f);
     if (std::abs(nearPoint.w) < 1e-12f || std::abs(farPoint.w) < 1e-12f) {
-        return -1.0f;
+        return {0.0f, 0.0f, 1.0f};
     }
-    const glm::vec3 forward =
-        glm::vec3(farPoint) / farPoint.w - glm::vec3(nearPoint) / nearPoint.w;
+    const glm::vec3 forward = glm::vec3(farPoint) / farPoint.w - glm::vec3(nearPoint) / nearPoint.w;
+    const float length = glm::length(forward);
+    return length > 0.0f ? forward / length : glm::vec3(0.0f, 0.0f, 1.0f);
+}
+
+// Device y of the horizon: where the view's forward, levelled, lands on the screen. A view
+// straight up or down has no horizon on screen: the gradient then spans the whole screen (up)
+// or the bottom colour fills it (down). The view is taken to have no roll.
+float HorizonHeight(const glm::mat4& viewProjection, glm::vec3 forward) {
     const glm::vec3 level(forward.x, 0.0f, forward.z);
-    if (glm::dot(level, level) < 1e-8f * glm::dot(forward, forward)) {
+    if (glm::dot(level, level) < 1e-8f) {
         return forward.y > 0.0f ? -1.0f : 1.0f;
     }
     const glm::vec4 clip = viewProjection * glm::vec4(level, 0.0f);
@@ -75,7 +80,7 @@ bool GlRenderBackend::Init(std::string& error) {
             m.Uniform("uColor"),      m.Uniform("uEmission"),       m.Uniform("uUnlit"),
             m.Uniform("uTexture"),    m.Uniform("uCameraPosition"), m.Uniform("uLightDirection"),
             m.Uniform("uLightColor"), m.Uniform("uAmbient"),        m.Uniform("uFogColor"),
-            m.Uniform("uFogRange")};
+            m.Uniform("uFogRange"),   m.Uniform("uCameraForward")};
     sky = {skyProgram.Uniform("uTop"), skyProgram.Uniform("uBottom"),
            skyProgram.Uniform("uHorizon")};
     overlay = {overlayProgram.Uniform("uScreenSize"), overlayProgram.Uniform("uTexture")};
@@ -130,6 +135,8 @@ void GlRenderBackend::BeginFrame(const FrameSetup& frame) {
     meshes.Sweep();
     textures.Sweep();
     setup = frame;
+    viewProjection = frame.projection * frame.view;
+    viewForward = ViewForward(viewProjection);
     frameSize = glm::max(DrawableSize(), glm::ivec2(1));
     transparent.clear();
     frameFinished = false;
@@ -153,7 +160,7 @@ void GlRenderBackend::DrawSkyOnce() {
     skyProgram.Use();
     SetRgb(sky.top, setup.skyTop);
     SetRgb(sky.bottom, setup.skyBottom);
-    glUniform1f(sky.horizon, HorizonHeight(setup));
+    glUniform1f(sky.horizon, HorizonHeight(viewProjection, viewForward));
     glBindVertexArray(emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glDepthMask(GL_TRUE);
@@ -166,9 +173,9 @@ void GlRenderBackend::EnterScene() {
     }
     phase = Phase::Scene;
     meshProgram.Use();
-    const glm::mat4 viewProjection = setup.projection * setup.view;
     glUniformMatrix4fv(mesh.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
     glUniform3fv(mesh.cameraPosition, 1, glm::value_ptr(setup.cameraPosition));
+    glUniform3fv(mesh.cameraForward, 1, glm::value_ptr(viewForward));
     const float length = glm::length(setup.lightDirection);
     const glm::vec3 direction =
         length > 0.0f ? setup.lightDirection / length : glm::vec3(0.0f, -1.0f, 0.0f);
@@ -218,9 +225,14 @@ void GlRenderBackend::FlushTransparent() {
         return;
     }
     EnterScene();
-    std::stable_sort(
-        transparent.begin(), transparent.end(),
-        [](const DrawItem& a, const DrawItem& b) { return a.viewDepth > b.viewDepth; });
+    // The render step hands them over far to near already: sorting again would only cost a
+    // temporary buffer each frame.
+    const auto farFirst = [](const DrawItem& a, const DrawItem& b) {
+        return a.viewDepth > b.viewDepth;
+    };
+    if (!std::is_sorted(transparent.begin(), transparent.end(), farFirst)) {
+        std::stable_sort(transparent.begin(), transparent.end(), farFirst);
+    }
     for (const DrawItem& item : transparent) {
         DrawItemNow(item, true);
     }

@@ -6,7 +6,8 @@
 // colour from the horizon down and a gradient to the top colour above it; transparent meshes
 // after them, from the farthest to the nearest, blended and without writing depth; then the 2D
 // triangles over it all in call order. Meshes are lit by the frame's directional light and
-// ambient colour and fade into the bottom sky colour over the frame's fog distances, so far
+// ambient colour and fade into the bottom sky colour over the frame's fog distances (depth along
+// the view), so far
 // geometry melts into the horizon. Texture coordinates have v = 0 at the top row.
 //
 // ReadPixels gives the finished frame until Present shows it. The window's context must be
@@ -72,6 +73,7 @@ private:
     struct MeshUniforms {
         GLint model, normalMatrix, viewProjection, color, emission, unlit, texture;
         GLint cameraPosition, lightDirection, lightColor, ambient, fogColor, fogRange;
+        GLint cameraForward;
     } mesh{};
     struct SkyUniforms {
         GLint top, bottom, horizon;
@@ -81,6 +83,9 @@ private:
     } overlay{};
 
     FrameSetup setup;
+    // Of the frame's view, worked out once at its start.
+    glm::mat4 viewProjection{1.0f};
+    glm::vec3 viewForward{0.0f, 0.0f, 1.0f};
     glm::ivec2 frameSize{0};
     Phase phase = Phase::Idle;
     std::vector<DrawItem> transparent;

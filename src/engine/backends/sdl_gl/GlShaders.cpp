@@ -34,6 +34,7 @@ uniform vec3 uEmission;
 uniform bool uUnlit;
 uniform sampler2D uTexture;
 uniform vec3 uCameraPosition;
+uniform vec3 uCameraForward;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -57,8 +58,10 @@ void main() {
         rgb *= uAmbient + uLightColor * diffuse;
     }
     rgb += uEmission;
-    float fog = clamp((distance(vWorld, uCameraPosition) - uFogRange.x) /
-                      max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0);
+    // By depth along the view, so the fog's edge runs level across the water even in a wide
+    // view instead of bending into an arc.
+    float depth = dot(vWorld - uCameraPosition, uCameraForward);
+    float fog = clamp((depth - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0);
     // Squared, so the near part of the range stays crisp and the far end still melts away.
     fragColor = vec4(mix(rgb, uFogColor, fog * fog), base.a);
 }
