@@ -5,7 +5,9 @@
 // short: a run ends every few hundred frames and the scene is loaded again, with fresh pools.
 // The time per frame includes everything; the allocation counters leave out the frames of a
 // reload (the one that performs it and the new scene's first frame, which lays the path) and
-// the frames in which a pool grew, and report how many frames were left out.
+// the frames in which a pool grew, and report how many frames were left out. What remains is
+// each fresh stair's scratch list for recycling growing to its largest load at its first
+// recyclings: a few allocations per stair and scene, part of the new scene's warm-up.
 //
 // BM_GameplaySteadyFrame is one long run: no obstacles on the path and no swinging stairs, so
 // the unsteered character keeps hopping (the mystery boxes still bring obstacles now and then).

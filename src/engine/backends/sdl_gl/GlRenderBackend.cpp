@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -54,6 +56,20 @@ float HorizonHeight(const glm::mat4& viewProjection, glm::vec3 forward) {
     }
     const glm::vec4 clip = viewProjection * glm::vec4(level, 0.0f);
     return clip.w > 1e-6f ? clip.y / clip.w : -1.0f;
+}
+
+// The screen is opaque whatever alpha the drawable happens to keep. A pixel at a time as one
+// word, which the compiler turns into wide stores (a byte every fourth one it does not).
+void MakeOpaque(std::vector<uint8_t>& rgba) {
+    const uint8_t opaqueBytes[4] = {0, 0, 0, 255};
+    uint32_t alpha = 0;
+    std::memcpy(&alpha, opaqueBytes, sizeof alpha);
+    for (std::size_t i = 0; i + 4 <= rgba.size(); i += 4) {
+        uint32_t pixel = 0;
+        std::memcpy(&pixel, rgba.data() + i, sizeof pixel);
+        pixel |= alpha;
+        std::memcpy(rgba.data() + i, &pixel, sizeof pixel);
+    }
 }
 
 }  // namespace
@@ -305,16 +321,16 @@ bool GlRenderBackend::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& he
         // Earlier errors are not this read's.
     }
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    // GL counts rows from the bottom.
+    // GL counts rows from the bottom: whole rows change places through one row of room.
+    std::vector<uint8_t> row(rowBytes);
     for (int top = 0, bottom = height - 1; top < bottom; ++top, --bottom) {
-        std::swap_ranges(rgba.begin() + static_cast<std::ptrdiff_t>(rowBytes * top),
-                         rgba.begin() + static_cast<std::ptrdiff_t>(rowBytes * (top + 1)),
-                         rgba.begin() + static_cast<std::ptrdiff_t>(rowBytes * bottom));
+        uint8_t* upper = rgba.data() + rowBytes * static_cast<std::size_t>(top);
+        uint8_t* lower = rgba.data() + rowBytes * static_cast<std::size_t>(bottom);
+        std::memcpy(row.data(), upper, rowBytes);
+        std::memcpy(upper, lower, rowBytes);
+        std::memcpy(lower, row.data(), rowBytes);
     }
-    // The screen is opaque whatever alpha the drawable happens to keep.
-    for (std::size_t i = 3; i < rgba.size(); i += 4) {
-        rgba[i] = 255;
-    }
+    MakeOpaque(rgba);
     return glGetError() == GL_NO_ERROR;
 }
 
