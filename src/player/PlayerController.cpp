@@ -124,6 +124,7 @@ void PlayerController::PlayerLiving() {
     // on one arc; the revive puts the character back on its stair anyway.
     StopRoutine(movingForward);
     StopRoutine(decreasingMovingPoints);
+    pointerTracked = false;
     movingForward = StartRoutine(MovingForward());
     decreasingMovingPoints = StartRoutine(DecreaseMovingPoints());
 }
@@ -262,8 +263,11 @@ void PlayerController::Update() {
 void PlayerController::Steer() {
     SteeringInput input = ReadSteeringInput();
     float direction = 0.0f;
-    if (input.pressed) {
+    if (input.pressed || (input.held && !pointerTracked)) {
+        // A pointer already held when the run began (the tap that started it) starts its drag
+        // here rather than from wherever the last drag ended.
         firstX = input.viewportX;
+        pointerTracked = input.held;
     } else if (input.held) {
         float a = input.viewportX;
         // NOTE: the movement since the previous frame, signed: a pointer dragged across the
@@ -272,6 +276,8 @@ void PlayerController::Steer() {
             direction = a > firstX ? 1.0f : -1.0f;
         }
         firstX = a;
+    } else {
+        pointerTracked = false;
     }
     if (direction == 0.0f) {
         direction = static_cast<float>(input.keyDirection);

@@ -135,6 +135,8 @@ private:
     glm::vec3 lastPosition{0.0f};
     int playerLifes = MAX_LIFES;
     float firstX = 0.0f;
+    // Whether firstX follows the pointer held now (its press was seen while steering).
+    bool pointerTracked = false;
     int movingPoints = 0;
     int bonusScoreCount = 1;
     bool isOnCrazyMode = false;

@@ -49,10 +49,10 @@ constexpr glm::vec3 WATER_OFFSET{0.0f, -4.0f, 140.0f};
 constexpr glm::vec2 WATER_SIZE{400.0f, 320.0f};
 constexpr glm::ivec2 WATER_CELLS{20, 16};
 // The view fades into the horizon haze before the far end of the path, where new stairs appear
-// (their near edge about 28.5 units deep in the view once the camera has caught up), and is still
-// clear at the character (at most about 15.3 deep, high in a hop).
+// (their near edge some 31 units deep in the view, as the camera trails the landings), and is
+// still clear at the character (at most about 15.3 deep, high in a hop).
 constexpr float FOG_START = 16.0f;
-constexpr float FOG_END = 28.0f;
+constexpr float FOG_END = 30.0f;
 // Pickups are about 0.6 to 0.8 units tall and obstacles under 0.9 across; their volumes sit on
 // the stair's top face.
 constexpr float PICKUP_RADIUS = 0.4f;

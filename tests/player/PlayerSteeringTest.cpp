@@ -140,6 +140,25 @@ TEST(PlayerSteering, TheCharacterIgnoresThePointerUntilTheRunStarts) {
               glm::vec3(0.0f, MiniGameplay::STANDING_HEIGHT, 0.0f));
 }
 
+TEST(PlayerSteering, APointerHeldWhenTheRunStartsSteersOnlyOnceItMoves) {
+    MiniGameplay game;
+    game.LayStairs(2);
+    const float width = ScreenWidth(game);
+    // Pressed far right before the run starts and held still into it, then dragged left.
+    game.input.script = [=](engine::Input& input, int frame) {
+        if (frame == 1) {
+            input.PointerPress({0.8f * width, 400.0f});
+        } else if (frame > 6) {
+            input.PointerMove({(0.8f - 0.01f * static_cast<float>(frame - 6)) * width, 400.0f});
+        }
+    };
+    game.Begin();
+    game.world.Step(5);
+    EXPECT_EQ(game.player->transform().Position().x, 0.0f);
+    game.world.Step(5);
+    EXPECT_LT(game.player->transform().Position().x, 0.0f);
+}
+
 TEST(PlayerSteering, TheTrailStaysUnrotatedWhileTheCharacterTumbles) {
     MiniGameplay game;
     game.LayStairs(2);

@@ -85,7 +85,6 @@ TEST(GameplayLook, NewStairsAppearInsideTheFogAndTheCharacterStaysClearOfIt) {
     }
     ASSERT_GT(appeared, 3);
     EXPECT_GE(nearestAppearance, camera.fogEnd);
-    std::printf("DEBUG %f %d\n", nearestAppearance, appeared);
 }
 
 // Wherever a view looks down at the water nearer than the fog's end, there is water: its edges
