@@ -18,14 +18,14 @@ struct ClockState {
     std::optional<FakeClock> fake;
 };
 
-ClockState& State() {
+ClockState& ClockData() {
     static ClockState state;
     return state;
 }
 
 std::optional<FakeClock> CurrentFake() {
-    std::lock_guard lock(State().mutex);
-    return State().fake;
+    std::lock_guard lock(ClockData().mutex);
+    return ClockData().fake;
 }
 
 int64_t FloorDiv(int64_t a, int64_t b) {
@@ -88,20 +88,20 @@ int32_t Clock::UtcOffsetSecondsAtLocal(int64_t localTicks) {
 }
 
 void Clock::SetFake(int64_t utcTicks, int32_t utcOffsetSeconds) {
-    std::lock_guard lock(State().mutex);
-    State().fake = FakeClock{utcTicks, utcOffsetSeconds};
+    std::lock_guard lock(ClockData().mutex);
+    ClockData().fake = FakeClock{utcTicks, utcOffsetSeconds};
 }
 
 void Clock::AdvanceFake(int64_t ticks) {
-    std::lock_guard lock(State().mutex);
-    if (State().fake) {
-        State().fake->utcTicks += ticks;
+    std::lock_guard lock(ClockData().mutex);
+    if (ClockData().fake) {
+        ClockData().fake->utcTicks += ticks;
     }
 }
 
 void Clock::ClearFake() {
-    std::lock_guard lock(State().mutex);
-    State().fake.reset();
+    std::lock_guard lock(ClockData().mutex);
+    ClockData().fake.reset();
 }
 
 int64_t TicksFromCivil(const CivilTime& time) {

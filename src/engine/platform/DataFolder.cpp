@@ -28,7 +28,7 @@ struct FolderState {
     std::string created;
 };
 
-FolderState& State() {
+FolderState& FolderData() {
     static FolderState state;
     return state;
 }
@@ -123,7 +123,7 @@ std::string DataFolder::DefaultPath() {
 }
 
 std::string DataFolder::Path() {
-    FolderState& state = State();
+    FolderState& state = FolderData();
     std::lock_guard lock(state.mutex);
     const std::string path = state.override ? *state.override : DefaultPath();
     if (state.created != path) {
@@ -138,13 +138,13 @@ std::string DataFolder::Path() {
 }
 
 void DataFolder::SetOverride(std::string path) {
-    std::lock_guard lock(State().mutex);
-    State().override = std::move(path);
+    std::lock_guard lock(FolderData().mutex);
+    FolderData().override = std::move(path);
 }
 
 void DataFolder::ClearOverride() {
-    std::lock_guard lock(State().mutex);
-    State().override.reset();
+    std::lock_guard lock(FolderData().mutex);
+    FolderData().override.reset();
 }
 
 std::string PathJoin(std::string_view a, std::string_view b) {

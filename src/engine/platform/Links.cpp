@@ -17,7 +17,7 @@ namespace engine {
 
 namespace {
 
-constexpr const char* TAG = "links";
+constexpr const char* LINKS_TAG = "links";
 
 struct Child {
     pid_t pid;
@@ -30,7 +30,7 @@ struct LinkState {
     std::vector<Child> children;
 };
 
-LinkState& State() {
+LinkState& LinkData() {
     static LinkState state;
     return state;
 }
@@ -42,12 +42,12 @@ void ReportExit(const Child& child, int status) {
     const std::string how = WIFEXITED(status)
                                 ? "exited with status " + std::to_string(WEXITSTATUS(status))
                                 : "was stopped by signal " + std::to_string(WTERMSIG(status));
-    LogWarning(TAG, "the link handler " + how + " for " + child.url);
+    LogWarning(LINKS_TAG, "the link handler " + how + " for " + child.url);
 }
 
 // Waits for the children that have ended (or all of them when blocking).
 void Reap(bool blocking) {
-    LinkState& state = State();
+    LinkState& state = LinkData();
     std::lock_guard lock(state.mutex);
     std::vector<Child> running;
     for (const Child& child : state.children) {
@@ -69,7 +69,7 @@ void Reap(bool blocking) {
 
 bool Links::OpenLink(const std::string& url) {
     ReapFinished();
-    LinkState& state = State();
+    LinkState& state = LinkData();
     std::lock_guard lock(state.mutex);
 
     // The handler starts with default signal handling and mask, whatever the game set up.
@@ -90,7 +90,7 @@ bool Links::OpenLink(const std::string& url) {
     const int error = posix_spawnp(&pid, program.c_str(), nullptr, &attributes, argv, environ);
     posix_spawnattr_destroy(&attributes);
     if (error != 0) {
-        LogWarning(TAG, "cannot open " + url + " (" + program + ": " + std::strerror(error) + ")");
+        LogWarning(LINKS_TAG, "cannot open " + url + " (" + program + ": " + std::strerror(error) + ")");
         return false;
     }
     state.children.push_back({pid, url});
@@ -106,8 +106,8 @@ void Links::WaitAll() {
 }
 
 void Links::SetProgram(std::string program) {
-    std::lock_guard lock(State().mutex);
-    State().program = std::move(program);
+    std::lock_guard lock(LinkData().mutex);
+    LinkData().program = std::move(program);
 }
 
 std::string EscapeURL(const std::string& text) {

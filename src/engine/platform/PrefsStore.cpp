@@ -18,7 +18,7 @@ namespace engine {
 
 namespace {
 
-constexpr const char* TAG = "prefs";
+constexpr const char* PREFS_TAG = "prefs";
 
 using Json = nlohmann::json;
 
@@ -208,11 +208,11 @@ void PrefsStore::MoveAside(const std::string& reason) {
     const size_t slash = target.rfind('/');
     const std::string targetName = slash == std::string::npos ? target : target.substr(slash + 1);
     if (rename(filePath.c_str(), target.c_str()) != 0) {
-        LogWarning(TAG, shown + ", could not be moved aside (" + std::strerror(errno) +
+        LogWarning(PREFS_TAG, shown + ", could not be moved aside (" + std::strerror(errno) +
                             "); using defaults");
         return;
     }
-    LogWarning(TAG, shown + ", moved aside to " + targetName + "; using defaults");
+    LogWarning(PREFS_TAG, shown + ", moved aside to " + targetName + "; using defaults");
 }
 
 void PrefsStore::Put(const std::string& key, Value value) {
@@ -280,7 +280,7 @@ bool PrefsStore::Save() {
     const WriteResult result = WriteFileAtomic(filePath, text);
     if (!result) {
         dirty = true;
-        LogWarning(TAG, "could not save " + filePath + " (" + result.error + "); will retry");
+        LogWarning(PREFS_TAG, "could not save " + filePath + " (" + result.error + "); will retry");
         return false;
     }
     dirty = false;

@@ -22,10 +22,10 @@ public:
     float fieldOfView = 60.0f;  // vertical, degrees
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;
-    // The background: a vertical gradient from the top of the screen to the bottom.
+    // The background: skyBottom at and below the horizon, blending to skyTop at the top.
     Color skyTop{0.35f, 0.65f, 0.95f, 1};
     Color skyBottom{0.85f, 0.93f, 1.0f, 1};
-    // Far geometry fades into skyBottom between these distances.
+    // Far geometry fades into skyBottom between these depths along the view.
     float fogStart = 45.0f;
     float fogEnd = 180.0f;
 

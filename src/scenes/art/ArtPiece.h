@@ -9,6 +9,8 @@
 
 namespace game::art {
 
+class MeshBuilder;
+
 struct ArtPiece {
     std::string name;
     std::shared_ptr<engine::Mesh> mesh;
@@ -18,5 +20,10 @@ struct ArtPiece {
 // The usual material of a piece: white, so the vertex colours show as they are.
 [[nodiscard]] std::shared_ptr<engine::Material> VertexColorMaterial(std::string name,
                                                                     float glow = 0.0f);
+
+// A piece named `name` from what `b` holds; its mesh and material are named with `prefix`
+// ("Stair Wood") so a frame dump tells the looks apart.
+[[nodiscard]] ArtPiece BuildPiece(const char* name, const MeshBuilder& b, const char* prefix = "",
+                                  float glow = 0.0f);
 
 }  // namespace game::art

@@ -11,11 +11,6 @@ namespace {
 
 using engine::Color;
 
-ArtPiece Piece(const char* name, const MeshBuilder& b) {
-    return {name, b.BuildShared(std::string("Body ") + name),
-            VertexColorMaterial(std::string("Body ") + name)};
-}
-
 void AddCheeks(MeshBuilder& b, glm::vec3 center, float radius) {
     for (float side : {-1.0f, 1.0f}) {
         b.Icosphere(radius, 1, palette::CHEEK,
@@ -34,7 +29,7 @@ ArtPiece Cubey() {
     b.Cylinder(0.025f, 0.12f, 5, leaf, Place({0.0f, 0.5f, 0.0f}));
     b.Icosphere(0.09f, 1, leaf, Place({0.09f, 0.56f, 0.0f}, {0, 0, -30.0f}, {1.4f, 0.45f, 0.8f}));
     b.Icosphere(0.07f, 1, leaf, Place({-0.07f, 0.55f, 0.0f}, {0, 0, 30.0f}, {1.4f, 0.45f, 0.8f}));
-    return Piece("Cubey", b);
+    return BuildPiece("Cubey", b, "Body ");
 }
 
 // A round jelly, squashed a little by its own weight, with a shine on its top.
@@ -47,7 +42,7 @@ ArtPiece Blob() {
     AddEyes(b, {0.17f, 0.03f, -0.42f}, 0.13f);
     b.Icosphere(0.06f, 1, palette::EYE_DARK, Place({0.0f, -0.17f, -0.44f}, {}, {1.2f, 0.8f, 0.5f}));
     AddCheeks(b, {0.31f, -0.14f, -0.38f}, 0.06f);
-    return Piece("Blob", b);
+    return BuildPiece("Blob", b, "Body ");
 }
 
 // An egg-shaped penguin with a white belly, a beak and two flippers.
@@ -75,7 +70,7 @@ ArtPiece Penguin() {
     }
     AddEyes(b, {0.12f, 0.26f, -0.33f}, 0.075f);
     AddCheeks(b, {0.22f, 0.1f, -0.32f}, 0.045f);
-    return Piece("Penguin", b);
+    return BuildPiece("Penguin", b, "Body ");
 }
 
 // A boxy robot: a visor with glowing eyes, ear bolts and an antenna.
@@ -99,7 +94,7 @@ ArtPiece Robot() {
     b.Box({0.18f, 0.035f, 0.02f}, palette::EYE_DARK, Place({0.0f, -0.04f, -0.335f}));
     b.Cylinder(0.02f, 0.14f, 5, palette::STEEL_DARK, Place({0.0f, 0.44f, 0.0f}));
     b.Icosphere(0.065f, 1, Color::FromHex(0xFF5A5FFF), Place({0.0f, 0.53f, 0.0f}));
-    return Piece("Robot", b);
+    return BuildPiece("Robot", b, "Body ");
 }
 
 // A round fox with pointed ears, a white muzzle and a bushy tail.
@@ -122,7 +117,7 @@ ArtPiece Fox() {
     b.Icosphere(0.12f, 1, cream,
                 Place({0.25f, 0.08f, 0.55f}, {-45.0f, -30.0f, 0}, {1.0f, 1.0f, 1.2f}));
     AddEyes(b, {0.15f, 0.08f, -0.36f}, 0.075f);
-    return Piece("Fox", b);
+    return BuildPiece("Fox", b, "Body ");
 }
 
 // A friendly ghost with a scalloped hem, little arms and a surprised mouth.
@@ -151,7 +146,7 @@ ArtPiece Ghost() {
     b.Icosphere(0.06f, 1, Color::FromHex(0x5A4A7AFF),
                 Place({0.0f, -0.05f, -0.4f}, {}, {0.9f, 1.2f, 0.5f}));
     AddCheeks(b, {0.25f, 0.0f, -0.33f}, 0.05f);
-    return Piece("Ghost", b);
+    return BuildPiece("Ghost", b, "Body ");
 }
 
 // A little green alien on a flying saucer, one big eye and two antennae.
@@ -173,7 +168,7 @@ ArtPiece Alien() {
                    Place({side * 0.13f, 0.42f, 0.0f}, {0, 0, side * -20.0f}));
         b.Icosphere(0.05f, 1, Color::FromHex(0xFFD23CFF), Place({side * 0.17f, 0.53f, 0.0f}));
     }
-    return Piece("Alien", b);
+    return BuildPiece("Alien", b, "Body ");
 }
 
 }  // namespace

@@ -12,10 +12,6 @@ namespace {
 
 using namespace palette;
 
-ArtPiece Piece(const char* name, const MeshBuilder& b) {
-    return {name, b.BuildShared(name), VertexColorMaterial(name)};
-}
-
 // A steel spike with a red point, standing on `base`.
 void AddSpike(MeshBuilder& b, glm::vec3 base, float radius, float height) {
     const std::array<glm::vec2, 2> shaft{{{radius, 0.0f}, {radius * 0.35f, height * 0.7f}}};
@@ -34,7 +30,7 @@ ArtPiece Spikes() {
         const float angle = glm::radians(45.0f + 90.0f * static_cast<float>(i));
         AddSpike(b, {0.22f * std::cos(angle), 0.08f, 0.22f * std::sin(angle)}, 0.1f, 0.4f);
     }
-    return Piece("Spikes", b);
+    return BuildPiece("Spikes", b);
 }
 
 // A dark block with four studs on each side and on its top, on a steel foot.
@@ -56,7 +52,7 @@ ArtPiece SpikedBlock() {
             }
         }
     }
-    return Piece("Spiked Block", b);
+    return BuildPiece("Spiked Block", b);
 }
 
 // An upright saw blade in a dark housing, its hub painted red.
@@ -69,7 +65,7 @@ ArtPiece Saw() {
     b.Ring(0.2f, 0.02f, 20, 4, STEEL_DARK, Place(hub, {90.0f, 0, 0}));
     b.Cylinder(0.09f, 0.1f, 10, DANGER_RED, Place(hub, {90.0f, 0, 0}));
     b.Cylinder(0.03f, 0.12f, 6, STEEL_DARK, Place(hub, {90.0f, 0, 0}));
-    return Piece("Saw", b);
+    return BuildPiece("Saw", b);
 }
 
 }  // namespace

@@ -11,10 +11,6 @@ namespace {
 
 using namespace palette;
 
-ArtPiece Piece(const char* name, const MeshBuilder& b, float glow = 0.0f) {
-    return {name, b.BuildShared(name), VertexColorMaterial(name, glow)};
-}
-
 // An upright gold coin with a raised rim and a star in its face.
 ArtPiece Coin() {
     MeshBuilder b;
@@ -22,7 +18,7 @@ ArtPiece Coin() {
     b.Ring(0.3f, 0.055f, 24, 6, GOLD_DEEP, Place(middle, {90.0f, 0, 0}));
     b.Cylinder(0.3f, 0.07f, 24, GOLD, Place(middle, {90.0f, 0, 0}));
     b.Extrude(StarOutline(5, 0.15f, 0.065f), 0.1f, GOLD_LIGHT, Place(middle));
-    return Piece("Coin", b, 0.08f);
+    return BuildPiece("Coin", b, "", 0.08f);
 }
 
 // A cut gem: a pointed pavilion under a flat-topped crown.
@@ -34,7 +30,7 @@ ArtPiece BonusGem() {
     b.Lathe(crown, 8, GEM);
     const std::array<glm::vec2, 2> table{{{0.17f, 0.6f}, {0.0f, 0.6f}}};
     b.Lathe(table, 8, GEM_LIGHT);
-    return Piece("Bonus Gem", b, 0.15f);
+    return BuildPiece("Bonus Gem", b, "", 0.15f);
 }
 
 ArtPiece Heart() {
@@ -46,7 +42,7 @@ ArtPiece Heart() {
                     Place(middle + glm::vec3(-0.14f, 0.1f, side * 0.14f), {0, 0, 40.0f},
                           {1.4f, 0.8f, 0.3f}));
     }
-    return Piece("Heart", b, 0.05f);
+    return BuildPiece("Heart", b, "", 0.05f);
 }
 
 // A red horseshoe magnet, poles up, with steel tips.
@@ -61,7 +57,7 @@ ArtPiece Magnet() {
         b.Box({0.165f, 0.02f, 0.185f}, STEEL_DARK,
               Place(bend + glm::vec3(side * 0.18f, legs + 0.015f, 0.0f)));
     }
-    return Piece("Magnet", b);
+    return BuildPiece("Magnet", b);
 }
 
 // A question mark: a hooked arc, its stem and its dot, in the xy plane.
@@ -88,7 +84,7 @@ ArtPiece MysteryBox() {
         b.Merge(mark, face * Place({0, 0.02f, -0.015f}), WARNING_YELLOW);
     }
     b.Box({0.46f, 0.02f, 0.46f}, MYSTERY, Place(middle + glm::vec3(0, half, 0)));
-    return Piece("Mystery Box", b, 0.05f);
+    return BuildPiece("Mystery Box", b, "", 0.05f);
 }
 
 }  // namespace

@@ -17,11 +17,6 @@ void Span(MeshBuilder& b, glm::vec3 p, glm::vec3 q, Color color, float bevel = 0
     b.BevelBox(glm::abs(q - p), bevel, color, Place((p + q) * 0.5f));
 }
 
-ArtPiece Piece(const char* name, const MeshBuilder& b, float glow = 0.0f) {
-    return {name, b.BuildShared(std::string("Stair ") + name),
-            VertexColorMaterial(std::string("Stair ") + name, glow)};
-}
-
 // Planks across the stair on two beams; each plank a slightly different brown, nailed down.
 ArtPiece Wood() {
     MeshBuilder b;
@@ -45,7 +40,7 @@ ArtPiece Wood() {
                  {x + 0.04f, 0.0f, (z0 + z1) * 0.5f + 0.04f}, nail);
         }
     }
-    return Piece("Wood", b);
+    return BuildPiece("Wood", b, "Stair ");
 }
 
 // A slab paved with ten sandstone tiles, a tuft of moss at the front.
@@ -70,7 +65,7 @@ ArtPiece Stone() {
     for (float x : {-1.7f, 0.9f, 2.1f}) {
         b.Icosphere(0.12f, 1, moss, Place({x, -0.1f, -HALF_Z + 0.06f}, {}, {1.4f, 0.6f, 0.5f}));
     }
-    return Piece("Stone", b);
+    return BuildPiece("Stone", b, "Stair ");
 }
 
 // Chocolate sponge, a cream line and pink icing with drips and sprinkles.
@@ -101,7 +96,7 @@ ArtPiece Candy() {
         b.Box({0.14f, 0.03f, 0.045f}, sprinkles[i % 5],
               Place(at, {0.0f, scatter.Range(0.0f, 180.0f), 0.0f}));
     }
-    return Piece("Candy", b);
+    return BuildPiece("Candy", b, "Stair ");
 }
 
 // A block of clear ice with drifts of snow on its top and icicles hanging from its edges.
@@ -143,7 +138,7 @@ ArtPiece Ice() {
         b.Box({0.06f, 0.18f, 0.02f}, shine,
               Place({x, -0.2f, -HALF_Z + 0.02f}, {0.0f, 0.0f, -25.0f}));
     }
-    return Piece("Ice", b, 0.08f);
+    return BuildPiece("Ice", b, "Stair ", 0.08f);
 }
 
 // A dark panel with glowing cyan and magenta strips, like a dance floor at night.
@@ -165,7 +160,7 @@ ArtPiece Neon() {
         Span(b, {x, -0.46f, -HALF_Z + 0.04f}, {x + 0.06f, -0.04f, -HALF_Z + 0.1f}, cyan);
         Span(b, {x, -0.46f, HALF_Z - 0.1f}, {x + 0.06f, -0.04f, HALF_Z - 0.04f}, magenta);
     }
-    return Piece("Neon", b, 0.12f);
+    return BuildPiece("Neon", b, "Stair ", 0.12f);
 }
 
 // A block of earth under a thick turf that hangs over its edges, pebbles in the soil.
@@ -196,7 +191,7 @@ ArtPiece Grass() {
               Place({scatter.Range(-2.3f, 2.3f), -0.01f, scatter.Range(-0.8f, 0.8f)},
                     {0.0f, scatter.Range(0.0f, 90.0f), 0.0f}));
     }
-    return Piece("Grass", b);
+    return BuildPiece("Grass", b, "Stair ");
 }
 
 // Lilac moon rock with craters and a few glowing crystals set into its sides.
@@ -222,7 +217,7 @@ ArtPiece Moon() {
                          {side * 70.0f, 0.0f, scatter.Range(-30.0f, 30.0f)}));
         }
     }
-    return Piece("Moon", b, 0.05f);
+    return BuildPiece("Moon", b, "Stair ", 0.05f);
 }
 
 }  // namespace
