@@ -1,5 +1,6 @@
 #include "scenes/GameplayPlayerParts.h"
 
+#include <cstdio>
 #include <string>
 
 #include "audio/AudioChannel.h"
@@ -12,12 +13,16 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/CameraController.h"
 #include "game/GameManager.h"
 #include "player/PlayerController.h"
 #include "player/PlayerTrail.h"
 #include "progress/CharacterInfo.h"
 #include "progress/CharacterManager.h"
+#include "progress/ScoreManager.h"
 #include "scenes/Scenes.h"
 #include "scenes/art/CharacterBodies.h"
 #include "scenes/art/StairLooks.h"
@@ -47,9 +52,12 @@ constexpr RosterEntry ROSTER[] = {
 };
 
 // Until the start screen exists: a tap or the space key starts the run (at once with
-// --autostart), and a game over loads the gameplay scene again two seconds later.
+// --autostart), and a game over loads the gameplay scene again two seconds later. Its label
+// says how to start, then shows the score and the best score.
 class PlayStartBinding : public engine::ComponentT<PlayStartBinding> {
 public:
+    engine::Ref<engine::Text> label;
+
     void OnEnable() override {
         connection = GameManager::GameStateChanged.Subscribe(*this, [](GameState state) {
             if (state == GameState::GameOver && GameManager::Instance) {
@@ -61,6 +69,7 @@ public:
 
     void Update() override {
         GameManager* manager = GameManager::Instance.Get();
+        ShowLabel(manager);
         if (!manager || manager->GameState() != GameState::Prepare) {
             return;
         }
@@ -71,8 +80,39 @@ public:
     }
 
 private:
+    void ShowLabel(const GameManager* manager) {
+        engine::Text* text = label.Get();
+        const VelmoroGames::ScoreManager* score = VelmoroGames::ScoreManager::Instance.Get();
+        if (!text || !score) {
+            return;
+        }
+        if (!manager || manager->GameState() == GameState::Prepare) {
+            text->text.assign("Tap or press Space to start");
+            return;
+        }
+        // Written into the label's own buffer, which soon holds the longest line: no
+        // allocation per frame.
+        char line[64];
+        std::snprintf(line, sizeof line, "%d    Best %d", score->Score(), score->BestScore());
+        text->text.assign(line);
+    }
+
     EventConnection connection;
 };
+
+void BuildStartBinding(engine::World& world) {
+    engine::GameObject& canvas = world.CreateObject("StartCanvas");
+    canvas.AddComponent<engine::Canvas>();
+    engine::GameObject& labelObject = world.CreateObject("StartLabel", &canvas.transform());
+    labelObject.AddComponent<engine::RectTransform>().Place({0.5f, 1.0f}, {0.0f, -90.0f},
+                                                            {680.0f, 90.0f});
+    auto& text = labelObject.AddComponent<engine::Text>();
+    text.fontSize = 52.0f;
+    text.bold = true;
+    text.text.reserve(64);
+    auto& binding = world.CreateObject("PlayStartBinding").AddComponent<PlayStartBinding>();
+    binding.label = engine::Ref<engine::Text>(text);
+}
 
 void BuildRoster(engine::World& world) {
     engine::GameObject& object = world.CreateObject("CharacterManager");
@@ -162,7 +202,7 @@ void BuildGameplayPlayerParts(GameplaySceneRefs& refs) {
     BuildSound(world);
     BuildCharacter(world, *refs.firstStair);
     refs.camera = BuildCamera(world, *refs.firstStair);
-    world.CreateObject("PlayStartBinding").AddComponent<PlayStartBinding>();
+    BuildStartBinding(world);
 }
 
 }  // namespace game

@@ -175,10 +175,12 @@ void Canvas::Flush(RenderBackend& backend, int screenHeight) {
 }
 
 void Canvas::DrawOverlay(RenderBackend& backend) {
-    const glm::ivec2 screen = backend.DrawableSize();
+    // The visitor captures `this` only, so std::function keeps it without a heap allocation.
+    drawBackend = &backend;
+    drawScreen = backend.DrawableSize();
     batch.clear();
     batchTexture = nullptr;
-    Walk(screen, [&](const UiNode& node) {
+    Walk(drawScreen, [this](const UiNode& node) {
         if (node.alpha <= 0.0f) {
             return;
         }
@@ -195,7 +197,7 @@ void Canvas::DrawOverlay(RenderBackend& backend) {
             }
             const Texture* texture = widget->DrawTexture();
             if (texture != batchTexture) {
-                Flush(backend, screen.y);
+                Flush(*drawBackend, drawScreen.y);
                 batchTexture = texture;
             }
             const std::size_t first = batch.size();
@@ -205,7 +207,8 @@ void Canvas::DrawOverlay(RenderBackend& backend) {
             }
         }
     });
-    Flush(backend, screen.y);
+    Flush(backend, drawScreen.y);
+    drawBackend = nullptr;
 }
 
 }  // namespace engine

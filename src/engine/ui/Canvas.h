@@ -84,6 +84,9 @@ private:
 
     std::vector<Vertex2D> batch;
     const Texture* batchTexture = nullptr;
+    // Set while DrawOverlay walks the widgets.
+    RenderBackend* drawBackend = nullptr;
+    glm::ivec2 drawScreen{0};
 };
 
 // Whether an object catches the pointer: an enabled Button, or an enabled raycast target.
