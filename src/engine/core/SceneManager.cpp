@@ -1,7 +1,8 @@
 #include "engine/core/SceneManager.h"
 
-#include <map>
 #include <sys/stat.h>
+#include <iostream>
+#include <map>
 
 #include "engine/core/Fields.h"
 #include "engine/core/SceneData.h"
@@ -31,7 +32,9 @@ void SceneManager::Register(const std::string& name, Builder builder) {
     Registry()[name] = std::move(builder);
 }
 
-bool SceneManager::IsRegistered(const std::string& name) { return Registry().count(name) > 0; }
+bool SceneManager::IsRegistered(const std::string& name) {
+    return Registry().count(name) > 0;
+}
 
 std::vector<std::string> SceneManager::RegisteredNames() {
     std::vector<std::string> names;
@@ -41,11 +44,17 @@ std::vector<std::string> SceneManager::RegisteredNames() {
     return names;
 }
 
-void SceneManager::SetDataFolder(std::string folder) { DataFolderSetting() = std::move(folder); }
+void SceneManager::SetDataFolder(std::string folder) {
+    DataFolderSetting() = std::move(folder);
+}
 
-std::string SceneManager::DataFolder() { return DataFolderSetting(); }
+std::string SceneManager::DataFolder() {
+    return DataFolderSetting();
+}
 
-void SceneManager::LoadScene(const std::string& name) { pending = name; }
+void SceneManager::LoadScene(const std::string& name) {
+    pending = name;
+}
 
 bool SceneManager::LoadNow(const std::string& name, std::string& error) {
     auto it = Registry().find(name);
@@ -69,6 +78,13 @@ bool SceneManager::LoadNow(const std::string& name, std::string& error) {
         }
     }
     std::string path = DataFolder() + "/" + name + ".json";
+    static bool folderWarned = false;
+    if (!folderWarned && !Exists(DataFolder())) {
+        // Designer values missing (a moved binary, say): the game still runs, but say so once.
+        std::cerr << "scene: warning: data folder " << DataFolder()
+                  << " not found; scenes use their built-in defaults\n";
+        folderWarned = true;
+    }
     if (Exists(path)) {
         try {
             ApplySceneData(path, built);
