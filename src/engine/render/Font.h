@@ -70,10 +70,11 @@ public:
 private:
     // Metrics are stored for a size of 1.
     struct Glyph {
-        glm::vec2 min;
-        glm::vec2 max;
-        glm::vec2 uvMin;
-        glm::vec2 uvMax;
+        // Zero for glyphs that draw nothing (space): glm leaves vectors uninitialized.
+        glm::vec2 min{0.0f};
+        glm::vec2 max{0.0f};
+        glm::vec2 uvMin{0.0f};
+        glm::vec2 uvMax{0.0f};
         float advance = 0.0f;
     };
 
