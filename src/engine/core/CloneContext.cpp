@@ -11,11 +11,17 @@ RefBase::RefBase(const RefBase& other) : handle(other.handle) {
     }
 }
 
-CloneContext::CloneContext() : previous(active) { active = this; }
+CloneContext::CloneContext() : previous(active) {
+    active = this;
+}
 
-CloneContext::~CloneContext() { active = previous; }
+CloneContext::~CloneContext() {
+    active = previous;
+}
 
-CloneContext* CloneContext::Active() { return active; }
+CloneContext* CloneContext::Active() {
+    return active;
+}
 
 void CloneContext::Map(const Object& original, const Object& copy) {
     copies[original.GetHandle().index] = copy.GetHandle();

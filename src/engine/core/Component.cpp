@@ -14,7 +14,9 @@ Component::Component(const Component& other) : Object(other), isEnabled(other.is
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return owner->transform(); }
+Transform& Component::transform() const {
+    return owner->transform();
+}
 
 void Component::SetEnabled(bool value) {
     if (value == isEnabled) {
@@ -46,7 +48,9 @@ void Component::StopRoutine(RoutineHandle& handle) {
     handle = {};
 }
 
-void Component::StopAllRoutines() { owner->world().Routines().StopOwnedBy(*this); }
+void Component::StopAllRoutines() {
+    owner->world().Routines().StopOwnedBy(*this);
+}
 
 std::string ShortTypeName(const char* mangled) {
     int status = 0;

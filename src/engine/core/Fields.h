@@ -10,8 +10,9 @@
 // wrong kind, out of range, or unknown stops the scene load with one message naming the file,
 // the object, the field, what was expected and what was found. A field missing from the file
 // keeps its construction default. Supported: bool, int, float, std::string, enumerations (as
-// their integer value, checked against FieldEnumCount where the type gives one), glm::vec2/vec3, colours ([r, g, b, a] or {"r":..}), lists, and records
-// with a `void Fields(FieldVisitor&)` member.
+// their integer value, checked against FieldEnumCount where the type gives one), glm::vec2/vec3,
+// colours ([r, g, b, a] or {"r":..}), lists, and records with a `void Fields(FieldVisitor&)`
+// member.
 #include <concepts>
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
@@ -52,7 +53,7 @@ public:
     }
 
     template <class T>
-        requires std::is_arithmetic_v<T>
+    requires std::is_arithmetic_v<T>
     void operator()(const char* name, T& value, FieldRange range) {
         (*this)(name, value);
         if (static_cast<double>(value) < range.min || static_cast<double>(value) > range.max) {
@@ -84,7 +85,7 @@ private:
     static void Read(const nlohmann::json& j, glm::vec3& value, const std::string& where);
 
     template <class E>
-        requires std::is_enum_v<E>
+    requires std::is_enum_v<E>
     static void Read(const nlohmann::json& j, E& value, const std::string& where) {
         int raw = static_cast<int>(value);
         Read(j, raw, where);
@@ -98,12 +99,12 @@ private:
     }
 
     template <class C>
-        requires requires(C c) {
-            c.r;
-            c.g;
-            c.b;
-            c.a;
-        }
+    requires requires(C c) {
+        c.r;
+        c.g;
+        c.b;
+        c.a;
+    }
     static void Read(const nlohmann::json& j, C& value, const std::string& where) {
         float rgba[4] = {value.r, value.g, value.b, value.a};
         ReadColor(j, rgba, where);
@@ -115,7 +116,7 @@ private:
     static void ReadColor(const nlohmann::json& j, float (&rgba)[4], const std::string& where);
 
     template <class R>
-        requires requires(R r, FieldVisitor& v) { r.Fields(v); }
+    requires requires(R r, FieldVisitor& v) { r.Fields(v); }
     static void Read(const nlohmann::json& j, R& record, const std::string& where) {
         if (!j.is_object()) {
             Fail(where, "an object", Found(j));

@@ -34,7 +34,8 @@ private:
 
 }  // namespace
 
-GameObject::GameObject(World& world, std::string name) : name(std::move(name)), ownerWorld(&world) {}
+GameObject::GameObject(World& world, std::string name)
+    : name(std::move(name)), ownerWorld(&world) {}
 
 GameObject::~GameObject() = default;
 

@@ -42,7 +42,9 @@ Object::Object() : handle(Acquire(this)) {}
 
 Object::Object(const Object&) : handle(Acquire(this)) {}
 
-Object::~Object() { ReleaseHandle(); }
+Object::~Object() {
+    ReleaseHandle();
+}
 
 void Object::ReleaseHandle() {
     if (handle.index == 0) {

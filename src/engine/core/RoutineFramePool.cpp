@@ -33,7 +33,9 @@ Pool& ThePool() {
     return pool;
 }
 
-std::size_t ClassOf(std::size_t size) { return (size + GRANULE - 1) / GRANULE - 1; }
+std::size_t ClassOf(std::size_t size) {
+    return (size + GRANULE - 1) / GRANULE - 1;
+}
 
 }  // namespace
 
@@ -64,7 +66,9 @@ void RoutineFramePool::Release(void* block, std::size_t size) {
     pool.free[c] = b;
 }
 
-std::size_t RoutineFramePool::SystemAllocations() { return ThePool().systemAllocations; }
+std::size_t RoutineFramePool::SystemAllocations() {
+    return ThePool().systemAllocations;
+}
 
 bool RoutineHandle::IsRunning() const {
     return World::HasCurrent() && World::Current().Routines().IsRunning(*this);

@@ -66,7 +66,8 @@ void ApplySceneData(const std::string& path, const std::vector<GameObject*>& obj
     }
     try {
         if (!root.is_object()) {
-            FieldVisitor::Fail("top level", "an object of scene objects", FieldVisitor::Found(root));
+            FieldVisitor::Fail("top level", "an object of scene objects",
+                               FieldVisitor::Found(root));
         }
         for (const auto& [objectName, entry] : root.items()) {
             std::string where = "object '" + objectName + "'";

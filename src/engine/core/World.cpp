@@ -12,7 +12,9 @@ namespace {
 World* current = nullptr;
 }
 
-World::World() : physics(std::make_unique<Physics>()), previous(current) { current = this; }
+World::World() : physics(std::make_unique<Physics>()), previous(current) {
+    current = this;
+}
 
 World::~World() {
     // By index: an OnDestroy may still create objects.
@@ -31,9 +33,13 @@ World& World::Current() {
     return *current;
 }
 
-bool World::HasCurrent() { return current != nullptr; }
+bool World::HasCurrent() {
+    return current != nullptr;
+}
 
-void World::SetHooks(FrameHooks* newHooks) { hooks = newHooks ? newHooks : &defaultHooks; }
+void World::SetHooks(FrameHooks* newHooks) {
+    hooks = newHooks ? newHooks : &defaultHooks;
+}
 
 GameObject& World::CreateObject(std::string name, Transform* parent) {
     auto object = std::make_unique<GameObject>(*this, std::move(name));
@@ -132,9 +138,13 @@ GameObject& World::Instantiate(const GameObject& original, glm::vec3 position, g
     return copy;
 }
 
-void World::Destroy(GameObject& object) { pendingDestroy.push_back(object.GetHandle()); }
+void World::Destroy(GameObject& object) {
+    pendingDestroy.push_back(object.GetHandle());
+}
 
-void World::DestroyImmediate(GameObject& object) { DestroyNow(object); }
+void World::DestroyImmediate(GameObject& object) {
+    DestroyNow(object);
+}
 
 void World::DontDestroyOnLoad(GameObject& object) {
     object.transform().Root().gameObject().keepOnLoad = true;
@@ -343,8 +353,7 @@ void World::EndSceneBuild() {
     }
     for (const Entry& e : wake) {
         auto* c = static_cast<Component*>(Object::Resolve(e.component));
-        if (c && c->awoken && c->isEnabled && !c->onEnableCalled &&
-            c->owner->activeInHierarchy()) {
+        if (c && c->awoken && c->isEnabled && !c->onEnableCalled && c->owner->activeInHierarchy()) {
             c->onEnableCalled = true;
             c->OnEnable();
         }
@@ -377,8 +386,14 @@ GameObject& Instantiate(const GameObject& original, glm::vec3 position, glm::qua
                         Transform* parent) {
     return World::Current().Instantiate(original, position, rotation, parent);
 }
-void Destroy(GameObject& object) { World::Current().Destroy(object); }
-void DestroyImmediate(GameObject& object) { World::Current().DestroyImmediate(object); }
-void DontDestroyOnLoad(GameObject& object) { World::Current().DontDestroyOnLoad(object); }
+void Destroy(GameObject& object) {
+    World::Current().Destroy(object);
+}
+void DestroyImmediate(GameObject& object) {
+    World::Current().DestroyImmediate(object);
+}
+void DontDestroyOnLoad(GameObject& object) {
+    World::Current().DontDestroyOnLoad(object);
+}
 
 }  // namespace engine

@@ -20,9 +20,13 @@ glm::vec3 WorldVolume::AabbHalfSize() const {
     return h;
 }
 
-void Collider::OnEnable() { gameObject().world().GetPhysics().Add(*this); }
+void Collider::OnEnable() {
+    gameObject().world().GetPhysics().Add(*this);
+}
 
-void Collider::OnDisable() { gameObject().world().GetPhysics().Remove(*this); }
+void Collider::OnDisable() {
+    gameObject().world().GetPhysics().Remove(*this);
+}
 
 WorldVolume BoxCollider::Volume() const {
     glm::mat4 m = transform().LocalToWorldMatrix();
@@ -41,8 +45,8 @@ WorldVolume SphereCollider::Volume() const {
     glm::mat4 m = transform().LocalToWorldMatrix();
     WorldVolume v;
     v.center = glm::vec3(m * glm::vec4(center, 1.0f));
-    float scale = std::max({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])),
-                            glm::length(glm::vec3(m[2]))});
+    float scale = std::max(
+        {glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
     v.radius = std::max(1e-6f, radius * scale);
     return v;
 }

@@ -11,8 +11,8 @@ namespace engine {
 struct WorldVolume {
     glm::vec3 center{0.0f};
     glm::vec3 axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};  // unit axes of the box
-    glm::vec3 halfExtents{0.0f};                             // box half sizes along axes
-    float radius = 0.0f;                                     // > 0 for a sphere
+    glm::vec3 halfExtents{0.0f};                            // box half sizes along axes
+    float radius = 0.0f;                                    // > 0 for a sphere
     [[nodiscard]] bool IsSphere() const { return radius > 0.0f; }
     [[nodiscard]] glm::vec3 AabbHalfSize() const;
 };

@@ -90,7 +90,8 @@ bool Links::OpenLink(const std::string& url) {
     const int error = posix_spawnp(&pid, program.c_str(), nullptr, &attributes, argv, environ);
     posix_spawnattr_destroy(&attributes);
     if (error != 0) {
-        LogWarning(LINKS_TAG, "cannot open " + url + " (" + program + ": " + std::strerror(error) + ")");
+        LogWarning(LINKS_TAG,
+                   "cannot open " + url + " (" + program + ": " + std::strerror(error) + ")");
         return false;
     }
     state.children.push_back({pid, url});

@@ -209,7 +209,7 @@ void PrefsStore::MoveAside(const std::string& reason) {
     const std::string targetName = slash == std::string::npos ? target : target.substr(slash + 1);
     if (rename(filePath.c_str(), target.c_str()) != 0) {
         LogWarning(PREFS_TAG, shown + ", could not be moved aside (" + std::strerror(errno) +
-                            "); using defaults");
+                                  "); using defaults");
         return;
     }
     LogWarning(PREFS_TAG, shown + ", moved aside to " + targetName + "; using defaults");
