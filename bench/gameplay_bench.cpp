@@ -29,68 +29,7 @@
 #include "engine/platform/PrefsStore.h"
 #include "game/GameManager.h"
 #include "scenes/Scenes.h"
-
-namespace {
-
-std::atomic<long long> allocations{0};
-std::atomic<long long> allocatedBytes{0};
-
-// Out of line, so the compiler never pairs an inlined malloc with a delete expression.
-[[gnu::noinline]] void* Allocate(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    allocatedBytes.fetch_add(static_cast<long long>(size), std::memory_order_relaxed);
-    if (void* block = std::malloc(size == 0 ? 1 : size)) {
-        return block;
-    }
-    throw std::bad_alloc();
-}
-
-[[gnu::noinline]] void Release(void* block) noexcept {
-    std::free(block);
-}
-
-}  // namespace
-
-// Every allocation of the program passes through here and is counted.
-void* operator new(std::size_t size) {
-    return Allocate(size);
-}
-void* operator new[](std::size_t size) {
-    return Allocate(size);
-}
-void operator delete(void* block) noexcept {
-    Release(block);
-}
-void operator delete[](void* block) noexcept {
-    Release(block);
-}
-void operator delete(void* block, std::size_t) noexcept {
-    Release(block);
-}
-void operator delete[](void* block, std::size_t) noexcept {
-    Release(block);
-}
-// The standard library's temporary buffers come through the non-throwing forms.
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    try {
-        return Allocate(size);
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    try {
-        return Allocate(size);
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
-}
-void operator delete(void* block, const std::nothrow_t&) noexcept {
-    Release(block);
-}
-void operator delete[](void* block, const std::nothrow_t&) noexcept {
-    Release(block);
-}
+#include "support/CountingAllocator.h"
 
 namespace {
 
@@ -139,11 +78,14 @@ struct FrameAllocations {
     void Step(engine::World& world) {
         const game::GameManager* before = game::GameManager::Instance.Get();
         const std::size_t poolsBefore = before ? PoolElements(*before) : 0;
-        const long long countBefore = allocations.load(std::memory_order_relaxed);
-        const long long bytesBefore = allocatedBytes.load(std::memory_order_relaxed);
+        const long long countBefore = testing_support::allocations.load(std::memory_order_relaxed);
+        const long long bytesBefore =
+            testing_support::allocatedBytes.load(std::memory_order_relaxed);
         world.Step(FRAME);
-        const long long count = allocations.load(std::memory_order_relaxed) - countBefore;
-        const long long bytes = allocatedBytes.load(std::memory_order_relaxed) - bytesBefore;
+        const long long count =
+            testing_support::allocations.load(std::memory_order_relaxed) - countBefore;
+        const long long bytes =
+            testing_support::allocatedBytes.load(std::memory_order_relaxed) - bytesBefore;
         const game::GameManager* after = game::GameManager::Instance.Get();
         const bool reloaded = after != before;
         if (reloaded || firstOfScene) {

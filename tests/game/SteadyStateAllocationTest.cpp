@@ -3,72 +3,11 @@
 // the heap. Every allocation of this test program is counted here.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 
 #include "engine/backends/headless/HeadlessHooks.h"
 #include "game/GameplaySceneFixture.h"
 #include "player/PlayerController.h"
-
-namespace {
-
-std::atomic<long long> allocations{0};
-
-// Out of line, so the compiler never pairs an inlined malloc with a delete expression.
-[[gnu::noinline]] void* Allocate(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* block = std::malloc(size == 0 ? 1 : size)) {
-        return block;
-    }
-    throw std::bad_alloc();
-}
-
-[[gnu::noinline]] void Release(void* block) noexcept {
-    std::free(block);
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    return Allocate(size);
-}
-void* operator new[](std::size_t size) {
-    return Allocate(size);
-}
-void operator delete(void* block) noexcept {
-    Release(block);
-}
-void operator delete[](void* block) noexcept {
-    Release(block);
-}
-void operator delete(void* block, std::size_t) noexcept {
-    Release(block);
-}
-void operator delete[](void* block, std::size_t) noexcept {
-    Release(block);
-}
-// The standard library's temporary buffers come through the non-throwing forms.
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    try {
-        return Allocate(size);
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    try {
-        return Allocate(size);
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
-}
-void operator delete(void* block, const std::nothrow_t&) noexcept {
-    Release(block);
-}
-void operator delete[](void* block, const std::nothrow_t&) noexcept {
-    Release(block);
-}
+#include "support/CountingAllocator.h"
 
 namespace {
 
@@ -107,9 +46,10 @@ TEST(SteadyStateAllocation, ALongRunRecyclesWithoutAllocating) {
     long long steadyAllocations = 0;
     for (int frame = 0; frame < WINDOW; ++frame) {
         const std::size_t poolsBefore = PoolElements(manager);
-        const long long before = allocations.load(std::memory_order_relaxed);
+        const long long before = testing_support::allocations.load(std::memory_order_relaxed);
         scene.world.Step();
-        const long long allocated = allocations.load(std::memory_order_relaxed) - before;
+        const long long allocated =
+            testing_support::allocations.load(std::memory_order_relaxed) - before;
         // A pool may still grow now and then to a new most-in-use-at-once; that frame may
         // allocate the new copy.
         if (PoolElements(manager) == poolsBefore) {
