@@ -1,0 +1,43 @@
+#pragma once
+// AdSdk: the advertising network the game's ad adapters talk to.
+//
+// A platform's ad package offers placements (named slots such as a banner or a full-screen
+// video) that load on their own and answer whether they are ready at the moment they are asked.
+// A video shown with a result callback leads to exactly one call of that callback, also when
+// showing it fails. The banner, once shown, stays on screen; the game never positions it.
+//
+// One network is installed for the program run (the desktop's house-ad network, none, or a
+// scripted one in tests); with none installed every placement answers not ready.
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace engine {
+
+enum class AdShowResult { Failed, Skipped, Finished };
+
+struct AdShowOptions {
+    // Called once with the outcome of the video; may be empty for a plain show.
+    std::function<void(AdShowResult)> resultCallback;
+};
+
+class AdSdk {
+public:
+    virtual ~AdSdk() = default;
+
+    virtual void Initialize(const std::string& gameId, bool testMode) = 0;
+    [[nodiscard]] virtual bool IsReady(const std::string& placementId) const = 0;
+    virtual void Show(const std::string& placementId, const AdShowOptions& options) = 0;
+
+    [[nodiscard]] virtual bool BannerIsLoaded() const = 0;
+    virtual void BannerLoad(const std::string& placementId) = 0;
+    virtual void BannerShow(const std::string& placementId) = 0;
+    virtual void BannerHide(bool destroyBanner) = 0;
+
+    // The installed network; a network that is never ready when none was installed.
+    [[nodiscard]] static AdSdk& Get();
+    // Installs a network for the program run (nullptr: none); returns the previous one.
+    static std::unique_ptr<AdSdk> Install(std::unique_ptr<AdSdk> sdk);
+};
+
+}  // namespace engine
