@@ -1,0 +1,225 @@
+#include "app/Autopilot.h"
+
+#include <array>
+#include <cmath>
+#include <limits>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "game/GameManager.h"
+#include "player/PlayerController.h"
+#include "stairs/ItemController.h"
+#include "stairs/ObstacleController.h"
+#include "stairs/StairController.h"
+
+namespace app {
+namespace {
+
+using game::GameState;
+using game::ItemType;
+using game::PlayerState;
+
+// The screens' buttons the autopilot presses, by the names of their objects.
+constexpr std::array<std::string_view, 3> PRESSED_BUTTONS{"playBtn", "restartBtn", "skipBtn"};
+// A person takes a moment to read a screen before pressing.
+constexpr int BUTTON_READING_FRAMES = 40;
+constexpr uint64_t FRAMES_BETWEEN_TAPS = 30;
+
+// The finger works in the lower middle of the screen, clear of the HUD and the banner.
+constexpr float FINGER_HEIGHT = 0.4f;  // of the screen height, from the bottom
+constexpr float FINGER_MIN_X = 0.1f;   // of the screen width
+constexpr float FINGER_MAX_X = 0.9f;
+// A drag step a little over the steering threshold (half a percent of the width per frame).
+constexpr float FINGER_STEP = 0.008f;
+// Close enough to the slot not to steer any more, in world units (slots lie one unit apart).
+constexpr float ON_TARGET = 0.12f;
+// Above the stair it left by this much, the character clears every obstacle standing on it.
+constexpr float CLEAR_HEIGHT = 1.2f;
+
+// What a slot is worth; an obstacle rules it out.
+constexpr float OBSTACLE = -std::numeric_limits<float>::infinity();
+constexpr float BONUS_VALUE = 3.0f;
+constexpr float COIN_VALUE = 2.0f;
+constexpr float ITEM_VALUE = 1.5f;
+// Each unit of steering costs this much, so of two equal slots the nearer wins.
+constexpr float DISTANCE_COST = 0.3f;
+constexpr std::array<float, 5> SLOT_X{-2.0f, -1.0f, 0.0f, 1.0f, 2.0f};
+
+// The stair the character is hopping to: the nearest one ahead of the stair it stands on.
+const game::StairController* NextStair(engine::World& world, float fromZ) {
+    const game::StairController* best = nullptr;
+    float bestZ = std::numeric_limits<float>::infinity();
+    world.ForEachObject([&](engine::GameObject& object) {
+        if (!object.activeInHierarchy()) {
+            return;
+        }
+        const auto* stair = object.GetComponent<game::StairController>();
+        float z = object.transform().Position().z;
+        if (stair && z > fromZ + 0.5f && z < bestZ) {
+            best = stair;
+            bestZ = z;
+        }
+    });
+    return best;
+}
+
+float SlotValue(const game::StairController& stair, float slotX) {
+    float value = 0.0f;
+    for (const engine::Transform* child : stair.transform().Children()) {
+        const engine::GameObject& object = child->gameObject();
+        if (!object.activeInHierarchy() || std::fabs(child->localPosition.x - slotX) > 0.3f) {
+            continue;
+        }
+        if (object.GetComponent<game::ObstacleController>()) {
+            return OBSTACLE;
+        }
+        if (const auto* item = object.GetComponent<game::ItemController>()) {
+            if (object.CompareTag("BonusScore")) {
+                value += BONUS_VALUE;
+            } else if (item->ItemType() == ItemType::Coin) {
+                value += COIN_VALUE;
+            } else {
+                value += ITEM_VALUE;
+            }
+        }
+    }
+    return value;
+}
+
+// World x of the best slot of `stair` for a character now at x.
+float TargetX(const game::StairController& stair, float x) {
+    float stairX = stair.transform().Position().x;
+    float bestX = stairX;
+    float bestScore = -std::numeric_limits<float>::infinity();
+    for (float slotX : SLOT_X) {
+        float score = SlotValue(stair, slotX) - DISTANCE_COST * std::fabs(stairX + slotX - x);
+        if (score > bestScore) {
+            bestScore = score;
+            bestX = stairX + slotX;
+        }
+    }
+    return bestX;
+}
+
+const engine::Canvas* CanvasOf(const engine::GameObject& object) {
+    for (const engine::Transform* t = &object.transform(); t; t = t->Parent()) {
+        if (const auto* canvas = t->gameObject().GetComponent<engine::Canvas>()) {
+            return canvas;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void Autopilot::Feed(engine::World& world, engine::Input& input) {
+    glm::ivec2 screen = world.Service<engine::RenderWorld>().ScreenSize();
+    if (screen.x <= 0 || screen.y <= 0) {
+        return;
+    }
+    if (PressButton(world, input, screen)) {
+        return;
+    }
+    Steer(world, input, screen);
+}
+
+bool Autopilot::PressButton(engine::World& world, engine::Input& input, glm::ivec2 screen) {
+    const engine::GameObject* target = nullptr;
+    world.ForEachObject([&](engine::GameObject& object) {
+        if (target || !object.activeInHierarchy()) {
+            return;
+        }
+        const auto* button = object.GetComponent<engine::Button>();
+        if (!button || !button->interactable) {
+            return;
+        }
+        for (std::string_view name : PRESSED_BUTTONS) {
+            if (object.name == name) {
+                target = &object;
+            }
+        }
+    });
+    const engine::Canvas* canvas = target ? CanvasOf(*target) : nullptr;
+    std::optional<engine::UiRect> rect;
+    if (canvas) {
+        rect = canvas->ScreenRect(*target, screen);
+    }
+    if (!rect) {
+        buttonSeenFrames = 0;
+        return false;
+    }
+    Lift(input);
+    uint64_t frame = world.Clock().frameCount;
+    if (++buttonSeenFrames >= BUTTON_READING_FRAMES &&
+        frame >= lastTapFrame + FRAMES_BETWEEN_TAPS) {
+        input.PointerPress(rect->Center());
+        input.PointerRelease(rect->Center());
+        lastTapFrame = frame;
+        buttonSeenFrames = 0;
+    }
+    return true;
+}
+
+void Autopilot::Steer(engine::World& world, engine::Input& input, glm::ivec2 screen) {
+    const game::GameManager* manager = game::GameManager::Instance.Get();
+    const game::PlayerController* player = game::PlayerController::Instance.Get();
+    if (!manager || !player) {
+        Lift(input);
+        return;
+    }
+    // Before the screens exist a tap anywhere starts the run.
+    if (manager->GameState() == GameState::Prepare) {
+        uint64_t frame = world.Clock().frameCount;
+        if (frame >= lastTapFrame + BUTTON_READING_FRAMES) {
+            glm::vec2 middle(0.5f * screen.x, FINGER_HEIGHT * screen.y);
+            input.PointerPress(middle);
+            input.PointerRelease(middle);
+            lastTapFrame = frame;
+        }
+        return;
+    }
+    if (manager->GameState() != GameState::Playing ||
+        player->PlayerState() != PlayerState::Living) {
+        Lift(input);
+        return;
+    }
+    glm::vec3 position = player->transform().Position();
+    glm::vec3 from = player->CurrentStairPos();
+    const game::StairController* stair = NextStair(world, from.z);
+    if (!stair || position.y < from.y + CLEAR_HEIGHT) {
+        return;  // low over the stair it left: hold still
+    }
+    float error = TargetX(*stair, position.x) - position.x;
+    if (std::fabs(error) < ON_TARGET) {
+        return;
+    }
+    float width = static_cast<float>(screen.x);
+    float step = (error > 0.0f ? FINGER_STEP : -FINGER_STEP) * width;
+    if (!fingerDown) {
+        finger = glm::vec2(0.5f * width, FINGER_HEIGHT * screen.y);
+        input.PointerPress(finger);
+        fingerDown = true;
+        return;
+    }
+    float next = finger.x + step;
+    if (next < FINGER_MIN_X * width || next > FINGER_MAX_X * width) {
+        Lift(input);  // a new press near the middle carries on next frame
+        return;
+    }
+    finger.x = next;
+    input.PointerMove(finger);
+}
+
+void Autopilot::Lift(engine::Input& input) {
+    if (fingerDown) {
+        input.PointerRelease(finger);
+        fingerDown = false;
+    }
+}
+
+}  // namespace app
