@@ -37,9 +37,11 @@ constexpr float FINGER_MAX_X = 0.9f;
 // A drag step a little over the steering threshold (half a percent of the width per frame).
 constexpr float FINGER_STEP = 0.008f;
 // Close enough to the slot not to steer any more, in world units (slots lie one unit apart).
-constexpr float ON_TARGET = 0.12f;
+constexpr float ON_TARGET = 0.08f;
 // Above the stair it left by this much, the character clears every obstacle standing on it.
 constexpr float CLEAR_HEIGHT = 1.2f;
+// Past this depth beyond the middle of the stair it left, nothing on that stair is in reach.
+constexpr float LEFT_STAIR_DEPTH = 1.5f;
 
 // What a slot is worth; an obstacle rules it out.
 constexpr float OBSTACLE = -std::numeric_limits<float>::infinity();
@@ -48,7 +50,14 @@ constexpr float COIN_VALUE = 2.0f;
 constexpr float ITEM_VALUE = 1.5f;
 // Each unit of steering costs this much, so of two equal slots the nearer wins.
 constexpr float DISTANCE_COST = 0.3f;
-constexpr std::array<float, 5> SLOT_X{-2.0f, -1.0f, 0.0f, 1.0f, 2.0f};
+// Where the character may land, from the stair's middle (the stair is 5 units wide), and
+// the steps in which landing places are weighed.
+constexpr float STAIR_REACH = 2.2f;
+constexpr float CANDIDATE_STEP = 0.05f;
+// The character's volume meets an obstacle's about a unit from its middle, and a pickup's a
+// little closer.
+constexpr float OBSTACLE_CLEARANCE = 1.2f;
+constexpr float PICKUP_REACH = 0.6f;
 
 // The stair the character is hopping to: the nearest one ahead of the stair it stands on.
 const game::StairController* NextStair(engine::World& world, float fromZ) {
@@ -68,39 +77,64 @@ const game::StairController* NextStair(engine::World& world, float fromZ) {
     return best;
 }
 
-float SlotValue(const game::StairController& stair, float slotX) {
-    float value = 0.0f;
+// What lies on the stair, in the stair's own x.
+struct Load {
+    std::array<float, 5> obstacles{};
+    int obstacleCount = 0;
+    std::array<float, 5> itemX{};
+    std::array<float, 5> itemValue{};
+    int itemCount = 0;
+};
+
+Load LoadOf(const game::StairController& stair) {
+    Load load;
     for (const engine::Transform* child : stair.transform().Children()) {
         const engine::GameObject& object = child->gameObject();
-        if (!object.activeInHierarchy() || std::fabs(child->localPosition.x - slotX) > 0.3f) {
+        if (!object.activeInHierarchy()) {
             continue;
         }
+        float x = child->localPosition.x;
         if (object.GetComponent<game::ObstacleController>()) {
-            return OBSTACLE;
-        }
-        if (const auto* item = object.GetComponent<game::ItemController>()) {
-            if (object.CompareTag("BonusScore")) {
-                value += BONUS_VALUE;
-            } else if (item->ItemType() == ItemType::Coin) {
-                value += COIN_VALUE;
-            } else {
-                value += ITEM_VALUE;
+            if (load.obstacleCount < static_cast<int>(load.obstacles.size())) {
+                load.obstacles[load.obstacleCount++] = x;
+            }
+        } else if (const auto* item = object.GetComponent<game::ItemController>()) {
+            if (load.itemCount < static_cast<int>(load.itemX.size())) {
+                float value = object.CompareTag("BonusScore")      ? BONUS_VALUE
+                              : item->ItemType() == ItemType::Coin ? COIN_VALUE
+                                                                   : ITEM_VALUE;
+                load.itemX[load.itemCount] = x;
+                load.itemValue[load.itemCount++] = value;
             }
         }
     }
-    return value;
+    return load;
 }
 
-// World x of the best slot of `stair` for a character now at x.
+// World x to land on: clear of every obstacle, on the most valuable pickups, the nearest of
+// equals. Candidates run across the stair's top in small steps, so a slot next to an obstacle
+// is taken a little off its middle, away from it.
 float TargetX(const game::StairController& stair, float x) {
     float stairX = stair.transform().Position().x;
-    float bestX = stairX;
+    Load load = LoadOf(stair);
+    float bestX = x;
     float bestScore = -std::numeric_limits<float>::infinity();
-    for (float slotX : SLOT_X) {
-        float score = SlotValue(stair, slotX) - DISTANCE_COST * std::fabs(stairX + slotX - x);
+    for (float local = -STAIR_REACH; local <= STAIR_REACH + 1e-3f; local += CANDIDATE_STEP) {
+        float score = 0.0f;
+        for (int i = 0; i < load.obstacleCount; ++i) {
+            if (std::fabs(load.obstacles[i] - local) < OBSTACLE_CLEARANCE) {
+                score = OBSTACLE;
+            }
+        }
+        for (int i = 0; i < load.itemCount; ++i) {
+            if (std::fabs(load.itemX[i] - local) < PICKUP_REACH) {
+                score += load.itemValue[i];
+            }
+        }
+        score -= DISTANCE_COST * std::fabs(stairX + local - x);
         if (score > bestScore) {
             bestScore = score;
-            bestX = stairX + slotX;
+            bestX = stairX + local;
         }
     }
     return bestX;
@@ -191,8 +225,11 @@ void Autopilot::Steer(engine::World& world, engine::Input& input, glm::ivec2 scr
     glm::vec3 position = player->transform().Position();
     glm::vec3 from = player->CurrentStairPos();
     const game::StairController* stair = NextStair(world, from.z);
-    if (!stair || position.y < from.y + CLEAR_HEIGHT) {
-        return;  // low over the stair it left: hold still
+    // Low over the stair it is leaving, a sideways move could sweep through what stands on it.
+    bool overLeftStair =
+        position.z < from.z + LEFT_STAIR_DEPTH && position.y < from.y + CLEAR_HEIGHT;
+    if (!stair || overLeftStair) {
+        return;
     }
     float error = TargetX(*stair, position.x) - position.x;
     if (std::fabs(error) < ON_TARGET) {
