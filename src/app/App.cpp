@@ -7,10 +7,13 @@
 #include <iostream>
 
 #include "app/AppOptions.h"
+#include "app/Autopilot.h"
+#include "app/Demo.h"
 #include "app/HeadlessRun.h"
 #include "app/Report.h"
 #include "engine/backends/sdl_gl/RunWindowed.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/math/Random.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Log.h"
@@ -45,12 +48,9 @@ int RunApp(const std::vector<std::string>& args) {
     }
     const AppOptions& options = parsed.options;
 
-    if (!options.headless && !HasDisplay()) {
-        if (options.screenshotFile.empty()) {
-            std::cerr << "stairhop: no display found; run it in a desktop session, or use "
-                         "--headless (no window) or --screenshot FILE (renders offscreen)\n";
-            return 2;
-        }
+    // Without a display, --screenshot renders offscreen; anything else plays the demo.
+    const bool demo = !options.headless && !HasDisplay() && options.screenshotFile.empty();
+    if (!options.headless && !HasDisplay() && !demo) {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
     }
 
@@ -63,12 +63,20 @@ int RunApp(const std::vector<std::string>& args) {
     game::SetAutostart(options.autostart);
 
     engine::World world;
+    if (options.autoplay || demo) {
+        world.Service<engine::Input>().SetFeeder(
+            [&world, pilot = Autopilot()](engine::Input& input) mutable {
+                pilot.Feed(world, input);
+            });
+    }
     RunSummary summary;
     summary.scene = options.scene;
     auto wallStart = std::chrono::steady_clock::now();
     int status;
     if (options.headless) {
         status = RunHeadless(world, options, summary);
+    } else if (demo) {
+        status = RunDemo(world, options, summary);
     } else {
         engine::WindowOptions window;
         window.width = options.windowWidth;

@@ -2,40 +2,15 @@
 
 #include <iostream>
 
-#include "app/Autopilot.h"
 #include "engine/backends/headless/HeadlessHooks.h"
 #include "engine/core/World.h"
-#include "engine/input/Input.h"
 
 namespace app {
-namespace {
-
-// The headless frame hooks with the autopilot's finger added to each frame's input.
-class AutopilotHooks final : public engine::FrameHooks {
-public:
-    AutopilotHooks(engine::World& world, engine::FrameHooks& next) : world(world), next(next) {}
-
-    void PollInput() override {
-        next.PollInput();
-        pilot.Feed(world, engine::Input::Current());
-    }
-    void Render() override { next.Render(); }
-    void EndOfFrame() override { next.EndOfFrame(); }
-    void BeforeSceneUnload() override { next.BeforeSceneUnload(); }
-
-private:
-    engine::World& world;
-    engine::FrameHooks& next;
-    Autopilot pilot;
-};
-
-}  // namespace
 
 int RunHeadless(engine::World& world, const AppOptions& options, RunSummary& summary) {
     constexpr float STEP = 1.0f / 60.0f;
     engine::HeadlessHooks hooks;
-    AutopilotHooks piloted(world, hooks);
-    world.SetHooks(options.autoplay ? static_cast<engine::FrameHooks*>(&piloted) : &hooks);
+    world.SetHooks(&hooks);
     std::string error;
     if (!world.Scenes().LoadNow(options.scene, error)) {
         std::cerr << error << "\n";

@@ -14,6 +14,7 @@
 // Pointer positions are in drawable pixels with the origin at the bottom left (as Camera's
 // screen points); backends flip their top-left y when they feed.
 #include <array>
+#include <functional>
 #include <glm/glm.hpp>
 
 #include "engine/core/World.h"
@@ -45,6 +46,16 @@ public:
     // Focus lost: every held button and key is let go (a held pointer reads as released).
     void ReleaseAll();
 
+    // Input that a program feeds as a player would (the autopilot, an input script): backends
+    // call Feed after their own events of the frame, so it reaches the game by the same path.
+    using Feeder = std::function<void(Input&)>;
+    void SetFeeder(Feeder newFeeder) { feeder = std::move(newFeeder); }
+    void Feed() {
+        if (feeder) {
+            feeder(*this);
+        }
+    }
+
     [[nodiscard]] bool PointerDown() const { return pointerDown; }
     [[nodiscard]] bool PointerHeld() const { return pointerHeld; }
     [[nodiscard]] bool PointerUp() const { return pointerUp; }
@@ -61,6 +72,7 @@ private:
     glm::vec2 position{0.0f};
     std::array<bool, static_cast<std::size_t>(Key::Count)> keys{};
     std::array<bool, static_cast<std::size_t>(Key::Count)> keysDown{};
+    Feeder feeder;
 };
 
 }  // namespace engine

@@ -6,7 +6,9 @@
 namespace engine {
 
 void HeadlessHooks::PollInput() {
-    Input::Current().BeginFrame();
+    Input& input = Input::Current();
+    input.BeginFrame();
+    input.Feed();
 }
 
 void HeadlessHooks::Render() {

@@ -71,6 +71,9 @@ int Loop(World& world, WindowFrameHooks& hooks, const WindowOptions& options) {
             std::cerr << world.Scenes().LastError() << "\n";
             return 1;
         }
+        if (options.afterFrame) {
+            options.afterFrame(world, frame);
+        }
         if (last || hooks.QuitRequested()) {
             return hooks.FinalScreenshotSaved() ? 0 : 1;
         }

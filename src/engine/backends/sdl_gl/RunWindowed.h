@@ -10,6 +10,7 @@
 // Returns the exit status: 0; 1 when no window could be opened, a scene did not load or the
 // screenshot could not be written; 2 when SDL found no display and would have run the game
 // offscreen unasked (each with one message).
+#include <functional>
 #include <string>
 
 #include "engine/core/World.h"
@@ -23,6 +24,8 @@ struct WindowOptions {
     int frames = 0;  // 0: until the window is closed
     std::string screenshotPath;
     std::string scene;
+    // Called after every frame, with the frame's number (from 1).
+    std::function<void(World&, int)> afterFrame;
 };
 
 inline constexpr int OFFSCREEN_DEFAULT_FRAMES = 120;

@@ -13,11 +13,13 @@ WindowFrameHooks::WindowFrameHooks(World& world, GlWindow& window, RenderBackend
     : world(world), window(window), backend(backend), pause(world) {}
 
 void WindowFrameHooks::PollInput() {
-    world.Service<Input>().BeginFrame();
+    Input& input = world.Service<Input>();
+    input.BeginFrame();
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         Handle(event);
     }
+    input.Feed();
 }
 
 void WindowFrameHooks::Handle(const SDL_Event& event) {
