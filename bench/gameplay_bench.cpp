@@ -9,6 +9,9 @@
 // each fresh stair's scratch list for recycling growing to its largest load at its first
 // recyclings: a few allocations per stair and scene, part of the new scene's warm-up.
 //
+// BM_AutopilotFrame is the scene played by the autopilot, with the path as shipped (16 stairs)
+// and with 150 and 1500 stairs.
+//
 // BM_GameplaySteadyFrame is one long run: no obstacles on the path and no swinging stairs, so
 // the unsteered character keeps hopping (the mystery boxes still bring obstacles now and then).
 // After a warm-up long enough for the score to open up the whole item table and for every pool
@@ -22,9 +25,11 @@
 #include <new>
 #include <string>
 
+#include "app/Autopilot.h"
 #include "engine/backends/headless/HeadlessHooks.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/math/Random.h"
 #include "engine/platform/PrefsStore.h"
 #include "game/GameManager.h"
@@ -115,7 +120,7 @@ struct FrameAllocations {
 // The autostarted gameplay scene on the headless backend; tune() adjusts the loaded
 // GameManager before the first frame.
 template <class Tune>
-void RunGameplay(benchmark::State& state, int warmUpFrames, Tune tune) {
+void RunGameplay(benchmark::State& state, int warmUpFrames, Tune tune, bool autopilot = false) {
     BenchData data;
     engine::Random::InitState(12345);
     game::RegisterGameScenes();
@@ -124,18 +129,35 @@ void RunGameplay(benchmark::State& state, int warmUpFrames, Tune tune) {
     engine::World world;
     engine::HeadlessHooks hooks;
     world.SetHooks(&hooks);
+    if (autopilot) {
+        world.Service<engine::Input>().SetFeeder(
+            [&world, pilot = app::Autopilot()](engine::Input& input) mutable {
+                pilot.Feed(world, input);
+            });
+    }
     std::string error;
     if (!world.Scenes().LoadNow("Gameplay", error)) {
         state.SkipWithError(error.c_str());
         return;
     }
-    tune(*game::GameManager::Instance);
+    // Each load of the scene brings a GameManager with the scene's values: tuned again before
+    // its first frame.
+    const game::GameManager* tuned = nullptr;
+    auto retune = [&]() {
+        if (game::GameManager* manager = game::GameManager::Instance.Get(); manager != tuned) {
+            tune(*manager);
+            tuned = manager;
+        }
+    };
+    retune();
     for (int i = 0; i < warmUpFrames; ++i) {
         world.Step(FRAME);
+        retune();
     }
     FrameAllocations measured;
     for (auto _ : state) {
         measured.Step(world);
+        retune();
     }
     measured.Report(state);
     world.SetHooks(nullptr);
@@ -157,6 +179,25 @@ void BM_GameplaySteadyFrame(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_GameplaySteadyFrame)->Unit(benchmark::kMicrosecond)->Iterations(6000);
+
+// The scene played by the autopilot, with a path of state.range(0) stairs (16 as shipped):
+// what a frame costs in real play, and how that grows with the number of live stairs.
+void BM_AutopilotFrame(benchmark::State& state) {
+    const int pathLength = static_cast<int>(state.range(0));
+    RunGameplay(
+        state, 3000,
+        [pathLength](game::GameManager& manager) {
+            manager.firstNormalStairs = pathLength - 1 - manager.firstEmptyStairs;
+        },
+        true);
+    state.counters["stairs"] = pathLength;
+}
+BENCHMARK(BM_AutopilotFrame)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(6000)
+    ->Arg(16)
+    ->Arg(150)
+    ->Arg(1500);
 
 }  // namespace
 

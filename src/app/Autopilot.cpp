@@ -60,20 +60,25 @@ constexpr float OBSTACLE_CLEARANCE = 1.2f;
 constexpr float PICKUP_REACH = 0.6f;
 
 // The stair the character is hopping to: the nearest one ahead of the stair it stands on.
-const game::StairController* NextStair(engine::World& world, float fromZ) {
+const game::StairController* NextStair(const game::GameManager& manager, float fromZ) {
     const game::StairController* best = nullptr;
     float bestZ = std::numeric_limits<float>::infinity();
-    world.ForEachObject([&](engine::GameObject& object) {
-        if (!object.activeInHierarchy()) {
+    auto consider = [&](const game::StairController* stair) {
+        if (!stair || !stair->gameObject().activeInHierarchy()) {
             return;
         }
-        const auto* stair = object.GetComponent<game::StairController>();
-        float z = object.transform().Position().z;
-        if (stair && z > fromZ + 0.5f && z < bestZ) {
+        float z = stair->transform().Position().z;
+        if (z > fromZ + 0.5f && z < bestZ) {
             best = stair;
             bestZ = z;
         }
-    });
+    };
+    if (const engine::GameObject* first = manager.firstStair.Get()) {
+        consider(first->GetComponent<game::StairController>());
+    }
+    for (const engine::Ref<game::StairController>& stair : manager.listStairControl.Items()) {
+        consider(stair.Get());
+    }
     return best;
 }
 
@@ -156,7 +161,10 @@ void Autopilot::Feed(engine::World& world, engine::Input& input) {
     if (screen.x <= 0 || screen.y <= 0) {
         return;
     }
-    if (PressButton(world, input, screen)) {
+    // Buttons only matter between runs and on the revive offer; in play nothing is scanned.
+    const game::GameManager* manager = game::GameManager::Instance.Get();
+    const bool playing = manager && manager->GameState() == GameState::Playing;
+    if (!playing && PressButton(world, input, screen)) {
         return;
     }
     Steer(world, input, screen);
@@ -224,7 +232,7 @@ void Autopilot::Steer(engine::World& world, engine::Input& input, glm::ivec2 scr
     }
     glm::vec3 position = player->transform().Position();
     glm::vec3 from = player->CurrentStairPos();
-    const game::StairController* stair = NextStair(world, from.z);
+    const game::StairController* stair = NextStair(*manager, from.z);
     // Low over the stair it is leaving, a sideways move could sweep through what stands on it.
     bool overLeftStair =
         position.z < from.z + LEFT_STAIR_DEPTH && position.y < from.y + CLEAR_HEIGHT;
