@@ -27,10 +27,14 @@ namespace engine {
 enum class WaitKind : uint8_t { None, NextFrame, GameSeconds, RealSeconds, EndOfFrame, Routine };
 
 struct NextFrame {};
+// Constructors rather than bare aggregates: clang (the fuzz build) has no parenthesized
+// aggregate initialization yet.
 struct WaitSeconds {
+    explicit WaitSeconds(float seconds) : seconds(seconds) {}
     float seconds;
 };
 struct WaitRealSeconds {
+    explicit WaitRealSeconds(float seconds) : seconds(seconds) {}
     float seconds;
 };
 struct EndOfFrame {};
