@@ -32,7 +32,8 @@ engine::Routine GameManager::ChangingWaterColor() {
         do {
             t += engine::Time::DeltaTime();
             const float fraction = waterColorLerpTime > 0.0f ? t / waterColorLerpTime : 1.0f;
-            waterMaterial->color = engine::Lerp(start, end, fraction);
+            // The last step lands on the target itself, not on a rounding of it.
+            waterMaterial->color = fraction < 1.0f ? engine::Lerp(start, end, fraction) : end;
             co_await engine::NextFrame();
         } while (t < waterColorLerpTime);
     }
