@@ -57,6 +57,9 @@ void GameManager::Fields(engine::FieldVisitor& v) {
             engine::FieldVisitor::Number(maxObstacleNumber));
     v.Check(!obstacleTemplates.empty(), "obstacleTemplates", "at least one obstacle template",
             "none in the scene");
+    // With fewer the colour cycle could never find an entry other than the one it just used.
+    v.Check(waterColors.size() >= 2, "waterColors", "at least two colours",
+            engine::FieldVisitor::Number(static_cast<double>(waterColors.size())));
 }
 
 void GameManager::Awake() {
@@ -108,7 +111,7 @@ void GameManager::PlayingGame() {
     gameState = game::GameState::Playing;
     StartRoutine(PlayBackgroundMusic(0.5f));
     StartRoutine(IncreaseObstacleNumber());
-    // The water colour cycle joins here with the water surface.
+    StartRoutine(ChangingWaterColor());
 }
 
 void GameManager::Revive() {

@@ -5,12 +5,14 @@
 // prepares the scene at its first frame (PrepareGame: score reset, stair size, stair look, the
 // first stairs of the path), starts, revives and ends runs with their background music, lays
 // the next stair of the path (CreateNextStair), keeps the fifteen object pools with their
-// spawning operations, and runs the mystery-box events.
+// spawning operations, runs the mystery-box events, and during a run slowly blends the water's
+// colour through waterColors.
 //
 // One per load of the gameplay scene: a newer one destroys the older one's object. Its
 // ExecutionOrder puts its first frame after the character's, so that when a run starts at once
 // (isRestart) the character has taken its prepare state before Playing is raised.
 #include <glm/vec3.hpp>
+#include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
@@ -24,6 +26,7 @@
 #include "game/ObjectPool.h"
 
 namespace engine {
+class Material;
 class ParticleSystem;
 class Transform;
 }  // namespace engine
@@ -57,12 +60,14 @@ public:
     float textMeshMovingUpSpeed = 7.0f;
     float itemMovingSpeed = 7.0f;
     float waterColorLerpTime = 20.0f;
-    std::vector<engine::Color> waterColors;
+    std::vector<engine::Color> waterColors;  // at least two: each blend picks a new entry
     std::vector<ItemData> itemData;
     std::vector<EventData> mysteryBoxEventData;
     std::vector<MovingStairData> movingStairData;
 
     // Scene references (set by the scene builder). Templates are inactive objects.
+    // The water's own material, made with the scene: colour changes end with the scene.
+    std::shared_ptr<engine::Material> waterMaterial;
     engine::Ref<engine::GameObject> firstStair;
     engine::Ref<engine::GameObject> stairTemplate;
     engine::Ref<engine::GameObject> fadingStairTemplate;
@@ -182,6 +187,7 @@ private:
     engine::Routine PauseBackgroundMusic(float delay);
     engine::Routine IncreaseObstacleNumber();
     engine::Routine PlayerParticle(engine::Ref<engine::ParticleSystem> par);
+    engine::Routine ChangingWaterColor();
 
     engine::Routine FixingPositionForItem(game::ItemType itemType);
     engine::Routine FillingCoins();

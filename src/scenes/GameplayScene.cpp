@@ -11,6 +11,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TextMesh.h"
 #include "game/GameManager.h"
+#include "game/WaterPlaneGenerator.h"
 #include "progress/CoinManager.h"
 #include "progress/ScoreManager.h"
 #include "scenes/GameplayPlayerParts.h"
@@ -41,13 +42,11 @@ constexpr glm::vec3 STAIR_STEP{0.0f, art::STAIR_FOOTPRINT.y, art::STAIR_FOOTPRIN
 // than a stair's depth, so it meets one stair at a time as the camera climbs.
 constexpr glm::vec3 RESPAWN_OFFSET = -5.0f * STAIR_STEP + glm::vec3(0.0f, -0.25f, 0.0f);
 constexpr glm::vec3 RESPAWN_SIZE{80.0f, 1.0f, 1.0f};
-// The water lies a few units under the stair in view. It starts just behind the bottom edge of
-// the view and reaches well past the fog's end on every side, even in a wide window, so its
-// edges melt into the horizon. Its middle lies farther than anything else see-through, so it is
-// drawn first among them.
-constexpr glm::vec3 WATER_OFFSET{0.0f, -4.0f, 140.0f};
-constexpr glm::vec2 WATER_SIZE{400.0f, 320.0f};
-constexpr glm::ivec2 WATER_CELLS{20, 16};
+// The water lies four units under the stair in view, hung from the camera. Its grid (size and
+// cells in the scene data) runs from just behind the bottom edge of the view to past the fog's
+// end, and wide enough for a wide window, so its edges melt into the horizon. Its middle lies
+// farther than anything else see-through, so it is drawn first among them.
+constexpr glm::vec3 WATER_OFFSET{0.0f, -4.0f, 9.0f};
 // The view fades into the horizon haze before the far end of the path, where new stairs appear
 // (their near edge some 31 units deep in the view, as the camera trails the landings), and is
 // still clear at the character (at most about 15.3 deep, high in a hop).
@@ -197,12 +196,15 @@ GameObject& BuildRespawnVolume(World& world, const GameObject& firstStair) {
     return object;
 }
 
-GameObject& BuildWater(World& world, const GameObject& firstStair) {
+// The water's material is its own, made with this load, so the colour the run blends it to
+// ends with the scene.
+GameObject& BuildWater(World& world, GameManager& manager, const GameObject& firstStair) {
     GameObject& object = world.CreateObject("Water");
     object.transform().SetPosition(firstStair.transform().Position() + WATER_OFFSET);
-    static const std::shared_ptr<engine::Mesh> grid =
-        art::BuildWaterGrid(WATER_CELLS.x, WATER_CELLS.y, WATER_SIZE);
-    object.AddComponent<engine::MeshRenderer>(grid, art::WaterMaterial());
+    manager.waterMaterial = art::WaterMaterial();
+    // The grid arrives at the first frame, from WaterPlaneGenerator.
+    object.AddComponent<engine::MeshRenderer>(nullptr, manager.waterMaterial);
+    object.AddComponent<WaterPlaneGenerator>();
     return object;
 }
 
@@ -225,7 +227,7 @@ void BuildGameplayScene(World& world) {
     GameManager& manager = BuildGameManager(world);
     GameObject& firstStair = *manager.firstStair;
     GameObject& respawn = BuildRespawnVolume(world, firstStair);
-    GameObject& water = BuildWater(world, firstStair);
+    GameObject& water = BuildWater(world, manager, firstStair);
 
     GameplaySceneRefs refs{world, manager, firstStair, respawn, {}};
     BuildGameplayPlayerParts(refs);

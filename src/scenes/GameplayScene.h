@@ -17,7 +17,8 @@
 //   "HeartExplodeTemplate", "MagnetExplodeTemplate", "CubeExplodeTemplate"   the bursts
 //   "Respawn"                         the volume that recycles the stairs left behind; it hangs
 //                                     from the camera, five stairs behind the one in view
-//   "Water"                           the sheet of water under the staircase
+//   "Water"                           the sheet of water under the staircase (its waves from
+//                                     WaterPlaneGenerator), hung from the camera
 // and the character side made by BuildGameplayPlayerParts.
 namespace engine {
 class World;

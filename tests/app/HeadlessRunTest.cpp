@@ -84,4 +84,38 @@ TEST(HeadlessRun, TheProgramReportsTheRunAndKeepsTheBestScoreForTheNextOne) {
     game::SetAutostart(false);
 }
 
+// The report's "water" entry: the square grid of the scene data and the colour the water shows,
+// which the run has moved away from its starting colour.
+TEST(HeadlessRun, TheReportDescribesTheWaterGridAndItsChangingColour) {
+    TempFolder folder;
+    const std::string report = folder.Path() + "/report.json";
+    std::vector<std::string> args = {"stairhop",    "--headless", "--autostart", "--seed",
+                                     "4",           "--frames",   "1",           "--data-dir",
+                                     folder.Path(), "--report",   report};
+    ASSERT_EQ(app::RunApp(args), 0);
+    const nlohmann::json first = ReadJson(report);
+    args[6] = "600";  // --frames: ten seconds into the run
+    ASSERT_EQ(app::RunApp(args), 0);
+    const nlohmann::json later = ReadJson(report);
+    game::SetAutostart(false);
+
+    std::ifstream in(STAIRHOP_SOURCE_DATA_DIR "/scenes/Gameplay.json");
+    const int shippedGrid =
+        nlohmann::json::parse(in)["Water"]["WaterPlaneGenerator"]["gridSize"].get<int>();
+    for (const nlohmann::json* r : {&first, &later}) {
+        ASSERT_TRUE(r->contains("water"));
+        const nlohmann::json& water = (*r)["water"];
+        const int g = water["gridSize"].get<int>();
+        EXPECT_EQ(g, shippedGrid);
+        EXPECT_EQ(water["vertices"].get<int>(), (g + 1) * (g + 1));
+        EXPECT_EQ(water["triangles"].get<int>(), 2 * g * g);
+        ASSERT_EQ(water["color"].size(), 4u);
+        for (const auto& channel : water["color"]) {
+            EXPECT_GE(channel.get<float>(), 0.0f);
+            EXPECT_LE(channel.get<float>(), 1.0f);
+        }
+    }
+    EXPECT_NE(first["water"]["color"], later["water"]["color"]);
+}
+
 }  // namespace

@@ -26,8 +26,11 @@ void WriteData(const std::string& folder, const std::string& scene, const nlohma
 
 struct BadData {
     const char* what;
-    void (*spoil)(nlohmann::json& manager);
+    void (*spoil)(nlohmann::json& fields);
     const char* named;  // the field as the message names it
+    // The object and component whose fields are spoiled.
+    const char* object = "GameManager";
+    const char* component = "GameManager";
 };
 
 const BadData CASES[] = {
@@ -67,6 +70,20 @@ const BadData CASES[] = {
          m["maxObstacleNumber"] = 2;
      },
      "field maxObstacleNumber"},
+    // The colour cycle looks for an entry other than the last one: it needs two.
+    {"one water colour",
+     [](nlohmann::json& m) {
+         const nlohmann::json first = m["waterColors"][0];
+         m["waterColors"] = nlohmann::json::array();
+         m["waterColors"].push_back(first);
+     },
+     "field waterColors: expected at least two colours, found 1"},
+    {"no water colours", [](nlohmann::json& m) { m["waterColors"] = nlohmann::json::array(); },
+     "field waterColors: expected at least two colours, found 0"},
+    {"a water grid of no cells", [](nlohmann::json& w) { w["gridSize"] = 0; }, "field gridSize",
+     "Water", "WaterPlaneGenerator"},
+    {"a water grid of negative cells", [](nlohmann::json& w) { w["gridSize"] = -4; },
+     "field gridSize", "Water", "WaterPlaneGenerator"},
 };
 
 TEST(SceneDataChecks, BadValuesAreRefusedNamingTheirRow) {
@@ -75,13 +92,13 @@ TEST(SceneDataChecks, BadValuesAreRefusedNamingTheirRow) {
         GameplayScene scene;
         TempFolder folder;
         nlohmann::json data = ShippedData();
-        c.spoil(data["GameManager"]["GameManager"]);
+        c.spoil(data[c.object][c.component]);
         WriteData(folder.Path(), "Gameplay", data);
         engine::SceneManager::SetDataFolder(folder.Path());
         std::string error;
         EXPECT_FALSE(scene.world->Scenes().LoadNow("Gameplay", error));
         EXPECT_NE(error.find("Gameplay.json"), std::string::npos) << error;
-        EXPECT_NE(error.find("object 'GameManager'"), std::string::npos) << error;
+        EXPECT_NE(error.find(std::string("object '") + c.object + "'"), std::string::npos) << error;
         EXPECT_NE(error.find(c.named), std::string::npos) << error;
         // Nothing of the refused scene is left running.
         EXPECT_FALSE(game::GameManager::Instance);

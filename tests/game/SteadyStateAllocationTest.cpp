@@ -3,9 +3,10 @@
 // the heap. Every allocation of this test program is counted here.
 #include <gtest/gtest.h>
 
-
 #include "engine/backends/headless/HeadlessHooks.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/GameplaySceneFixture.h"
+#include "game/WaterPlaneGenerator.h"
 #include "player/PlayerController.h"
 #include "support/CountingAllocator.h"
 
@@ -62,6 +63,29 @@ TEST(SteadyStateAllocation, ALongRunRecyclesWithoutAllocating) {
     EXPECT_GT(steadyFrames, WINDOW - 10);
     EXPECT_EQ(&manager, game::GameManager::Instance.Get()) << "the scene was reloaded";
     game::SetAutostart(false);
+}
+
+// The water's heights change and go to the renderer every frame, in the grid's own arrays.
+TEST(SteadyStateAllocation, TheWavesMoveEveryFrameWithoutAllocating) {
+    engine::HeadlessHooks hooks;
+    testing_support::TestWorld world;
+    world->SetHooks(&hooks);
+    engine::GameObject& object = world->CreateObject("Water");
+    object.AddComponent<engine::MeshRenderer>();
+    auto& water = object.AddComponent<game::WaterPlaneGenerator>();
+    water.gridSize = 40;
+    water.scale = 0.45f;
+    world.Step(2);
+    const engine::Mesh& mesh = *water.Mesh();
+    const float heightBefore = mesh.vertices[100].y;
+
+    constexpr int FRAMES = 120;
+    const uint64_t versionBefore = mesh.Version();
+    const long long before = testing_support::allocations.load(std::memory_order_relaxed);
+    world.Step(FRAMES);
+    EXPECT_EQ(testing_support::allocations.load(std::memory_order_relaxed) - before, 0);
+    EXPECT_EQ(mesh.Version(), versionBefore + FRAMES);
+    EXPECT_NE(mesh.vertices[100].y, heightBefore);
 }
 
 }  // namespace

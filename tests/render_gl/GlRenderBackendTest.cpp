@@ -90,6 +90,26 @@ TEST_P(GlBackend, LightsMeshesWithAndWithoutNormalsAlike) {
     EXPECT_TRUE(Near(frame.AtScreen(Screen({0.6f, 0, 0})), {179, 0, 0}));
 }
 
+// A faceted material ignores the normals: a sheet whose normals point up while it faces the
+// light is lit fully, as its own facing says, and only by the ambient light otherwise.
+TEST_P(GlBackend, FacetedMaterialsLightEachTriangleByItsFacingNotItsNormals) {
+    auto sheet = MakeQuad();
+    sheet->normals.assign(sheet->vertices.size(), glm::vec3(0, 1, 0));
+    const auto plain = MakeMaterial({1, 1, 1, 1});
+    auto faceted = MakeMaterial({1, 1, 1, 1});
+    faceted->faceted = true;
+    auto& backend = gl->Backend();
+
+    backend.BeginFrame(Setup());
+    backend.DrawMesh(Item(*sheet, *plain, At({-0.6f, 0, 0})));
+    backend.DrawMesh(Item(*sheet, *faceted, At({0.6f, 0, 0})));
+    backend.EndFrame();
+    const Frame frame = gl->Read();
+
+    EXPECT_TRUE(Near(frame.AtScreen(Screen({-0.6f, 0, 0})), {51, 51, 51}));
+    EXPECT_TRUE(Near(frame.AtScreen(Screen({0.6f, 0, 0})), {179, 179, 179}));
+}
+
 TEST_P(GlBackend, ShadesByLightAngleEmissionAndVertexColour) {
     // Turned 60 degrees away from the light: half its strength.
     const auto quad = MakeQuad();

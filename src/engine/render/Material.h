@@ -22,6 +22,9 @@ public:
     // Blends even at full alpha: for glyphs and particles whose alpha lives in the texture or
     // the vertex colours.
     bool alphaBlend = false;
+    // Lit by each triangle's own facing instead of its vertex normals: a sheet whose heights
+    // move while its normals stay up still shows its waves.
+    bool faceted = false;
 
     [[nodiscard]] bool IsTransparent() const { return alphaBlend || color.a < 1.0f; }
 };

@@ -7,12 +7,10 @@
 namespace game::art {
 
 std::shared_ptr<engine::Material> WaterMaterial() {
-    static const std::shared_ptr<engine::Material> material = [] {
-        auto m = std::make_shared<engine::Material>();
-        m->name = "Water";
-        m->color = palette::WATER;
-        return m;
-    }();
+    auto material = std::make_shared<engine::Material>();
+    material->name = "Water";
+    material->color = palette::WATER;
+    material->faceted = true;
     return material;
 }
 

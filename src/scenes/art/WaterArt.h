@@ -1,6 +1,6 @@
 #pragma once
-// The water: a see-through blue material and a flat grid to lay it on. The grid is made per
-// water object (its heights are animated), the material is shared.
+// The water: a see-through blue material and a flat grid to lay it on. Both are made per water
+// object: its heights are animated and its colour may change during play.
 #include <memory>
 
 #include "engine/render/Material.h"
@@ -8,8 +8,8 @@
 
 namespace game::art {
 
-// NOTE: one material for every scene; a colour change made to it lasts until it is changed
-// again, so a scene that cycles the colour sets its own start colour first.
+// A new water material, lit facet by facet so that moving waves show; each call makes its own,
+// so a colour change never outlives the scene that made it.
 [[nodiscard]] std::shared_ptr<engine::Material> WaterMaterial();
 
 // A flat grid of xCells by zCells cells, `size` across (x, z), centred on the origin, facing up.

@@ -96,7 +96,7 @@ bool GlRenderBackend::Init(std::string& error) {
             m.Uniform("uColor"),      m.Uniform("uEmission"),       m.Uniform("uUnlit"),
             m.Uniform("uTexture"),    m.Uniform("uCameraPosition"), m.Uniform("uLightDirection"),
             m.Uniform("uLightColor"), m.Uniform("uAmbient"),        m.Uniform("uFogColor"),
-            m.Uniform("uFogRange"),   m.Uniform("uCameraForward")};
+            m.Uniform("uFogRange"),   m.Uniform("uCameraForward"),  m.Uniform("uFaceted")};
     sky = {skyProgram.Uniform("uTop"), skyProgram.Uniform("uBottom"),
            skyProgram.Uniform("uHorizon")};
     overlay = {overlayProgram.Uniform("uScreenSize"), overlayProgram.Uniform("uTexture")};
@@ -278,6 +278,7 @@ void GlRenderBackend::DrawItemNow(const DrawItem& item, bool blended) {
     glUniform4f(mesh.color, material.color.r, material.color.g, material.color.b, material.color.a);
     SetRgb(mesh.emission, material.emission);
     glUniform1i(mesh.unlit, material.unlit ? 1 : 0);
+    glUniform1i(mesh.faceted, material.faceted ? 1 : 0);
     BindTexture(material.texture.get());
     glBindVertexArray(gpu->vao);
     glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);

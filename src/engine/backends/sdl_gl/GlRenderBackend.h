@@ -73,7 +73,7 @@ private:
     struct MeshUniforms {
         GLint model, normalMatrix, viewProjection, color, emission, unlit, texture;
         GLint cameraPosition, lightDirection, lightColor, ambient, fogColor, fogRange;
-        GLint cameraForward;
+        GLint cameraForward, faceted;
     } mesh{};
     struct SkyUniforms {
         GLint top, bottom, horizon;

@@ -32,6 +32,7 @@ in vec4 vColor;
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform bool uUnlit;
+uniform bool uFaceted;
 uniform sampler2D uTexture;
 uniform vec3 uCameraPosition;
 uniform vec3 uCameraForward;
@@ -46,8 +47,8 @@ void main() {
     vec3 rgb = base.rgb;
     if (!uUnlit) {
         vec3 normal = vNormal;
-        if (dot(normal, normal) < 1e-8) {
-            // No normals given: the face's own, turned toward the viewer.
+        if (uFaceted || dot(normal, normal) < 1e-8) {
+            // Faceted, or no normals given: the face's own, turned toward the viewer.
             normal = cross(dFdx(vWorld), dFdy(vWorld));
             if (dot(normal, uCameraPosition - vWorld) < 0.0) {
                 normal = -normal;

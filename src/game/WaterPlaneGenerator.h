@@ -1,0 +1,50 @@
+#pragma once
+// WaterPlaneGenerator: the sheet of water under the staircase. At its first frame it builds a
+// flat grid of gridSize by gridSize cells, xSize by zSize across and centred on its object, and
+// hands it to the object's MeshRenderer; every frame after that it lifts each vertex by Perlin
+// noise drifting with game time, so the waves roll diagonally through the noise field.
+//
+// Vertex (i, j) of the grid (i along local x, j along local z) has index i * (gridSize + 1) + j,
+// normal +y and texture coordinate (i / gridSize, j / gridSize). Only the heights change after
+// the grid is built; the normals stay up (the water's material lights each triangle by its own
+// facing, which is what shows the waves).
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/render/Mesh.h"
+
+namespace game {
+
+class WaterPlaneGenerator : public engine::ComponentT<WaterPlaneGenerator> {
+public:
+    // Scene-set values.
+    float xSize = 40.0f;  // extent along local x
+    float zSize = 25.0f;  // extent along local z
+    int gridSize = 16;    // cells along each side, at least 1
+    float streng = 2.0f;  // height of the waves
+    float scale = 5.0f;   // from vertex coordinates to noise coordinates
+    // Noise offsets; both grow by the game time of every frame, from 0 at each scene load.
+    float xOffset = 0.0f;
+    float yOffset = 0.0f;
+
+    // A new flat grid mesh; its cells are two triangles each, both clockwise seen from above.
+    [[nodiscard]] std::shared_ptr<engine::Mesh> GenerateMesh() const;
+    // Sets every vertex height of the grid from the noise at its x and z.
+    void MakeNoise();
+    // The unscaled height, about 0 to 1, at a vertex's local x and z (y here).
+    [[nodiscard]] float CalculateHeight(float x, float y) const;
+
+    // The grid this water animates (empty before its first frame).
+    [[nodiscard]] const std::shared_ptr<engine::Mesh>& Mesh() const { return mesh; }
+
+    void Fields(engine::FieldVisitor& v) override;
+    void Start() override;
+    void Update() override;
+    void Report(nlohmann::json& out) const override;
+
+private:
+    std::shared_ptr<engine::Mesh> mesh;
+};
+
+}  // namespace game
