@@ -49,11 +49,13 @@ protected:
     }
 
     [[nodiscard]] engine::WindowOptions Options(int frames, std::string screenshot) const {
-        return {.width = 90,
-                .height = 160,
-                .frames = frames,
-                .screenshotPath = std::move(screenshot),
-                .scene = SCENE};
+        engine::WindowOptions options;
+        options.width = 90;
+        options.height = 160;
+        options.frames = frames;
+        options.screenshotPath = std::move(screenshot);
+        options.scene = SCENE;
+        return options;
     }
 
     testing_support::TestWorld world;
