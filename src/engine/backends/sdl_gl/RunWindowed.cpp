@@ -15,6 +15,7 @@
 #include "engine/backends/sdl_gl/WindowFrameHooks.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/PrefsStore.h"
+#include "engine/platform/StopSignal.h"
 
 namespace engine {
 
@@ -71,7 +72,8 @@ int Loop(World& world, WindowFrameHooks& hooks, const WindowOptions& options) {
             std::cerr << world.Scenes().LastError() << "\n";
             return 1;
         }
-        if (last || hooks.QuitRequested()) {
+        PrefsStore::Get().FlushIfDue(world.Clock().realTime);
+        if (last || hooks.QuitRequested() || StopSignalReceived() != 0) {
             return hooks.FinalScreenshotSaved() ? 0 : 1;
         }
         SleepUntil(pacer.NextStart(Now(), world.Clock().targetFrameRate));
@@ -82,6 +84,8 @@ int Loop(World& world, WindowFrameHooks& hooks, const WindowOptions& options) {
 
 int RunWindowed(World& world, const WindowOptions& options) {
     std::string error;
+    // SIGINT and SIGTERM are the program's own (see StopSignal.h), not turned into a quit event.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     const std::unique_ptr<GlWindow> window = GlWindow::Open(
         {.width = options.width, .height = options.height, .fullscreen = options.fullscreen},
         error);
