@@ -63,7 +63,8 @@ int Loop(World& world, WindowFrameHooks& hooks, const WindowOptions& options) {
     const int frames = FrameLimit(options);
     FramePacer pacer(Now());
     for (int frame = 1;; ++frame) {
-        const bool last = frames > 0 && frame >= frames;
+        // A stop signal makes the next frame the last: it ends whole, with the final screenshot.
+        const bool last = (frames > 0 && frame >= frames) || StopSignalReceived() != 0;
         if (last) {
             hooks.MarkLastFrame();
         }
@@ -73,7 +74,7 @@ int Loop(World& world, WindowFrameHooks& hooks, const WindowOptions& options) {
             return 1;
         }
         PrefsStore::Get().FlushIfDue(world.Clock().realTime);
-        if (last || hooks.QuitRequested() || StopSignalReceived() != 0) {
+        if (last || hooks.QuitRequested()) {
             return hooks.FinalScreenshotSaved() ? 0 : 1;
         }
         SleepUntil(pacer.NextStart(Now(), world.Clock().targetFrameRate));
