@@ -60,6 +60,16 @@ int StatusOf(pid_t child) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
+TEST(ProgramSafety, TheDesignerDataIsFoundBesideTheProgram) {
+    // The test programs live in the build folder, beside its data/ link, like the game.
+    char exe[4096];
+    const ssize_t size = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    ASSERT_GT(size, 0);
+    const std::string folder = std::filesystem::path(std::string(exe, size)).parent_path();
+    EXPECT_EQ(engine::SceneManager::FolderBesideProgram(), folder + "/data/scenes");
+    EXPECT_TRUE(std::filesystem::exists(folder + "/data/scenes/Gameplay.json"));
+}
+
 TEST(ProgramSafety, ASecondCopyOnTheSameFolderStopsBeforeTouchingIt) {
     TempFolder folder;
     WriteAll(folder.Path() + "/prefs.json", SAVED);
