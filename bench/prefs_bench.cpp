@@ -5,7 +5,8 @@
 //
 // BM_PrefsSave saves a store of the game's usual size (a dozen keys); BM_PrefsSaveLarge one
 // with a few hundred keys, to show how the cost grows with the content. BM_PrefsFlushIfDue is
-// what every frame pays when nothing is due: a comparison.
+// what a frame pays on average when a value changes every frame: one save per interval spread
+// over the frames in between ("saves" counts them).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
