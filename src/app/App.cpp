@@ -12,12 +12,15 @@
 #include "app/HeadlessRun.h"
 #include "app/Report.h"
 #include "engine/backends/sdl_gl/RunWindowed.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/math/Random.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/FolderLock.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/PrefsStore.h"
+#include "engine/platform/StopSignal.h"
 #include "scenes/GalleryScene.h"
 #include "scenes/Scenes.h"
 
@@ -30,6 +33,22 @@ bool HasDisplay() {
         return v && *v;
     };
     return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("SDL_VIDEODRIVER");
+}
+
+// An output file must never be one the game keeps its own state in: writing a report over
+// prefs.json would replace the progress with the report.
+bool RefuseOwnFile(const std::string& option, const std::string& path, const std::string& folder) {
+    if (path.empty()) {
+        return false;
+    }
+    for (const char* own : {engine::PrefsStore::FILE_NAME, engine::FolderLock::FILE_NAME}) {
+        if (engine::SameFile(path, engine::PathJoin(folder, own))) {
+            engine::LogError("stairhop", option + " " + path + " is the game's own " + own +
+                                             " in the data folder; choose another file");
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace
@@ -57,7 +76,23 @@ int RunApp(const std::vector<std::string>& args) {
     if (!options.dataDir.empty()) {
         engine::DataFolder::SetOverride(options.dataDir);
     }
-    engine::PrefsStore::Open(engine::DataFolder::Path());
+    const std::string folder = engine::DataFolder::Path();
+    // Before anything reads or writes the folder: a second copy would undo this one's progress.
+    std::string lockError;
+    const engine::FolderLock lock = engine::FolderLock::Acquire(folder, lockError);
+    if (!lock.Held()) {
+        engine::LogError("data", lockError);
+        return 1;
+    }
+    if (RefuseOwnFile("--report", options.reportFile, folder) ||
+        RefuseOwnFile("--screenshot", options.screenshotFile, folder)) {
+        return 2;
+    }
+    if (!options.sceneDataDir.empty()) {
+        engine::SceneManager::SetDataFolder(options.sceneDataDir);
+    }
+    engine::InstallStopSignals();
+    engine::PrefsStore::Open(folder);
     engine::Random::InitState(options.seedGiven ? options.seed
                                                 : static_cast<uint32_t>(std::time(nullptr)));
     game::SetAutostart(options.autostart);
@@ -92,6 +127,14 @@ int RunApp(const std::vector<std::string>& args) {
     summary.wallSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
 
+    // Progress first: the report is worth less, and must never be written while the progress
+    // is still unsaved.
+    engine::PrefsStore& prefs = engine::PrefsStore::Get();
+    if (!prefs.FlushIfDirty()) {
+        engine::LogError("prefs", "this run's progress could not be saved to " + prefs.FilePath() +
+                                      "; see the warning above");
+        status = status == 0 ? 1 : status;
+    }
     if (!options.reportFile.empty()) {
         std::string error;
         if (!WriteReport(options.reportFile, summary, world, error)) {
@@ -102,7 +145,11 @@ int RunApp(const std::vector<std::string>& args) {
     if (options.headless) {
         std::cout << SummaryLine(summary) << "\n";
     }
-    engine::PrefsStore::Get().FlushIfDirty();
+    if (const int signal = engine::StopSignalReceived(); signal != 0) {
+        engine::LogInfo("stairhop",
+                        "stopped by signal " + std::to_string(signal) + " after saving");
+        status = 128 + signal;
+    }
     return status;
 }
 

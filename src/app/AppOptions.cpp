@@ -1,6 +1,10 @@
 #include "app/AppOptions.h"
 
+#include <sys/stat.h>
+
 #include <CLI/CLI.hpp>
+#include <cstdint>
+#include <optional>
 #include <regex>
 
 #include "engine/core/SceneManager.h"
@@ -9,7 +13,26 @@ namespace app {
 
 namespace {
 constexpr int HEADLESS_DEFAULT_FRAMES = 600;
+
+// A plain decimal count in [0, max]: no sign, no hexadecimal, no exponent, and a message that
+// says so in words instead of a range of 309 digits.
+std::optional<int64_t> ParseCount(const std::string& text, int64_t max) {
+    if (text.empty() || text.size() > 19 ||
+        text.find_first_not_of("0123456789") != std::string::npos) {
+        return std::nullopt;
+    }
+    const int64_t value = std::stoll(text);
+    if (value > max) {
+        return std::nullopt;
+    }
+    return value;
 }
+
+bool IsFolder(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+}  // namespace
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args, std::string& out,
                              std::string& err) {
@@ -18,16 +41,17 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, std::string& 
     CLI::App cli{"stairhop: hop up an endless staircase. Drag (or hold the arrow keys) to steer."};
     cli.name("stairhop");
     std::string window;
-    int64_t seed = -1;
+    std::string frames;
+    std::string seed;
     cli.add_flag("--headless", o.headless,
                  "Run without a window, audio or input, at a fixed step of 1/60 s");
-    cli.add_option("--frames", o.frames, "Stop after this many frames (0: until closed)")
-        ->check(CLI::NonNegativeNumber);
-    cli.add_option("--seed", seed, "Seed of the random source (default: from the clock)")
-        ->check(CLI::Range(int64_t{0}, int64_t{UINT32_MAX}));
+    cli.add_option("--frames", frames, "Stop after this many frames (0: until closed)");
+    cli.add_option("--seed", seed, "Seed of the random source (default: from the clock)");
     cli.add_option("--scene", o.scene, "Scene to start in: Gameplay or Gallery");
-    cli.add_option("--data-dir", o.dataDir,
-                   "Folder for saved progress (default: $XDG_DATA_HOME/stairhop)");
+    CLI::Option* dataDir = cli.add_option(
+        "--data-dir", o.dataDir, "Folder for saved progress (default: $XDG_DATA_HOME/stairhop)");
+    cli.add_option("--scene-data", o.sceneDataDir,
+                   "Folder of scene data files to use instead of the game's own");
     cli.add_option("--report", o.reportFile, "Write a JSON summary of the run to this file");
     cli.add_option("--screenshot", o.screenshotFile,
                    "Save the last frame as a PNG (renders offscreen when there is no display)");
@@ -48,6 +72,36 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, std::string& 
         err = "stairhop: " + std::string(e.what()) + "\nRun 'stairhop --help' for the options.\n";
         result.exitCode = 2;
         return result;
+    }
+    const auto fail = [&](const std::string& message) {
+        err = "stairhop: " + message + "\n";
+        result.exitCode = 2;
+        return result;
+    };
+    if (!frames.empty()) {
+        const std::optional<int64_t> count = ParseCount(frames, INT32_MAX);
+        if (!count) {
+            return fail("--frames: expected a whole number of frames from 0 to " +
+                        std::to_string(INT32_MAX) + " (0: until the window closes), found '" +
+                        frames.substr(0, 40) + "'");
+        }
+        o.frames = static_cast<int>(*count);
+    }
+    if (!seed.empty()) {
+        const std::optional<int64_t> value = ParseCount(seed, UINT32_MAX);
+        if (!value) {
+            return fail("--seed: expected a whole number from 0 to " + std::to_string(UINT32_MAX) +
+                        ", found '" + seed.substr(0, 40) + "'");
+        }
+        o.seed = static_cast<uint32_t>(*value);
+        o.seedGiven = true;
+    }
+    if (dataDir->count() > 0 && o.dataDir.empty()) {
+        // An empty folder name would silently fall back to the real progress.
+        return fail("--data-dir: expected a folder name, found an empty one");
+    }
+    if (!o.sceneDataDir.empty() && !IsFolder(o.sceneDataDir)) {
+        return fail("--scene-data: '" + o.sceneDataDir.substr(0, 200) + "' is not a folder");
     }
     if (!window.empty()) {
         std::smatch m;
@@ -80,10 +134,6 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, std::string& 
         err = "stairhop: --scene: no scene named '" + o.scene + "' (known: " + known + ")\n";
         result.exitCode = 2;
         return result;
-    }
-    if (seed >= 0) {
-        o.seed = static_cast<uint32_t>(seed);
-        o.seedGiven = true;
     }
     if (o.headless && o.frames == 0) {
         o.frames = HEADLESS_DEFAULT_FRAMES;

@@ -13,6 +13,7 @@ struct AppOptions {
     bool seedGiven = false;
     std::string scene = "Gameplay";
     std::string dataDir;
+    std::string sceneDataDir;  // empty: the data beside the program
     std::string reportFile;
     std::string screenshotFile;
     int windowWidth = 720;

@@ -4,6 +4,8 @@
 
 #include "engine/backends/headless/HeadlessHooks.h"
 #include "engine/core/World.h"
+#include "engine/platform/PrefsStore.h"
+#include "engine/platform/StopSignal.h"
 
 namespace app {
 
@@ -23,6 +25,11 @@ int RunHeadless(engine::World& world, const AppOptions& options, RunSummary& sum
         if (world.Scenes().LoadFailed()) {
             std::cerr << world.Scenes().LastError() << "\n";
             status = 1;
+            break;
+        }
+        engine::PrefsStore::Get().FlushIfDue(world.Clock().realTime);
+        // The frame is whole; the caller saves and reports before exiting.
+        if (engine::StopSignalReceived() != 0) {
             break;
         }
     }

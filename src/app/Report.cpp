@@ -1,10 +1,10 @@
 #include "app/Report.h"
 
 #include <cstdio>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/World.h"
+#include "engine/platform/DataFolder.h"
 
 namespace app {
 
@@ -24,15 +24,11 @@ bool WriteReport(const std::string& path, const RunSummary& s, const engine::Wor
     report["simulatedSeconds"] = s.simulatedSeconds;
     report["wallSeconds"] = s.wallSeconds;
     world.Report(report);
-    std::ofstream out(path);
-    if (!out) {
-        error = "report: cannot write " + path;
-        return false;
-    }
-    out << report.dump(2) << "\n";
-    out.close();
-    if (!out) {
-        error = "report: writing " + path + " failed";
+    // A reader never sees half a report, and a device or folder at the path is left alone.
+    const engine::WriteResult written = engine::WriteFileAtomic(
+        path, report.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n");
+    if (!written) {
+        error = "cannot write " + path + " (" + written.error + ")";
         return false;
     }
     return true;

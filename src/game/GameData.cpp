@@ -9,20 +9,23 @@ void ItemData::Fields(engine::FieldVisitor& v) {
     int kind = static_cast<int>(itemType);
     v.Check(kind >= 0 && kind <= static_cast<int>(ItemType::Heart), "itemType",
             "an item type from 0 to 4", engine::FieldVisitor::Number(kind));
-    v("scoreToCreate", scoreToCreate);
+    v("scoreToCreate", scoreToCreate, engine::FieldRange{0, 2147483647});
     v("frequency", frequency, engine::FieldRange{0, 1});
 }
 
 void MovingStairData::Fields(engine::FieldVisitor& v) {
-    v("minScoreToCreate", minScoreToCreate);
-    v("maxScoreToCreate", maxScoreToCreate);
-    v("limitLeft", limitLeft);
-    v("limitRight", limitRight);
-    v("minMovingSpeed", minMovingSpeed);
-    v("maxMovingSpeed", maxMovingSpeed);
+    v("minScoreToCreate", minScoreToCreate, engine::FieldRange{0, 2147483647});
+    v("maxScoreToCreate", maxScoreToCreate, engine::FieldRange{0, 2147483647});
+    v("limitLeft", limitLeft, engine::FieldRange{-100, 100});
+    v("limitRight", limitRight, engine::FieldRange{-100, 100});
+    v("minMovingSpeed", minMovingSpeed, engine::FieldRange{0, 1000});
+    v("maxMovingSpeed", maxMovingSpeed, engine::FieldRange{0, 1000});
     v("frequency", frequency, engine::FieldRange{0, 1});
     v("lerpType", lerpType);
     using engine::FieldVisitor;
+    v.Check(minScoreToCreate <= maxScoreToCreate, "maxScoreToCreate",
+            "a score not below minScoreToCreate (" + FieldVisitor::Number(minScoreToCreate) + ")",
+            FieldVisitor::Number(maxScoreToCreate));
     v.Check(limitLeft < limitRight, "limitRight",
             "a value above limitLeft (" + FieldVisitor::Number(limitLeft) + ")",
             FieldVisitor::Number(limitRight));

@@ -8,6 +8,7 @@
 #include "engine/core/Fields.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/platform/PrefsStore.h"
 #include "engine/render/MeshRenderer.h"
 #include "progress/CharacterInfo.h"
 #include "progress/CharacterManager.h"
@@ -123,6 +124,8 @@ void GameManager::Revive() {
 void GameManager::GameOver() {
     SetGameState(game::GameState::GameOver);
     gameState = game::GameState::GameOver;
+    // The run's coins and best score go to disk now, not a few seconds later.
+    engine::PrefsStore::Get().FlushIfDirty();
     StartRoutine(PauseBackgroundMusic(0.5f));
     isRestart = true;
 }

@@ -48,8 +48,8 @@ ObstacleController* FindObstacle(engine::GameObject& object) {
 }  // namespace
 
 void PlayerController::Fields(engine::FieldVisitor& v) {
-    v("maxMovingPoints", maxMovingPoints, engine::FieldRange{0, 1000});
-    v("minMovingPoints", minMovingPoints, engine::FieldRange{0, 1000});
+    v("maxMovingPoints", maxMovingPoints, engine::FieldRange{2, 1000});
+    v("minMovingPoints", minMovingPoints, engine::FieldRange{2, 1000});
     v("scoreToDecreaseMovingPoints", scoreToDecreaseMovingPoints, engine::FieldRange{0, 1e9});
     v("movingPointsDecreaseAmount", movingPointsDecreaseAmount, engine::FieldRange{0, 1000});
     v("bouncingHeight", bouncingHeight, engine::FieldRange{-100, 100});

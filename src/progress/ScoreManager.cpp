@@ -1,8 +1,12 @@
 #include "progress/ScoreManager.h"
 
+#include <algorithm>
+#include <climits>
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "common/SingleInstance.h"
+#include "engine/platform/Log.h"
 #include "engine/platform/PrefsStore.h"
 
 namespace VelmoroGames {
@@ -23,12 +27,22 @@ void ScoreManager::OnDestroy() {
 
 void ScoreManager::Reset() {
     score = 0;
-    bestScore = engine::PrefsStore::Get().GetInt(BESTSCORE, 0);
+    engine::PrefsStore& store = engine::PrefsStore::Get();
+    const int stored = store.GetInt(BESTSCORE, 0);
+    if (stored < 0) {
+        engine::LogWarning("progress",
+                           "stored best score " + std::to_string(stored) + " is below 0; using 0");
+        store.SetInt(BESTSCORE, 0);
+    }
+    bestScore = std::max(stored, 0);
     hasNewBestScore = false;
 }
 
 void ScoreManager::AddScore(int amount) {
-    score += amount;
+    // Scores stop at INT_MAX rather than wrapping into a negative best score.
+    if (__builtin_add_overflow(score, amount, &score)) {
+        score = amount > 0 ? INT_MAX : 0;
+    }
     ScoreUpdated.Raise(score);
     if (score > bestScore) {
         UpdateHighScore(score);

@@ -74,6 +74,14 @@ TEST_F(AppOptionsTest, BadOptionsStopWithStatusTwoAndSayWhy) {
         {{"--scene", "Nowhere"}, "Nowhere"},
         {{"--headless", "--screenshot", "a.png"}, "--screenshot"},
         {{"--no-such-option"}, "--no-such-option"},
+        {{"--frames", "-1"}, "from 0 to 2147483647 (0: until the window closes), found '-1'"},
+        {{"--frames", "0x10"}, "found '0x10'"},
+        {{"--frames", "1e3"}, "found '1e3'"},
+        {{"--frames", "99999999999"}, "from 0 to 2147483647"},
+        {{"--seed", "0x10"}, "--seed: expected a whole number from 0 to 4294967295"},
+        {{"--seed", "4294967296"}, "found '4294967296'"},
+        {{"--data-dir", ""}, "--data-dir: expected a folder name, found an empty one"},
+        {{"--scene-data", "/no/such/folder"}, "--scene-data: '/no/such/folder' is not a folder"},
     };
     for (const Case& c : cases) {
         err.clear();
@@ -81,7 +89,15 @@ TEST_F(AppOptionsTest, BadOptionsStopWithStatusTwoAndSayWhy) {
         ASSERT_TRUE(r.exitCode) << c.args[0];
         EXPECT_EQ(*r.exitCode, 2) << c.args[0];
         EXPECT_NE(err.find(c.mentions), std::string::npos) << err;
+        // A message a person reads: one short line, never a 309-digit range.
+        EXPECT_LT(err.size(), 200u) << err;
     }
+}
+
+TEST_F(AppOptionsTest, SceneDataNamesAFolderOfSceneFiles) {
+    app::ParseResult r = Parse({"--scene-data", "/tmp"});
+    ASSERT_FALSE(r.exitCode) << err;
+    EXPECT_EQ(r.options.sceneDataDir, "/tmp");
 }
 
 }  // namespace

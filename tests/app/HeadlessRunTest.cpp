@@ -48,6 +48,32 @@ TEST(HeadlessRun, ProgressIsOnDiskOnceTheSceneReloadsWithoutWaitingForExit) {
     EXPECT_GT(engine::PrefsStore::Open(folder.Path()).GetInt("BESTSCORE"), 0);
 }
 
+TEST(HeadlessRun, ProgressReachesTheDiskWithinAFewSecondsOfPlayWithoutAReload) {
+    TempFolder folder;
+    engine::PrefsStore::Open(folder.Path());
+    engine::Random::InitState(5);
+    game::RegisterGameScenes();
+    game::SetAutostart(true);
+    app::AppOptions options;
+    // Ten seconds of one run: no game over, no reload, no exit flush.
+    options.frames = 600;
+    app::RunSummary summary;
+    int best = 0;
+    {
+        engine::World world;
+        ASSERT_EQ(app::RunHeadless(world, options, summary), 0);
+        nlohmann::json report;
+        world.Report(report);
+        ASSERT_EQ(report["deaths"], 0);
+        best = engine::PrefsStore::Get().GetInt("BESTSCORE");
+    }
+    game::SetAutostart(false);
+    ASSERT_GT(best, 0);
+    const int onDisk = ReadJson(folder.Path() + "/prefs.json")["BESTSCORE"]["value"];
+    EXPECT_GT(onDisk, 0);
+    EXPECT_LE(onDisk, best);
+}
+
 TEST(HeadlessRun, TheProgramReportsTheRunAndKeepsTheBestScoreForTheNextOne) {
     TempFolder folder;
     const std::string report = folder.Path() + "/report.json";

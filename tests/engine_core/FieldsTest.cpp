@@ -127,6 +127,11 @@ TEST(Fields, AWrongValueNamesTheFieldWhatWasExpectedAndWhatWasFound) {
         {R"({ "rows": [ { "often": 1 } ] })", {"field rows[0].often", "unknown", "frequency"}},
         {R"({ "rows": [ 4 ] })", {"field rows[0]", "an object", "4"}},
         {R"({ "extra": 1 })", {"field extra", "unknown field", "flag, count"}},
+        // Too big for an int: refused with the value as the file holds it, not a wrapped one.
+        {R"({ "count": 1e10 })", {"field count", "32 bits", "found 10000000000"}},
+        {R"({ "count": -1e308 })", {"field count", "32 bits", "-1e+308"}},
+        {R"({ "offset": [1, 2, 1e39] })", {"field offset", "finite"}},
+        {R"({ "rows": [ { "frequency": 1e300 } ] })", {"field rows[0].frequency", "finite"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -136,6 +141,80 @@ TEST(Fields, AWrongValueNamesTheFieldWhatWasExpectedAndWhatWasFound) {
             EXPECT_THAT(error, HasSubstr(part));
         }
     }
+}
+
+TEST(Fields, ARangedFieldNamesTheValueAsWritten) {
+    struct Ranged {
+        int lives = 3;
+        float speed = 1.0f;
+        void Fields(FieldVisitor& v) {
+            v("lives", lives, FieldRange{1, 9});
+            v("speed", speed, FieldRange{0, 10});
+        }
+    };
+    const auto errorOf = [](const char* text) -> std::string {
+        Ranged r;
+        const nlohmann::json j = nlohmann::json::parse(text);
+        FieldVisitor v(j, "field ");
+        try {
+            r.Fields(v);
+        } catch (const SceneDataError& e) {
+            return e.what();
+        }
+        return "no error";
+    };
+    EXPECT_THAT(errorOf(R"({ "lives": 12.0 })"), HasSubstr("[1, 9], found 12.0"));
+    EXPECT_THAT(errorOf(R"({ "speed": -3e38 })"), HasSubstr("[0, 10], found -3e+38"));
+}
+
+TEST(Fields, AListLongerThanAnyDesignerNeedsIsRefused) {
+    nlohmann::json rows = nlohmann::json::array();
+    for (std::size_t i = 0; i <= FieldVisitor::MAX_LIST_SIZE; ++i) {
+        rows.push_back(nlohmann::json::object());
+    }
+    const std::string error = ErrorOf(nlohmann::json{{"rows", rows}}.dump());
+    EXPECT_THAT(error, HasSubstr("field rows"));
+    EXPECT_THAT(error, HasSubstr("at most 1000 entries"));
+    rows.erase(rows.begin());
+    EXPECT_EQ(ErrorOf(nlohmann::json{{"rows", rows}}.dump()), "no error");
+}
+
+TEST(Fields, ADeeplyNestedValueIsShownAsABoundedPreview) {
+    // 50,000 levels: a recursive dump of it would overflow the stack.
+    const std::string text = std::string(50000, '[') + "7" + std::string(50000, ']');
+    const nlohmann::json deep = nlohmann::json::parse(text);
+    const std::string shown = FieldVisitor::Found(deep);
+    EXPECT_EQ(shown, std::string(37, '[') + "...");
+    EXPECT_THAT(ErrorOf("{ \"text\": " + text + " }"), HasSubstr("found [[[["));
+}
+
+TEST(Fields, PreviewsShowTheStartOfEachKindOfValue) {
+    struct Case {
+        const char* json;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {R"({"a": [1, {"b": null}], "c": true})", R"({"a":[1,{"b":null}],"c":true})"},
+        {R"([])", "[]"},
+        {R"({})", "{}"},
+        {R"("short")", "\"short\""},
+        {R"(2.5)", "2.5"},
+        {R"(["0123456789012345678901234567890123456789"])",
+         R"(["01234567890123456789012345678901234...)"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FieldVisitor::Found(nlohmann::json::parse(c.json)), c.shown) << c.json;
+    }
+    // A megabyte string is cut before it is escaped, not after.
+    EXPECT_EQ(FieldVisitor::Found(std::string(1 << 20, 'x')).size(), 40u);
+}
+
+TEST(Fields, LongNamesAreCutShortInMessages) {
+    EXPECT_EQ(FieldVisitor::Name("GameManager"), "GameManager");
+    const std::string shown = FieldVisitor::Name(std::string(1 << 20, 'n'));
+    EXPECT_EQ(shown, std::string(57, 'n') + "... (1048576 characters)");
+    EXPECT_THAT(ErrorOf("{ \"" + std::string(5000, 'q') + "\": 1 }"),
+                HasSubstr("(5000 characters)"));
 }
 
 TEST(Fields, ALongFoundValueIsShortened) {

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "engine/core/Fields.h"
+#include "engine/core/SceneData.h"
 #include "engine/core/World.h"
 #include "engine_core/Probe.h"
 #include "support/TestWorld.h"
@@ -167,6 +168,33 @@ TEST_F(SceneLoading, ABadDataFileStopsTheLoadWithOneMessageAndWakesNothing) {
     EXPECT_EQ(world->Find("level")->GetComponent<Tuned>()->lives, 5);
 }
 
+TEST_F(SceneLoading, AFileIsParsedOnceAndAgainOnlyWhenItChanges) {
+    WriteData(R"({ "level": { "Tuned": { "lives": 5 } } })");
+    const std::string path = world.DataFolder() + "/CoreTest.Level.json";
+    const nlohmann::json* first = &ParsedSceneFile(path);
+    EXPECT_EQ(&ParsedSceneFile(path), first);
+    std::string error;
+    ASSERT_TRUE(world->Scenes().LoadNow("CoreTest.Level", error)) << error;
+    EXPECT_EQ(&ParsedSceneFile(path), first);
+    // Same size, new value: still noticed.
+    WriteData(R"({ "level": { "Tuned": { "lives": 6 } } })");
+    ASSERT_TRUE(world->Scenes().LoadNow("CoreTest.Level", error)) << error;
+    EXPECT_EQ(world->Find("level")->GetComponent<Tuned>()->lives, 6);
+}
+
+TEST_F(SceneLoading, NestingDeeperThanAnySceneNeedsIsRefusedByLine) {
+    WriteData("{\n" + std::string(MAX_SCENE_DATA_DEPTH, '[') +
+              std::string(MAX_SCENE_DATA_DEPTH, ']') + "}");
+    std::string error;
+    EXPECT_FALSE(world->Scenes().LoadNow("CoreTest.Level", error));
+    EXPECT_THAT(error, HasSubstr("CoreTest.Level.json: line 2: nested more than 64 levels"));
+    // Exactly the limit is still read (and then refused as data, not as nesting).
+    WriteData("{ \"level\": " + std::string(MAX_SCENE_DATA_DEPTH - 1, '[') +
+              std::string(MAX_SCENE_DATA_DEPTH - 1, ']') + "}");
+    EXPECT_FALSE(world->Scenes().LoadNow("CoreTest.Level", error));
+    EXPECT_THAT(error, HasSubstr("an object of components"));
+}
+
 TEST_F(SceneLoading, EachKindOfBadFileNamesWhatIsWrongAndWhere) {
     struct Case {
         const char* file;
@@ -186,6 +214,11 @@ TEST_F(SceneLoading, EachKindOfBadFileNamesWhatIsWrongAndWhere) {
         {R"({ "level": [] })", {"'level'", "an object of components", "[]"}},
         {R"([1, 2])", {"top level", "[1,2]"}},
         {R"({ "level": )", {"not valid JSON"}},
+        {"", {"is empty"}},
+        {"\t\n", {"is empty"}},
+        // Brackets inside texts do not count.
+        {R"({ "level": { "Tuned": { "name": "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[" } } })",
+         {"name", "unknown"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <nlohmann/json.hpp>
 
 #include "engine/platform/Clock.h"
 #include "engine/platform/DataFolder.h"
@@ -195,28 +196,130 @@ TEST_P(DamagedPrefsTest, IsMovedAsideWithOneWarningAndTheStoreStartsEmpty) {
 
 INSTANTIATE_TEST_SUITE_P(
     Prefs, DamagedPrefsTest,
+    ::testing::Values(DamagedCase{"CutShort", "{\"A\": {\"type\": \"int\", \"val", "line 1"},
+                      DamagedCase{"Empty", "", "unexpected end of input"},
+                      DamagedCase{"NotUtf8", "{\"A\": {\"type\": \"string\", \"value\": \"\xff\"}}",
+                                  "line 1"},
+                      DamagedCase{"TopLevelArray", "[1, 2]", "not a JSON object"}),
+    [](const ::testing::TestParamInfo<DamagedCase>& param) { return param.param.name; });
+
+// One damaged entry among good ones: "A" is the damaged one, the others must survive.
+class DamagedEntryTest : public PrefsStoreTest,
+                         public ::testing::WithParamInterface<DamagedCase> {};
+
+TEST_P(DamagedEntryTest, IsDroppedAloneWithOneWarningNamingItsKey) {
+    const DamagedCase& c = GetParam();
+    const std::string content = "{\"BESTSCORE\": {\"type\": \"int\", \"value\": 55},\n" +
+                                c.content +
+                                ",\n\"VELMORO_COINS\": {\"type\": \"int\", \"value\": 39},\n"
+                                "\"name\": {\"type\": \"string\", \"value\": \"Fox\"}}";
+    WriteText(PrefsPath(), content);
+    LogCapture log;
+    PrefsStore& store = PrefsStore::Open(temp.Path());
+
+    ASSERT_EQ(log.Lines().size(), 1u);
+    const std::string line = log.Lines()[0].Text();
+    EXPECT_THAT(line, StartsWith("prefs: warning: entry \"A\" of prefs.json dropped ("));
+    EXPECT_THAT(line, HasSubstr(c.reason));
+    EXPECT_THAT(line, EndsWith("the original is kept as prefs.json.bad-20261223T101500"));
+    EXPECT_EQ(ReadText(temp.File("prefs.json.bad-20261223T101500")), content);
+    EXPECT_FALSE(store.HasKey("A"));
+    EXPECT_EQ(store.GetInt("BESTSCORE"), 55);
+    EXPECT_EQ(store.GetInt("VELMORO_COINS"), 39);
+    EXPECT_EQ(store.GetString("name"), "Fox");
+
+    // The next save writes the good entries without the damaged one; no further warning.
+    EXPECT_TRUE(store.IsDirty());
+    ASSERT_TRUE(store.FlushIfDirty());
+    PrefsStore& reopened = PrefsStore::Open(temp.Path());
+    EXPECT_EQ(reopened.GetInt("BESTSCORE"), 55);
+    EXPECT_EQ(reopened.GetInt("VELMORO_COINS"), 39);
+    EXPECT_EQ(log.Lines().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Prefs, DamagedEntryTest,
     ::testing::Values(
-        DamagedCase{"CutShort", "{\"A\": {\"type\": \"int\", \"val", "line 1"},
-        DamagedCase{"Empty", "", "unexpected end of input"},
-        DamagedCase{"NotUtf8", "{\"A\": {\"type\": \"string\", \"value\": \"\xff\"}}", "line 1"},
-        DamagedCase{"TopLevelArray", "[1, 2]", "not a JSON object"},
-        DamagedCase{"BareValue", "{\"A\": 3}", "\"A\" is not a {type, value} pair"},
-        DamagedCase{"NoValue", "{\"A\": {\"type\": \"int\"}}", "\"A\" is not a {type, value}"},
-        DamagedCase{"UnknownType", "{\"A\": {\"type\": \"bool\", \"value\": true}}",
+        DamagedCase{"BareValue", "\"A\": 3", "\"A\" is not a {type, value} pair"},
+        DamagedCase{"NoValue", "\"A\": {\"type\": \"int\"}", "\"A\" is not a {type, value}"},
+        DamagedCase{"UnknownType", "\"A\": {\"type\": \"bool\", \"value\": true}",
                     "\"A\" has unknown type \"bool\""},
-        DamagedCase{"IntAsText", "{\"A\": {\"type\": \"int\", \"value\": \"7\"}}",
+        DamagedCase{"IntAsText", "\"A\": {\"type\": \"int\", \"value\": \"7\"}",
                     "\"A\" is not a 32-bit int"},
-        DamagedCase{"IntTooBig", "{\"A\": {\"type\": \"int\", \"value\": 4294967296}}",
+        DamagedCase{"IntTooBig", "\"A\": {\"type\": \"int\", \"value\": 4294967296}",
                     "\"A\" is not a 32-bit int"},
-        DamagedCase{"IntWithFraction", "{\"A\": {\"type\": \"int\", \"value\": 1.5}}",
+        DamagedCase{"IntWrittenAsFloat", "\"A\": {\"type\": \"int\", \"value\": 12.0}",
                     "\"A\" is not a 32-bit int"},
-        DamagedCase{"FloatAsWord", "{\"A\": {\"type\": \"float\", \"value\": \"abc\"}}",
+        DamagedCase{"IntWithFraction", "\"A\": {\"type\": \"int\", \"value\": 1.5}",
+                    "\"A\" is not a 32-bit int"},
+        DamagedCase{"FloatAsWord", "\"A\": {\"type\": \"float\", \"value\": \"abc\"}",
                     "\"A\" is not a float"},
-        DamagedCase{"FloatTooBig", "{\"A\": {\"type\": \"float\", \"value\": 1e300}}",
+        DamagedCase{"FloatTooBig", "\"A\": {\"type\": \"float\", \"value\": 1e300}",
                     "\"A\" is out of float range"},
-        DamagedCase{"StringAsNumber", "{\"A\": {\"type\": \"string\", \"value\": 5}}",
+        DamagedCase{"StringAsNumber", "\"A\": {\"type\": \"string\", \"value\": 5}",
                     "\"A\" is not a string"}),
     [](const ::testing::TestParamInfo<DamagedCase>& param) { return param.param.name; });
+
+TEST_F(PrefsStoreTest, ReadingAKeyAsTheWrongTypeWarnsOnceAndKeepsTheValue) {
+    PrefsStore& store = PrefsStore::Open(temp.Path());
+    store.SetFloat("VELMORO_COINS", 12.0f);
+    LogCapture log;
+    EXPECT_EQ(store.GetInt("VELMORO_COINS", 7), 7);
+    EXPECT_EQ(store.GetInt("VELMORO_COINS", 7), 7);
+    EXPECT_EQ(store.GetString("VELMORO_COINS", "x"), "x");
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0].Text(),
+              "prefs: warning: \"VELMORO_COINS\" holds a float, read as an int; using the "
+              "default");
+    EXPECT_EQ(store.GetFloat("VELMORO_COINS"), 12.0f);
+    // Missing keys are no mistake.
+    EXPECT_EQ(store.GetInt("absent", 3), 3);
+    EXPECT_EQ(log.Lines().size(), 1u);
+}
+
+TEST_F(PrefsStoreTest, ALinkedFileKeepsItsLinkAcrossSaves) {
+    const std::string real = temp.File("dotfiles");
+    ASSERT_EQ(mkdir(real.c_str(), 0700), 0);
+    WriteText(real + "/prefs.json", "{\"A\": {\"type\": \"int\", \"value\": 1}}");
+    ASSERT_EQ(symlink((real + "/prefs.json").c_str(), PrefsPath().c_str()), 0);
+    PrefsStore& store = PrefsStore::Open(temp.Path());
+    EXPECT_EQ(store.GetInt("A"), 1);
+    store.SetInt("A", 2);
+    ASSERT_TRUE(store.Save());
+    struct stat info {};
+    ASSERT_EQ(lstat(PrefsPath().c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    EXPECT_EQ(PrefsStore::Open(temp.Path()).GetInt("A"), 2);
+    EXPECT_THAT(ReadText(real + "/prefs.json"), HasSubstr("\"value\": 2"));
+}
+
+TEST_F(PrefsStoreTest, DueFlushesSaveAChangeAtOnceThenAtMostEveryInterval) {
+    PrefsStore& store = PrefsStore::Open(temp.Path());
+    const auto onDisk = [&] {
+        const auto root = nlohmann::json::parse(ReadText(PrefsPath()), nullptr, false);
+        return root.is_object() && root.contains("COINS") ? root["COINS"]["value"].get<int>() : -1;
+    };
+    double now = 100.0;
+    EXPECT_TRUE(store.FlushIfDue(now));
+    EXPECT_FALSE(FileExists(PrefsPath()));
+
+    store.SetInt("COINS", 1);
+    EXPECT_TRUE(store.FlushIfDue(now));
+    EXPECT_EQ(onDisk(), 1);
+
+    store.SetInt("COINS", 2);
+    now += PrefsStore::SAVE_INTERVAL / 2;
+    EXPECT_FALSE(store.FlushIfDue(now));
+    EXPECT_EQ(onDisk(), 1);
+    now += PrefsStore::SAVE_INTERVAL / 2;
+    EXPECT_TRUE(store.FlushIfDue(now));
+    EXPECT_EQ(onDisk(), 2);
+
+    // A clock that starts again (a new World) does not hold saves back.
+    store.SetInt("COINS", 3);
+    EXPECT_TRUE(store.FlushIfDue(0.0));
+    EXPECT_EQ(onDisk(), 3);
+}
 
 TEST_F(PrefsStoreTest, MovedAsideNamesNeverReplaceEarlierOnes) {
     WriteText(temp.File("prefs.json.bad-20261223T101500"), "first");
@@ -237,7 +340,8 @@ TEST_F(PrefsStoreTest, AnUnreadableFileIsMovedAsideToo) {
     LogCapture log;
     PrefsStore& store = PrefsStore::Open(temp.Path());
     ASSERT_EQ(log.Lines().size(), 1u);
-    EXPECT_THAT(log.Lines()[0].message, HasSubstr("unreadable (Is a directory), moved aside"));
+    EXPECT_THAT(log.Lines()[0].message,
+                HasSubstr("unreadable (is a folder, not a file), moved aside"));
     store.SetInt("A", 1);
     EXPECT_TRUE(store.Save());
 }

@@ -104,6 +104,21 @@ TEST(GameFlow, RepeatedGameOverRaisesNothingMoreAndKeepsIsRestart) {
     EXPECT_TRUE(GameManager::isRestart);
 }
 
+TEST(GameFlow, AGameOverPutsTheRunsProgressOnDiskAtOnce) {
+    GameplayScene scene;
+    scene.Start();
+    GameManager& manager = scene.Manager();
+    manager.PlayingGame();
+    scene.Score().AddScore(42);
+    const std::string path = engine::PrefsStore::Get().FilePath();
+    ASSERT_TRUE(engine::PrefsStore::Get().IsDirty());
+    manager.GameOver();
+    EXPECT_FALSE(engine::PrefsStore::Get().IsDirty());
+    // What a crash right now would leave: the file as written.
+    const std::string folder = path.substr(0, path.rfind('/'));
+    EXPECT_EQ(engine::PrefsStore::Open(folder).GetInt("BESTSCORE"), 42);
+}
+
 game::PlayingState Music() {
     return game::SoundManager::Instance->MusicState();
 }

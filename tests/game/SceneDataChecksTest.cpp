@@ -105,6 +105,59 @@ TEST(SceneDataChecks, BadValuesAreRefusedNamingTheirRow) {
     }
 }
 
+// Values that load as numbers but make the game nonsense: a hop of no points scores every
+// frame, a band that can never hold a score, limits whose arithmetic overflows to infinity.
+struct NonsenseData {
+    const char* what;
+    void (*spoil)(nlohmann::json& data);
+    const char* named;
+};
+
+const NonsenseData NONSENSE[] = {
+    {"hop of no points",
+     [](nlohmann::json& d) {
+         d["Player"]["PlayerController"]["minMovingPoints"] = 0;
+         d["Player"]["PlayerController"]["maxMovingPoints"] = 0;
+     },
+     "field maxMovingPoints"},
+    {"score band reversed",
+     [](nlohmann::json& d) {
+         d["GameManager"]["GameManager"]["movingStairData"][1]["minScoreToCreate"] = 500;
+     },
+     "field movingStairData[1].maxScoreToCreate"},
+    {"swing limits beyond reason",
+     [](nlohmann::json& d) {
+         d["GameManager"]["GameManager"]["movingStairData"][0]["limitLeft"] = -3e38;
+         d["GameManager"]["GameManager"]["movingStairData"][0]["limitRight"] = 3e38;
+     },
+     "field movingStairData[0].limitLeft"},
+    {"score to create beyond an int",
+     [](nlohmann::json& d) {
+         d["GameManager"]["GameManager"]["itemData"][0]["scoreToCreate"] = 1e308;
+     },
+     "field itemData[0].scoreToCreate"},
+    {"score to create negative",
+     [](nlohmann::json& d) {
+         d["GameManager"]["GameManager"]["itemData"][0]["scoreToCreate"] = -5;
+     },
+     "field itemData[0].scoreToCreate"},
+};
+
+TEST(SceneDataChecks, NonsenseValuesAreRefusedAtLoad) {
+    for (const NonsenseData& c : NONSENSE) {
+        SCOPED_TRACE(c.what);
+        GameplayScene scene;
+        TempFolder folder;
+        nlohmann::json data = ShippedData();
+        c.spoil(data);
+        WriteData(folder.Path(), "Gameplay", data);
+        engine::SceneManager::SetDataFolder(folder.Path());
+        std::string error;
+        EXPECT_FALSE(scene.world->Scenes().LoadNow("Gameplay", error));
+        EXPECT_NE(error.find(c.named), std::string::npos) << error;
+    }
+}
+
 TEST(SceneDataChecks, TheShippedDataLoads) {
     GameplayScene scene;
     scene.Start();

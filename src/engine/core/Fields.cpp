@@ -1,8 +1,11 @@
 #include "engine/core/Fields.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <sstream>
+#include <vector>
 
 namespace engine {
 
@@ -14,12 +17,77 @@ void FieldVisitor::Fail(const std::string& where, const std::string& expected,
     throw SceneDataError(where + ": expected " + expected + ", found " + found);
 }
 
+namespace {
+
+constexpr std::size_t PREVIEW_CHARS = 40;
+
+// Appends the start of j's JSON text to out, walking with a stack of its own: a value nested
+// thousands of levels deep must not take the program's stack with it, nor a huge one its time.
+void AppendPreview(const nlohmann::json& j, std::string& out, std::size_t limit) {
+    struct Frame {
+        const nlohmann::json* node;
+        nlohmann::json::const_iterator next;
+        bool first;
+    };
+    std::vector<Frame> stack;
+    const nlohmann::json* current = &j;
+    while (out.size() < limit) {
+        if (current) {
+            if (current->is_structured() && !current->empty()) {
+                out += current->is_array() ? '[' : '{';
+                stack.push_back({current, current->cbegin(), true});
+            } else if (current->is_string()) {
+                const auto& text = current->get_ref<const std::string&>();
+                // Only the characters that can still show; dump() escapes them.
+                out += nlohmann::json(text.substr(0, limit - out.size()))
+                           .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+            } else {
+                out += current->dump();
+            }
+            current = nullptr;
+            continue;
+        }
+        if (stack.empty()) {
+            return;
+        }
+        Frame& top = stack.back();
+        if (top.next == top.node->cend()) {
+            out += top.node->is_array() ? ']' : '}';
+            stack.pop_back();
+            continue;
+        }
+        if (!top.first) {
+            out += ',';
+        }
+        top.first = false;
+        if (top.node->is_object()) {
+            out += nlohmann::json(top.next.key())
+                       .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+            out += ':';
+        }
+        current = &*top.next;
+        ++top.next;
+    }
+}
+
+}  // namespace
+
 std::string FieldVisitor::Found(const nlohmann::json& j) {
-    std::string text = j.dump();
-    if (text.size() > 40) {
-        text = text.substr(0, 37) + "...";
+    std::string text;
+    AppendPreview(j, text, PREVIEW_CHARS + 1);
+    if (text.size() > PREVIEW_CHARS) {
+        text = text.substr(0, PREVIEW_CHARS - 3) + "...";
     }
     return text;
+}
+
+std::string FieldVisitor::Name(std::string_view name) {
+    constexpr std::size_t MAX_NAME = 60;
+    if (name.size() <= MAX_NAME) {
+        return std::string(name);
+    }
+    return std::string(name.substr(0, MAX_NAME - 3)) + "... (" + std::to_string(name.size()) +
+           " characters)";
 }
 
 std::string FieldVisitor::Number(double v) {
@@ -42,7 +110,7 @@ void FieldVisitor::Finish() const {
             for (const auto& s : seen) {
                 known += (known.empty() ? "" : ", ") + s;
             }
-            Fail(Where(key), "a known field (" + (known.empty() ? "none" : known) + ")",
+            Fail(Where(Name(key)), "a known field (" + (known.empty() ? "none" : known) + ")",
                  "an unknown field");
         }
     }
@@ -58,7 +126,12 @@ void FieldVisitor::Read(const nlohmann::json& j, bool& value, const std::string&
 void FieldVisitor::Read(const nlohmann::json& j, int& value, const std::string& where) {
     if (!j.is_number_integer()) {
         if (j.is_number_float() && std::floor(j.get<double>()) == j.get<double>()) {
-            value = static_cast<int>(j.get<double>());
+            // NOTE: casting a double outside the int range is undefined, so test it first.
+            const double number = j.get<double>();
+            if (number < double{INT32_MIN} || number > double{INT32_MAX}) {
+                Fail(where, "a whole number that fits 32 bits", Found(j));
+            }
+            value = static_cast<int>(number);
             return;
         }
         Fail(where, "a whole number", Found(j));
@@ -76,10 +149,12 @@ void FieldVisitor::Read(const nlohmann::json& j, float& value, const std::string
     if (!j.is_number()) {
         Fail(where, "a number", Found(j));
     }
-    value = j.get<float>();
-    if (!std::isfinite(value)) {
+    // A double beyond the float range would become infinite (undefined as a cast).
+    const double number = j.get<double>();
+    if (!std::isfinite(number) || std::fabs(number) > double{FLT_MAX}) {
         Fail(where, "a finite number", Found(j));
     }
+    value = static_cast<float>(number);
 }
 
 void FieldVisitor::Read(const nlohmann::json& j, std::string& value, const std::string& where) {
@@ -101,7 +176,12 @@ void ReadFloats(const nlohmann::json& j, float* out, const std::string& where) {
             FieldVisitor::Fail(where, "a list of " + std::to_string(N) + " numbers",
                                FieldVisitor::Found(j));
         }
-        out[i] = j[i].get<float>();
+        const double number = j[i].get<double>();
+        if (!std::isfinite(number) || std::fabs(number) > double{FLT_MAX}) {
+            FieldVisitor::Fail(where, "a list of " + std::to_string(N) + " finite numbers",
+                               FieldVisitor::Found(j));
+        }
+        out[i] = static_cast<float>(number);
     }
 }
 }  // namespace
@@ -124,7 +204,7 @@ void FieldVisitor::ReadColor(const nlohmann::json& j, float (&rgba)[4], const st
             if (!j[i].is_number()) {
                 Fail(where, expected, Found(j));
             }
-            rgba[i] = j[i].get<float>();
+            rgba[i] = static_cast<float>(std::clamp(j[i].get<double>(), -1.0, 2.0));
         }
         if (j.size() == 3) {
             rgba[3] = 1.0f;
@@ -136,7 +216,8 @@ void FieldVisitor::ReadColor(const nlohmann::json& j, float (&rgba)[4], const st
             if (it == std::end(keys) || !v.is_number()) {
                 Fail(where, expected, Found(j));
             }
-            rgba[it - std::begin(keys)] = v.get<float>();
+            rgba[it - std::begin(keys)] =
+                static_cast<float>(std::clamp(v.get<double>(), -1.0, 2.0));
         }
     } else {
         Fail(where, expected, Found(j));

@@ -18,6 +18,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -42,6 +43,10 @@ struct FieldRange {
 
 class FieldVisitor {
 public:
+    // No designer table comes near this; a longer list is a mistake (or an attack) that would
+    // only slow every load and every lookup.
+    static constexpr std::size_t MAX_LIST_SIZE = 1000;
+
     FieldVisitor(const nlohmann::json& node, std::string path);
 
     template <class T>
@@ -55,10 +60,16 @@ public:
     template <class T>
     requires std::is_arithmetic_v<T>
     void operator()(const char* name, T& value, FieldRange range) {
-        (*this)(name, value);
-        if (static_cast<double>(value) < range.min || static_cast<double>(value) > range.max) {
+        seen.emplace_back(name);
+        auto it = node.find(name);
+        if (it == node.end()) {
+            return;
+        }
+        Read(*it, value, Where(name));
+        // NaN fails both tests, so it is refused too.
+        if (!(static_cast<double>(value) >= range.min && static_cast<double>(value) <= range.max)) {
             Fail(Where(name), "a value in [" + Number(range.min) + ", " + Number(range.max) + "]",
-                 Number(static_cast<double>(value)));
+                 Found(*it));
         }
     }
 
@@ -69,7 +80,10 @@ public:
 
     [[noreturn]] static void Fail(const std::string& where, const std::string& expected,
                                   const std::string& found);
+    // A short preview of a value as written (its first characters), for messages.
     [[nodiscard]] static std::string Found(const nlohmann::json& j);
+    // A name from a file, cut short when it is too long to show whole.
+    [[nodiscard]] static std::string Name(std::string_view name);
     [[nodiscard]] static std::string Number(double v);
 
 private:
@@ -130,6 +144,10 @@ private:
     static void Read(const nlohmann::json& j, std::vector<T>& list, const std::string& where) {
         if (!j.is_array()) {
             Fail(where, "a list", Found(j));
+        }
+        if (j.size() > MAX_LIST_SIZE) {
+            Fail(where, "a list of at most " + std::to_string(MAX_LIST_SIZE) + " entries",
+                 "a list of " + std::to_string(j.size()));
         }
         std::vector<T> read(j.size());
         for (std::size_t i = 0; i < j.size(); ++i) {

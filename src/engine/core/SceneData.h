@@ -5,6 +5,8 @@
 //   { "GameManager": { "GameManager": { "reviveWaitTime": 4 } } }
 // An object is found by its name among the scene's objects (the first one made, when several
 // share it); its component by its type name.
+#include <cstddef>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -14,7 +16,15 @@ namespace engine {
 
 class GameObject;
 
+// Limits no designer file comes near; beyond them a file is refused with a message.
+constexpr int MAX_SCENE_DATA_DEPTH = 64;
+constexpr std::size_t MAX_SCENE_FILE_BYTES = 4 * 1024 * 1024;
+
 // Throws SceneDataError with a message naming the file, object, component and field.
 void ApplySceneData(const std::string& path, const std::vector<GameObject*>& objects);
+
+// The parsed file, parsed once per run and kept; parsed again only when its bytes changed.
+// Throws SceneDataError when it cannot be read or is not JSON.
+[[nodiscard]] const nlohmann::json& ParsedSceneFile(const std::string& path);
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 #include "engine/core/SceneManager.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
+
 #include <iostream>
 #include <map>
 
@@ -16,14 +18,19 @@ std::map<std::string, SceneManager::Builder>& Registry() {
     return registry;
 }
 
-std::string& DataFolderSetting() {
-    static std::string folder = STAIRHOP_SOURCE_DATA_DIR "/scenes";
-    return folder;
-}
-
 bool Exists(const std::string& path) {
     struct stat st {};
     return stat(path.c_str(), &st) == 0;
+}
+
+bool IsFolder(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string& DataFolderSetting() {
+    static std::string folder = SceneManager::FolderBesideProgram();
+    return folder;
 }
 
 }  // namespace
@@ -42,6 +49,24 @@ std::vector<std::string> SceneManager::RegisteredNames() {
         names.push_back(name);
     }
     return names;
+}
+
+std::string SceneManager::FolderBesideProgram() {
+    char exe[4096];
+    const ssize_t size = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    std::string folder = ".";
+    if (size > 0) {
+        const std::string path(exe, static_cast<std::size_t>(size));
+        folder = path.substr(0, path.rfind('/'));
+    }
+    // A build folder holds data/ beside the binary; an install puts it in share/stairhop,
+    // beside bin/.
+    const std::string besides = folder + "/data/scenes";
+    const std::string installed = folder + "/../share/stairhop/scenes";
+    if (!IsFolder(besides) && IsFolder(installed)) {
+        return installed;
+    }
+    return besides;
 }
 
 void SceneManager::SetDataFolder(std::string folder) {

@@ -24,8 +24,12 @@ public:
     static void Register(const std::string& name, Builder builder);
     [[nodiscard]] static bool IsRegistered(const std::string& name);
     [[nodiscard]] static std::vector<std::string> RegisteredNames();
-    // Folder holding the scene data files.
+    // Folder holding the scene data files: by default the one beside the program (see
+    // FolderBesideProgram); --scene-data names another.
     static void SetDataFolder(std::string folder);
+    // <folder of the binary>/data/scenes, or <folder of the binary>/../share/stairhop/scenes
+    // for an installed game when the first is missing.
+    [[nodiscard]] static std::string FolderBesideProgram();
     [[nodiscard]] static std::string DataFolder();
 
     void LoadScene(const std::string& name);

@@ -192,12 +192,20 @@ bool MakeDirectories(const std::string& path, unsigned mode, std::string* error)
 }
 
 std::optional<std::string> ReadFile(const std::string& path, std::string* error) {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
+    const auto fail = [&](std::string reason) -> std::optional<std::string> {
         if (error) {
-            *error = ErrnoText(errno);
+            *error = std::move(reason);
         }
         return std::nullopt;
+    };
+    struct stat info {};
+    if (stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISFIFO(info.st_mode)) {
+        // Reading a folder "succeeds" with no bytes, and a device may never end.
+        return fail(std::string("is ") + FileKind(info.st_mode) + ", not a file");
+    }
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return fail(ErrnoText(errno));
     }
     std::string bytes;
     char buffer[8192];
@@ -210,11 +218,9 @@ std::optional<std::string> ReadFile(const std::string& path, std::string* error)
             if (errno == EINTR) {
                 continue;
             }
-            if (error) {
-                *error = ErrnoText(errno);
-            }
+            const int reason = errno;
             close(fd);
-            return std::nullopt;
+            return fail(ErrnoText(reason));
         }
         bytes.append(buffer, static_cast<size_t>(got));
     }
@@ -222,7 +228,75 @@ std::optional<std::string> ReadFile(const std::string& path, std::string* error)
     return bytes;
 }
 
-WriteResult WriteFileAtomic(const std::string& path, std::string_view bytes) {
+const char* FileKind(unsigned mode) {
+    switch (mode & S_IFMT) {
+        case S_IFREG:
+            return "a regular file";
+        case S_IFDIR:
+            return "a folder";
+        case S_IFCHR:
+            return "a character device";
+        case S_IFBLK:
+            return "a block device";
+        case S_IFIFO:
+            return "a named pipe";
+        case S_IFSOCK:
+            return "a socket";
+        case S_IFLNK:
+            return "a symbolic link";
+        default:
+            return "not a regular file";
+    }
+}
+
+std::optional<std::string> FollowLinks(const std::string& path, std::string* error) {
+    // Enough for any sane chain; the kernel gives up at 40 too.
+    constexpr int MAX_LINKS = 40;
+    std::string current = path;
+    for (int hops = 0; hops < MAX_LINKS; ++hops) {
+        struct stat info {};
+        if (lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+            return current;
+        }
+        char target[4096];
+        const ssize_t size = readlink(current.c_str(), target, sizeof target - 1);
+        if (size < 0) {
+            if (error) {
+                *error = ErrnoText(errno);
+            }
+            return std::nullopt;
+        }
+        const std::string_view link(target, static_cast<size_t>(size));
+        current = link.front() == '/' ? std::string(link) : PathJoin(DirName(current), link);
+    }
+    if (error) {
+        *error = "too many levels of symbolic links";
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+// A named pipe is someone's reader waiting for the bytes: write them through, in place.
+WriteResult WriteThroughPipe(const std::string& path, std::string_view bytes) {
+    // Non-blocking only to open: with nobody reading, blocking would hang the game forever.
+    const int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return errno == ENXIO ? WriteResult{false, "a named pipe with nobody reading it"}
+                              : Failure("open", errno);
+    }
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0 || !WriteAll(fd, bytes)) {
+        const int error = errno;
+        close(fd);
+        return Failure("write", error);
+    }
+    close(fd);
+    return {true, {}};
+}
+
+WriteResult ReplaceRegularFile(const std::string& path, std::string_view bytes,
+                               const struct stat* old) {
     std::string tempPath;
     const int fd = OpenUniqueTemp(path, tempPath);
     if (fd < 0) {
@@ -234,6 +308,10 @@ WriteResult WriteFileAtomic(const std::string& path, std::string_view bytes) {
         unlink(tempPath.c_str());
         return Failure(step, error);
     };
+    // A replaced file keeps the permissions its owner gave it.
+    if (old && fchmod(fd, old->st_mode & 07777) != 0) {
+        return abandon("set permissions");
+    }
     if (!WriteAll(fd, bytes)) {
         return abandon("write");
     }
@@ -255,6 +333,54 @@ WriteResult WriteFileAtomic(const std::string& path, std::string_view bytes) {
         return Failure("flush folder", errno);
     }
     return {true, {}};
+}
+
+}  // namespace
+
+WriteResult WriteFileAtomic(const std::string& path, std::string_view bytes) {
+    std::string error;
+    const std::optional<std::string> target = FollowLinks(path, &error);
+    if (!target) {
+        return {false, "follow link: " + error};
+    }
+    struct stat info {};
+    if (stat(target->c_str(), &info) != 0) {
+        if (errno != ENOENT) {
+            return Failure("inspect", errno);
+        }
+        return ReplaceRegularFile(*target, bytes, nullptr);
+    }
+    if (S_ISFIFO(info.st_mode)) {
+        return WriteThroughPipe(*target, bytes);
+    }
+    if (!S_ISREG(info.st_mode)) {
+        // NOTE: renaming over a device node or a socket would destroy it, even /dev/null as root.
+        return {false, std::string("it is ") + FileKind(info.st_mode) +
+                           ", not a regular file; left as it is"};
+    }
+    return ReplaceRegularFile(*target, bytes, &info);
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+    const std::optional<std::string> ta = FollowLinks(a, nullptr);
+    const std::optional<std::string> tb = FollowLinks(b, nullptr);
+    if (!ta || !tb) {
+        return false;
+    }
+    struct stat ia {};
+    struct stat ib {};
+    if (stat(ta->c_str(), &ia) == 0 && stat(tb->c_str(), &ib) == 0) {
+        return ia.st_dev == ib.st_dev && ia.st_ino == ib.st_ino;
+    }
+    // One of them does not exist yet: the same name in the same folder.
+    if (BaseName(*ta) != BaseName(*tb)) {
+        return false;
+    }
+    if (stat(std::string(DirName(*ta)).c_str(), &ia) != 0 ||
+        stat(std::string(DirName(*tb)).c_str(), &ib) != 0) {
+        return false;
+    }
+    return ia.st_dev == ib.st_dev && ia.st_ino == ib.st_ino;
 }
 
 void RemoveStaleTempFiles(const std::string& path) {

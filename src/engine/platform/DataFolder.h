@@ -30,9 +30,22 @@ public:
 // Creates the folder and its missing parents with the given mode.
 [[nodiscard]] bool MakeDirectories(const std::string& path, unsigned mode, std::string* error);
 
-// The whole file as bytes, or nothing with the reason in error.
+// The whole file as bytes, or nothing with the reason in error. A folder or a device is
+// refused by name ("is a folder, not a file") rather than read as empty or endless.
 [[nodiscard]] std::optional<std::string> ReadFile(const std::string& path,
                                                   std::string* error = nullptr);
+
+// "a folder", "a character device", ... for the st_mode of a path, for messages.
+[[nodiscard]] const char* FileKind(unsigned mode);
+
+// The path a chain of symbolic links ends at (the path itself when it is no link, or does not
+// exist); nothing with the reason when the chain cannot be followed.
+[[nodiscard]] std::optional<std::string> FollowLinks(const std::string& path,
+                                                     std::string* error = nullptr);
+
+// True when both paths name one file, even through links or different spellings; a path that
+// does not exist yet matches one with the same name in the same folder.
+[[nodiscard]] bool SameFile(const std::string& a, const std::string& b);
 
 struct WriteResult {
     bool ok = false;
@@ -45,6 +58,10 @@ struct WriteResult {
 // flushed to disk and renamed over the target, and then the folder is flushed too. A reader
 // sees the old content or the new one, never a mix, even if the process is killed midway.
 // Any failing step makes the whole write fail; the old file is then left as it was.
+//
+// Only regular files are replaced. A symbolic link keeps its link: the file it points at is
+// replaced, in that file's own folder. A named pipe is written through in place. Anything else
+// (a folder, a device, a socket) is refused and left alone.
 [[nodiscard]] WriteResult WriteFileAtomic(const std::string& path, std::string_view bytes);
 
 // Removes temporary files left behind by writes of this path whose process no longer runs.

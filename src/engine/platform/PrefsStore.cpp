@@ -9,6 +9,7 @@
 #include <cstring>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <vector>
 
 #include "engine/platform/Clock.h"
 #include "engine/platform/DataFolder.h"
@@ -88,28 +89,42 @@ Json Encode(const std::map<std::string, std::variant<int, float, std::string>>& 
     return root;
 }
 
-std::map<std::string, std::variant<int, float, std::string>> Decode(const Json& root) {
+using Values = std::map<std::string, std::variant<int, float, std::string>>;
+
+std::variant<int, float, std::string> DecodeEntry(const std::string& key, const Json& entry) {
+    if (!entry.is_object() || entry.size() != 2 || !entry.contains("type") ||
+        !entry.contains("value") || !entry["type"].is_string()) {
+        throw BadShape{"\"" + key + "\" is not a {type, value} pair"};
+    }
+    const auto& type = entry["type"].get_ref<const std::string&>();
+    const Json& value = entry["value"];
+    if (type == "int") {
+        return IntFromJson(key, value);
+    }
+    if (type == "float") {
+        return FloatFromJson(key, value);
+    }
+    if (type == "string" && value.is_string()) {
+        return value.get<std::string>();
+    }
+    if (type == "string") {
+        throw BadShape{"\"" + key + "\" is not a string"};
+    }
+    throw BadShape{"\"" + key + "\" has unknown type \"" + type + "\""};
+}
+
+// Every entry that reads well; each damaged one goes to `dropped` with its reason instead, so
+// one bad value never costs the others.
+Values Decode(const Json& root, std::vector<std::pair<std::string, std::string>>& dropped) {
     if (!root.is_object()) {
         throw BadShape{"not a JSON object"};
     }
-    std::map<std::string, std::variant<int, float, std::string>> values;
+    Values values;
     for (const auto& [key, entry] : root.items()) {
-        if (!entry.is_object() || entry.size() != 2 || !entry.contains("type") ||
-            !entry.contains("value") || !entry["type"].is_string()) {
-            throw BadShape{"\"" + key + "\" is not a {type, value} pair"};
-        }
-        const auto& type = entry["type"].get_ref<const std::string&>();
-        const Json& value = entry["value"];
-        if (type == "int") {
-            values[key] = IntFromJson(key, value);
-        } else if (type == "float") {
-            values[key] = FloatFromJson(key, value);
-        } else if (type == "string" && value.is_string()) {
-            values[key] = value.get<std::string>();
-        } else if (type == "string") {
-            throw BadShape{"\"" + key + "\" is not a string"};
-        } else {
-            throw BadShape{"\"" + key + "\" has unknown type \"" + type + "\""};
+        try {
+            values[key] = DecodeEntry(key, entry);
+        } catch (const BadShape& e) {
+            dropped.emplace_back(key, e.reason);
         }
     }
     return values;
@@ -188,22 +203,49 @@ void PrefsStore::Load() {
         }
         return;
     }
+    std::vector<std::pair<std::string, std::string>> dropped;
     try {
-        values = Decode(Json::parse(*bytes));
+        values = Decode(Json::parse(*bytes), dropped);
     } catch (const Json::parse_error& e) {
         MoveAside(ParseErrorReason(e.what()));
+        return;
     } catch (const BadShape& e) {
         MoveAside(e.reason);
+        return;
+    }
+    if (!dropped.empty()) {
+        KeepCopyOfDamaged(*bytes, dropped);
     }
 }
 
-void PrefsStore::MoveAside(const std::string& reason) {
-    values.clear();
+std::string PrefsStore::FreeBadName() const {
     const std::string base = filePath + ".bad-" + CompactLocalTime();
     std::string target = base;
     for (int n = 2; PathTaken(target); ++n) {
         target = base + "-" + std::to_string(n);
     }
+    return target;
+}
+
+void PrefsStore::KeepCopyOfDamaged(
+    const std::string& bytes, const std::vector<std::pair<std::string, std::string>>& dropped) {
+    const std::string target = FreeBadName();
+    const size_t slash = target.rfind('/');
+    const std::string targetName = slash == std::string::npos ? target : target.substr(slash + 1);
+    const WriteResult kept = WriteFileAtomic(target, bytes);
+    const std::string aside = kept ? "the original is kept as " + targetName
+                                   : "the original could not be kept aside (" + kept.error + ")";
+    for (const auto& [key, reason] : dropped) {
+        LogWarning(PREFS_TAG, "entry \"" + key + "\" of " + FILE_NAME + " dropped (" + reason +
+                                  "); the other entries are kept and " + aside);
+    }
+    // The next save writes the file without the damaged entries.
+    dirty = true;
+}
+
+void PrefsStore::MoveAside(const std::string& reason) {
+    values.clear();
+    const std::string target = FreeBadName();
     const std::string shown = std::string(FILE_NAME) + " unreadable (" + reason + ")";
     const size_t slash = target.rfind('/');
     const std::string targetName = slash == std::string::npos ? target : target.substr(slash + 1);
@@ -236,22 +278,35 @@ void PrefsStore::SetString(const std::string& key, const std::string& value) {
     Put(key, value);
 }
 
-int PrefsStore::GetInt(const std::string& key, int defaultValue) const {
+template <class T>
+const T* PrefsStore::Find(const std::string& key, const char* wanted) const {
     auto found = values.find(key);
-    const int* value = found == values.end() ? nullptr : std::get_if<int>(&found->second);
+    if (found == values.end()) {
+        return nullptr;
+    }
+    const T* value = std::get_if<T>(&found->second);
+    if (!value && wrongTypeWarned.insert(key).second) {
+        // Usually a key shared by two parts of the game by mistake; the stored value is left
+        // as it is until one of them sets it.
+        static constexpr const char* TYPE_NAMES[] = {"an int", "a float", "a string"};
+        LogWarning(PREFS_TAG, "\"" + key + "\" holds " + TYPE_NAMES[found->second.index()] +
+                                  ", read as " + wanted + "; using the default");
+    }
+    return value;
+}
+
+int PrefsStore::GetInt(const std::string& key, int defaultValue) const {
+    const int* value = Find<int>(key, "an int");
     return value ? *value : defaultValue;
 }
 
 float PrefsStore::GetFloat(const std::string& key, float defaultValue) const {
-    auto found = values.find(key);
-    const float* value = found == values.end() ? nullptr : std::get_if<float>(&found->second);
+    const float* value = Find<float>(key, "a float");
     return value ? *value : defaultValue;
 }
 
 std::string PrefsStore::GetString(const std::string& key, const std::string& defaultValue) const {
-    auto found = values.find(key);
-    const std::string* value =
-        found == values.end() ? nullptr : std::get_if<std::string>(&found->second);
+    const std::string* value = Find<std::string>(key, "a string");
     return value ? *value : defaultValue;
 }
 
@@ -273,6 +328,7 @@ void PrefsStore::DeleteAll() {
 }
 
 bool PrefsStore::Save() {
+    lastSaveAttempt = lastFlushClock;
     // NOTE: text that is not valid UTF-8 is written with replacement characters rather than
     // failing the whole save.
     const std::string text =
@@ -289,6 +345,18 @@ bool PrefsStore::Save() {
 
 bool PrefsStore::FlushIfDirty() {
     return !dirty || Save();
+}
+
+bool PrefsStore::FlushIfDue(double now) {
+    if (now < lastFlushClock) {
+        // A new World's clock starts again from zero.
+        lastSaveAttempt = now - SAVE_INTERVAL;
+    }
+    lastFlushClock = now;
+    if (!dirty || now - lastSaveAttempt < SAVE_INTERVAL) {
+        return !dirty;
+    }
+    return Save();
 }
 
 }  // namespace engine

@@ -2,8 +2,10 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace engine {
 
@@ -13,15 +15,21 @@ namespace engine {
 // Open(folder) points it somewhere else (--data-dir, tests) and starts from that folder's file.
 //
 // A key has one type at a time: setting it with another type replaces it, and reading it with
-// the wrong type gives the default. Changes live in memory until Save(), which replaces the file
-// as a whole (see WriteFileAtomic). A failed save logs one warning and keeps the store dirty,
-// so FlushIfDirty (scene load, going to the background, exit) tries again.
+// the wrong type gives the default with one warning per key. Changes live in memory until
+// Save(), which replaces the file as a whole (see WriteFileAtomic). A failed save logs one
+// warning and keeps the store dirty, so FlushIfDirty (scene load, going to the background, the
+// end of a run, exit) and FlushIfDue (every frame, at most every SAVE_INTERVAL) try again.
 //
 // A file that cannot be read or understood is moved aside as prefs.json.bad-<local time>, never
-// deleted, with one warning; the store then starts empty and defaults apply.
+// deleted, with one warning; the store then starts empty and defaults apply. A file with only
+// some damaged entries keeps the others: each damaged one is dropped with a warning naming its
+// key, and a copy of the whole original is kept under the same kind of name.
 class PrefsStore {
 public:
     static constexpr const char* FILE_NAME = "prefs.json";
+    // Seconds between the saves of a running game: a crash loses at most this much progress,
+    // and a game changing a value every frame still writes the disk rarely.
+    static constexpr double SAVE_INTERVAL = 3.0;
 
     [[nodiscard]] static PrefsStore& Get();
     // Replaces the class-wide store by one read from folder. Unsaved changes of the previous
@@ -45,6 +53,9 @@ public:
     [[nodiscard]] bool IsDirty() const { return dirty; }
     // Saves only when something changed since the last successful save.
     bool FlushIfDirty();
+    // Called every frame with a clock in seconds: saves when something changed and the last
+    // save (or failed attempt) is at least SAVE_INTERVAL old. True when nothing is left unsaved.
+    bool FlushIfDue(double now);
 
     [[nodiscard]] const std::string& FilePath() const { return filePath; }
 
@@ -54,6 +65,11 @@ private:
     explicit PrefsStore(std::string folder);
     void Load();
     void MoveAside(const std::string& reason);
+    void KeepCopyOfDamaged(const std::string& bytes,
+                           const std::vector<std::pair<std::string, std::string>>& dropped);
+    [[nodiscard]] std::string FreeBadName() const;
+    template <class T>
+    const T* Find(const std::string& key, const char* wanted) const;
     void Put(const std::string& key, Value value);
 
     static std::unique_ptr<PrefsStore>& Instance();
@@ -61,6 +77,10 @@ private:
     std::string filePath;
     std::map<std::string, Value> values;
     bool dirty = false;
+    // The clock of FlushIfDue: the first change after opening is saved at once.
+    double lastFlushClock = 0.0;
+    double lastSaveAttempt = -SAVE_INTERVAL;
+    mutable std::set<std::string> wrongTypeWarned;
 };
 
 }  // namespace engine

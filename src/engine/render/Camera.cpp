@@ -79,8 +79,8 @@ void Camera::Fields(FieldVisitor& v) {
     v("farClipPlane", farClipPlane, FieldRange{0.01, 1e7});
     v("skyTop", skyTop);
     v("skyBottom", skyBottom);
-    v("fogStart", fogStart);
-    v("fogEnd", fogEnd);
+    v("fogStart", fogStart, FieldRange{0, 1e7});
+    v("fogEnd", fogEnd, FieldRange{0, 1e7});
 }
 
 void Camera::OnEnable() {

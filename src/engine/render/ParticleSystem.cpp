@@ -201,13 +201,13 @@ void ParticleSystem::BuildMesh(glm::vec3 cameraRight, glm::vec3 cameraUp) {
 void ParticleSystem::Fields(FieldVisitor& v) {
     v("burstCount", burstCount, FieldRange{0, 10000});
     v("startLifetime", startLifetime, FieldRange{0, 1000});
-    v("speedMin", speedMin);
-    v("speedMax", speedMax);
+    v("speedMin", speedMin, FieldRange{0, 1000});
+    v("speedMax", speedMax, FieldRange{0, 1000});
     v("sizeMin", sizeMin, FieldRange{0, 1000});
     v("sizeMax", sizeMax, FieldRange{0, 1000});
-    v("gravity", gravity);
+    v("gravity", gravity, FieldRange{-1000, 1000});
     v("shrink", shrink, FieldRange{0, 1});
-    v("upwardBias", upwardBias);
+    v("upwardBias", upwardBias, FieldRange{-10, 10});
     v("colorA", colorA);
     v("colorB", colorB);
     v("fade", fade);

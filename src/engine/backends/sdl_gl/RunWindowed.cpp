@@ -15,6 +15,7 @@
 #include "engine/backends/sdl_gl/WindowFrameHooks.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/PrefsStore.h"
+#include "engine/platform/StopSignal.h"
 
 namespace engine {
 
@@ -62,7 +63,8 @@ int Loop(World& world, WindowFrameHooks& hooks, const WindowOptions& options) {
     const int frames = FrameLimit(options);
     FramePacer pacer(Now());
     for (int frame = 1;; ++frame) {
-        const bool last = frames > 0 && frame >= frames;
+        // A stop signal makes the next frame the last: it ends whole, with the final screenshot.
+        const bool last = (frames > 0 && frame >= frames) || StopSignalReceived() != 0;
         if (last) {
             hooks.MarkLastFrame();
         }
@@ -74,6 +76,7 @@ int Loop(World& world, WindowFrameHooks& hooks, const WindowOptions& options) {
         if (options.afterFrame) {
             options.afterFrame(world, frame);
         }
+        PrefsStore::Get().FlushIfDue(world.Clock().realTime);
         if (last || hooks.QuitRequested()) {
             return hooks.FinalScreenshotSaved() ? 0 : 1;
         }
@@ -85,6 +88,8 @@ int Loop(World& world, WindowFrameHooks& hooks, const WindowOptions& options) {
 
 int RunWindowed(World& world, const WindowOptions& options) {
     std::string error;
+    // SIGINT and SIGTERM are the program's own (see StopSignal.h), not turned into a quit event.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     const std::unique_ptr<GlWindow> window = GlWindow::Open(
         {.width = options.width, .height = options.height, .fullscreen = options.fullscreen},
         error);

@@ -1,0 +1,242 @@
+// The program as a careless or hostile user runs it: two copies on one folder, outputs aimed at
+// the game's own files, signals in the middle of a run, a final save that cannot happen, and
+// designer files that try to break the loader.
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/App.h"
+#include "engine/core/SceneManager.h"
+#include "engine/platform/FolderLock.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/PrefsStore.h"
+#include "engine/platform/StopSignal.h"
+#include "scenes/Scenes.h"
+#include "support/TestWorld.h"
+
+namespace {
+
+using ::testing::HasSubstr;
+using testing_support::TempFolder;
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteAll(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+const std::string SAVED =
+    "{\"BESTSCORE\": {\"type\": \"int\", \"value\": 55},\n"
+    " \"VELMORO_COINS\": {\"type\": \"int\", \"value\": 39}}\n";
+
+std::vector<std::string> Headless(const std::string& data, int frames) {
+    return {"stairhop", "--headless",           "--autostart", "--seed", "3",
+            "--frames", std::to_string(frames), "--data-dir",  data};
+}
+
+// Runs the program in a child process, so signals and resource limits stay there; gives its
+// exit status (128 + signal when a signal ended it).
+int StatusOf(pid_t child) {
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+TEST(ProgramSafety, TheDesignerDataIsFoundBesideTheProgram) {
+    // The test programs live in the build folder, beside its data/ link, like the game.
+    char exe[4096];
+    const ssize_t size = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    ASSERT_GT(size, 0);
+    const std::string folder = std::filesystem::path(std::string(exe, size)).parent_path();
+    EXPECT_EQ(engine::SceneManager::FolderBesideProgram(), folder + "/data/scenes");
+    EXPECT_TRUE(std::filesystem::exists(folder + "/data/scenes/Gameplay.json"));
+}
+
+TEST(ProgramSafety, ASecondCopyOnTheSameFolderStopsBeforeTouchingIt) {
+    TempFolder folder;
+    WriteAll(folder.Path() + "/prefs.json", SAVED);
+    std::string error;
+    const engine::FolderLock first = engine::FolderLock::Acquire(folder.Path(), error);
+    ASSERT_TRUE(first.Held()) << error;
+
+    engine::LogCapture log;
+    EXPECT_EQ(app::RunApp(Headless(folder.Path(), 600)), 1);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_THAT(log.Lines()[0].Text(), HasSubstr("in use"));
+    EXPECT_THAT(log.Lines()[0].Text(), HasSubstr("process " + std::to_string(getpid())));
+    EXPECT_EQ(ReadAll(folder.Path() + "/prefs.json"), SAVED);
+}
+
+TEST(ProgramSafety, OutputsAimedAtTheGamesOwnFilesAreRefused) {
+    TempFolder folder;
+    const std::string data = folder.Path() + "/data";
+    std::filesystem::create_directory(data);
+    WriteAll(data + "/prefs.json", SAVED);
+    std::filesystem::create_symlink(data + "/prefs.json", folder.Path() + "/report-link.json");
+    const std::vector<std::vector<std::string>> extras = {
+        {"--report", data + "/prefs.json"},
+        {"--report", data + "/./prefs.json"},
+        {"--report", folder.Path() + "/report-link.json"},
+        {"--report", data + "/" + engine::FolderLock::FILE_NAME},
+    };
+    for (const auto& extra : extras) {
+        SCOPED_TRACE(extra[1]);
+        std::vector<std::string> args = Headless(data, 60);
+        args.insert(args.end(), extra.begin(), extra.end());
+        engine::LogCapture log;
+        EXPECT_EQ(app::RunApp(args), 2);
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_THAT(log.Lines()[0].message, HasSubstr("the game's own"));
+        EXPECT_EQ(ReadAll(data + "/prefs.json"), SAVED);
+    }
+}
+
+TEST(ProgramSafety, TheReportIsWrittenAfterTheFinalSave) {
+    TempFolder folder;
+    const std::string report = folder.Path() + "/report.json";
+    std::vector<std::string> args = Headless(folder.Path() + "/data", 900);
+    args.insert(args.end(), {"--report", report});
+    ASSERT_EQ(app::RunApp(args), 0);
+    game::SetAutostart(false);
+    const auto written = nlohmann::json::parse(ReadAll(report));
+    // What the report says is on disk already.
+    engine::PrefsStore& stored = engine::PrefsStore::Open(folder.Path() + "/data");
+    EXPECT_EQ(stored.GetInt("BESTSCORE"), written["bestScore"].get<int>());
+}
+
+struct SignalCase {
+    int signal;
+    int status;
+};
+
+TEST(ProgramSafety, SigtermAndSigintEndAHeadlessRunAfterSavingAndReporting) {
+    for (const SignalCase c : {SignalCase{SIGTERM, 143}, SignalCase{SIGINT, 130}}) {
+        SCOPED_TRACE(c.signal);
+        TempFolder folder;
+        const std::string data = folder.Path() + "/data";
+        const std::string report = folder.Path() + "/report.json";
+        std::vector<std::string> args = Headless(data, 100000000);
+        args.insert(args.end(), {"--report", report});
+        std::fflush(nullptr);
+        const pid_t child = fork();
+        if (child == 0) {
+            _exit(app::RunApp(args));
+        }
+        // The first change is saved at once: the run is under way when the file appears.
+        const std::string prefs = data + "/prefs.json";
+        for (int i = 0; i < 6000 && !std::filesystem::exists(prefs); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        ASSERT_TRUE(std::filesystem::exists(prefs));
+        kill(child, c.signal);
+        EXPECT_EQ(StatusOf(child), c.status);
+        const auto written = nlohmann::json::parse(ReadAll(report), nullptr, false);
+        ASSERT_TRUE(written.is_object());
+        EXPECT_GT(written["frames"].get<long>(), 0);
+        EXPECT_LT(written["frames"].get<long>(), 100000000);
+        const auto saved = nlohmann::json::parse(ReadAll(prefs));
+        EXPECT_EQ(saved["BESTSCORE"]["value"], written["bestScore"]);
+    }
+}
+
+TEST(ProgramSafety, AFinalSaveThatFailsEndsWithAFailingStatus) {
+    TempFolder folder;
+    const std::string data = folder.Path() + "/data";
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        // Every file write beyond one byte fails, as on a full disk (root ignores permissions).
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{1, 1};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        engine::LogCapture quiet;
+        _exit(app::RunApp(Headless(data, 300)));
+    }
+    EXPECT_EQ(StatusOf(child), 1);
+
+    const std::string plainFile = folder.Path() + "/not-a-folder";
+    WriteAll(plainFile, "x");
+    engine::LogCapture log;
+    EXPECT_EQ(app::RunApp(Headless(plainFile, 60)), 1);
+    EXPECT_FALSE(log.Lines(engine::LogLevel::Error).empty());
+}
+
+struct HostileData {
+    const char* what;
+    std::string (*make)();
+    const char* says;
+};
+
+std::string Nested() {
+    return std::string(50000, '[') + std::string(50000, ']');
+}
+
+const HostileData HOSTILE[] = {
+    {"nested 50000 deep", [] { return "{\"GameManager\": " + Nested() + "}"; }, "nested more"},
+    {"nested at the top", [] { return Nested(); }, "nested more"},
+    {"a NUL byte first", [] { return std::string("\0{}", 3); }, "NUL byte"},
+    {"empty", [] { return std::string(); }, "is empty"},
+    {"a huge object name", [] { return "{\"" + std::string(1 << 20, 'x') + "\": {}}"; },
+     "(1048576 characters)"},
+    {"a huge list",
+     [] {
+         std::string items;
+         for (int i = 0; i < 5000; ++i) {
+             items += std::string(i ? "," : "") + "{\"itemType\": 1, \"frequency\": 0.1}";
+         }
+         return "{\"GameManager\": {\"GameManager\": {\"itemData\": [" + items + "]}}}";
+     },
+     "at most 1000 entries"},
+    {"an int beyond 32 bits",
+     [] {
+         return std::string("{\"GameManager\": {\"GameManager\": {\"firstEmptyStairs\": 1e10}}}");
+     },
+     "10000000000"},
+};
+
+TEST(ProgramSafety, HostileDesignerFilesAreRefusedWithAMessage) {
+    for (const HostileData& c : HOSTILE) {
+        SCOPED_TRACE(c.what);
+        TempFolder data;
+        TempFolder scenes;
+        WriteAll(scenes.Path() + "/Gameplay.json", c.make());
+        std::vector<std::string> args = Headless(data.Path(), 60);
+        args.insert(args.end(), {"--scene-data", scenes.Path()});
+        ::testing::internal::CaptureStderr();
+        const int status = app::RunApp(args);
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(status, 1);
+        EXPECT_THAT(said, HasSubstr(c.says));
+        EXPECT_LT(said.size(), 1000u);
+    }
+    TempFolder data;
+    TempFolder scenes;
+    std::filesystem::create_directory(scenes.Path() + "/Gameplay.json");
+    std::vector<std::string> args = Headless(data.Path(), 60);
+    args.insert(args.end(), {"--scene-data", scenes.Path()});
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(app::RunApp(args), 1);
+    EXPECT_THAT(::testing::internal::GetCapturedStderr(), HasSubstr("not a regular file"));
+    engine::SceneManager::SetDataFolder(engine::SceneManager::FolderBesideProgram());
+    game::SetAutostart(false);
+}
+
+}  // namespace
