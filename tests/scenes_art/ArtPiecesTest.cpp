@@ -142,11 +142,14 @@ TEST(ArtPieces, ObstaclesStandOnTheStairTopAndFitASlot) {
     }
 }
 
-TEST(WaterArt, TheMaterialIsSeeThroughBlue) {
-    const auto& water = *game::art::WaterMaterial();
-    EXPECT_TRUE(water.IsTransparent());
-    EXPECT_GT(water.color.b, water.color.r);
-    EXPECT_GT(water.color.a, 0.5f);
+TEST(WaterArt, TheMaterialIsSeeThroughFacetedBlueAndNewForEachWater) {
+    const auto water = game::art::WaterMaterial();
+    EXPECT_TRUE(water->IsTransparent());
+    EXPECT_TRUE(water->faceted);
+    EXPECT_GT(water->color.b, water->color.r);
+    EXPECT_GT(water->color.a, 0.5f);
+    // Each water's colour is its own to change.
+    EXPECT_NE(game::art::WaterMaterial(), water);
 }
 
 struct GridCase {
