@@ -25,7 +25,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, std::string& 
         ->check(CLI::NonNegativeNumber);
     cli.add_option("--seed", seed, "Seed of the random source (default: from the clock)")
         ->check(CLI::Range(int64_t{0}, int64_t{UINT32_MAX}));
-    cli.add_option("--scene", o.scene, "Scene to start in: Gameplay or Gallery");
+    cli.add_option("--scene", o.scene, "Scene to start in: Gameplay, Character or Gallery");
     cli.add_option("--data-dir", o.dataDir,
                    "Folder for saved progress (default: $XDG_DATA_HOME/stairhop)");
     cli.add_option("--report", o.reportFile, "Write a JSON summary of the run to this file");

@@ -11,10 +11,9 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TextMesh.h"
 #include "game/GameManager.h"
-#include "progress/CoinManager.h"
-#include "progress/ScoreManager.h"
 #include "scenes/GameplayPlayerParts.h"
 #include "scenes/GameplaySceneRefs.h"
+#include "scenes/Services.h"
 #include "scenes/art/Bursts.h"
 #include "scenes/art/ObstacleArt.h"
 #include "scenes/art/Palette.h"
@@ -219,8 +218,7 @@ void DressView(GameObject& cameraObject) {
 
 void BuildGameplayScene(World& world) {
     // The services first: a later load brings copies that give way to these.
-    world.CreateObject("ScoreManager").AddComponent<VelmoroGames::ScoreManager>();
-    world.CreateObject("CoinManager").AddComponent<VelmoroGames::CoinManager>();
+    PlaceServices(world);
 
     GameManager& manager = BuildGameManager(world);
     GameObject& firstStair = *manager.firstStair;
