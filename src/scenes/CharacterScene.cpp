@@ -14,9 +14,12 @@
 #include "scenes/Services.h"
 #include "scenes/art/Palette.h"
 #include "scenes/art/RoundedSprites.h"
+#include "ui/CharacterNameLabel.h"
 #include "ui/CharacterScroller.h"
 
 namespace game {
+// Named, so that these helpers never meet those of a source compiled in the same batch.
+namespace character_scene {
 namespace {
 
 using engine::Color;
@@ -32,6 +35,7 @@ constexpr glm::vec3 SUN_ANGLES{40.0f, -30.0f, 0.0f};
 
 constexpr Color PANEL = Color{0.08f, 0.16f, 0.3f, 0.55f};
 constexpr Color TEXT_LIGHT = Color::FromHex(0xFFFFFFFF);
+constexpr Color TITLE = Color{1.0f, 1.0f, 1.0f, 0.8f};
 constexpr Color UNLOCK_GREEN = Color::FromHex(0x3CC46BFF);
 constexpr Color SELECT_ORANGE = Color::FromHex(0xFF9A3CFF);
 constexpr Color BACK_BLUE = Color::FromHex(0x2F7FD8FF);
@@ -131,8 +135,13 @@ void BuildScreen(World& world, CharacterScroller& scroller) {
     coins.gameObject().name = "totalCoinsTxt";
     scroller.totalCoinsTxt = coins;
 
-    GameObject& title = Widget(world, "Title", canvas, {0.5f, 1.0f}, {0.0f, -210.0f}, {680, 90});
-    Label(world, title, "Text", "CHARACTERS", 70.0f);
+    GameObject& title = Widget(world, "Title", canvas, {0.5f, 1.0f}, {0.0f, -190.0f}, {680, 70});
+    Label(world, title, "Text", "CHARACTERS", 52.0f).color = TITLE;
+    GameObject& name =
+        Widget(world, "CharacterName", canvas, {0.5f, 1.0f}, {0.0f, -275.0f}, {680, 100});
+    engine::Text& nameText = Label(world, name, "Text", "", 78.0f);
+    nameText.text.reserve(32);
+    nameText.gameObject().AddComponent<CharacterNameLabel>().scroller = self;
 
     GameObject& price =
         Widget(world, "characterPriceUI", canvas, {0.5f, 0.0f}, {0.0f, 310.0f}, PRICE_SIZE);
@@ -173,14 +182,15 @@ void BuildView(World& world) {
 }
 
 }  // namespace
+}  // namespace character_scene
 
-void BuildCharacterScene(World& world) {
+void BuildCharacterScene(engine::World& world) {
     // The services first: when the program starts here they are these; after "Gameplay" they
     // give way to the ones it placed.
     PlaceServices(world);
-    BuildView(world);
+    character_scene::BuildView(world);
     auto& scroller = world.CreateObject("CharacterScroller").AddComponent<CharacterScroller>();
-    BuildScreen(world, scroller);
+    character_scene::BuildScreen(world, scroller);
 }
 
 }  // namespace game

@@ -19,6 +19,8 @@
 #include "progress/CoinManager.h"
 
 namespace game {
+// Named, so that these helpers never meet those of a source compiled in the same batch.
+namespace carousel {
 namespace {
 
 constexpr int TARGET_FRAME_RATE = 60;
@@ -63,6 +65,7 @@ engine::Canvas* CanvasAbove(const engine::GameObject& object) {
 }
 
 }  // namespace
+}  // namespace carousel
 
 void CharacterScroller::Fields(engine::FieldVisitor& v) {
     v("minCharacterScale", minCharacterScale, engine::FieldRange{0.01, 100});
@@ -80,7 +83,7 @@ void CharacterScroller::Fields(engine::FieldVisitor& v) {
 }
 
 void CharacterScroller::Start() {
-    engine::Time::SetTargetFrameRate(TARGET_FRAME_RATE);
+    engine::Time::SetTargetFrameRate(carousel::TARGET_FRAME_RATE);
     LayOutCharacters();
 }
 
@@ -171,8 +174,8 @@ void CharacterScroller::Drag() {
     }
     const glm::vec3 direction = travel >= 0.0f ? glm::vec3(-1, 0, 0) : glm::vec3(1, 0, 0);
     const float fingerSpeed = distance / elapsed;
-    const glm::vec3 moveVector = direction * (fingerSpeed / FINGER_SPEED_DIVISOR) * scrollingSpeed *
-                                 engine::Time::DeltaTime();
+    const glm::vec3 moveVector = direction * (fingerSpeed / carousel::FINGER_SPEED_DIVISOR) *
+                                 scrollingSpeed * engine::Time::DeltaTime();
     for (const auto& copy : listCharacter) {
         if (engine::GameObject* object = copy.Get()) {
             MoveAndScaleCharacter(object->transform(), moveVector);
@@ -183,12 +186,12 @@ void CharacterScroller::Drag() {
 }
 
 void CharacterScroller::ShowBalanceAndPrice() {
-    ShowNumber(totalCoinsTxt, Balance());
+    carousel::ShowNumber(totalCoinsTxt, carousel::Balance());
     const CharacterInfo* info = CurrentInfo();
     const bool priced = info && !info->isFree;
-    SetShown(characterPriceUI.Get(), priced);
+    carousel::SetShown(characterPriceUI.Get(), priced);
     if (priced) {
-        ShowNumber(characterPriceTxt, info->characterPrice);
+        carousel::ShowNumber(characterPriceTxt, info->characterPrice);
     }
 }
 
@@ -198,13 +201,13 @@ void CharacterScroller::ShowButtons() {
         return;
     }
     if (info->IsUnlocked()) {
-        SetShown(unlockButton, false);
-        SetShown(selectButon, true);
+        carousel::SetShown(unlockButton, false);
+        carousel::SetShown(selectButon, true);
         return;
     }
-    SetShown(selectButon, false);
-    const bool affordable = Balance() >= info->characterPrice;
-    SetShown(unlockButton, affordable);
+    carousel::SetShown(selectButon, false);
+    const bool affordable = carousel::Balance() >= info->characterPrice;
+    carousel::SetShown(unlockButton, affordable);
     if (engine::Button* unlock = unlockButton.Get()) {
         unlock->interactable = affordable;
     }
@@ -301,7 +304,7 @@ engine::Routine CharacterScroller::ResetingCharRotation(engine::Ref<engine::Game
     // Interpolated as plain numbers: from 350 degrees it turns back the long way, through 180.
     const glm::vec3 start = object->transform().EulerAngles();
     const glm::vec3 end = originalAngles;
-    const float duration = std::abs(end.y - start.y) / RESET_DEGREES_PER_SECOND;
+    const float duration = std::abs(end.y - start.y) / carousel::RESET_DEGREES_PER_SECOND;
     float t = 0.0f;
     while (t < duration) {
         t += engine::Time::DeltaTime();
@@ -323,8 +326,8 @@ void CharacterScroller::UnlockBtn() {
     if (engine::GameObject* current = currentCharacter.Get()) {
         Tint(*current, unlockColor);
     }
-    SetShown(unlockButton, false);
-    SetShown(selectButon, true);
+    carousel::SetShown(unlockButton, false);
+    carousel::SetShown(selectButon, true);
     PlaySound(&SoundManager::unlock);
 }
 
@@ -368,7 +371,7 @@ void CharacterScroller::Report(nlohmann::json& out) const {
         if (!button || !button->gameObject().activeInHierarchy()) {
             continue;
         }
-        const engine::Canvas* canvas = CanvasAbove(button->gameObject());
+        const engine::Canvas* canvas = carousel::CanvasAbove(button->gameObject());
         if (!canvas) {
             continue;
         }

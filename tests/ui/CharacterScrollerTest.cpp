@@ -199,6 +199,10 @@ TEST(CharacterScroller, AReleaseSnapsTheNearestCharacterToTheCentreInSnappingTim
     EXPECT_NEAR(screen.Copy(1).transform().localScale.x, scroller.maxCharacterScale, EPSILON);
     EXPECT_NEAR(screen.Copy(0).transform().localScale.x, scroller.minCharacterScale, EPSILON);
     EXPECT_TRUE(scroller.isCurrentCharRotating) << "the new centre spins";
+    const engine::GameObject* name = screen.world.World().Find("CharacterName");
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->transform().GetChild(0).gameObject().GetComponent<engine::Text>()->text,
+              "BLOB");
 }
 
 TEST(CharacterScroller, ReleasingWithTheSameCharacterNearestSnapsItBackAndSpinsAgain) {
