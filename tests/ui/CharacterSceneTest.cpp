@@ -76,6 +76,13 @@ TEST(CharacterScene, TheCharacterChosenThereDressesTheNextRun) {
     EXPECT_EQ(player->mesh, robot.GetComponent<engine::MeshRenderer>()->mesh);
     EXPECT_EQ(screen.world.World().Find("FirstStair")->GetComponent<engine::MeshRenderer>()->mesh,
               robot.GetComponent<game::CharacterInfo>()->stairMesh);
+
+    // What the program writes out when it ends is what the next start reads.
+    ASSERT_TRUE(engine::PrefsStore::Get().FlushIfDirty());
+    engine::PrefsStore& reread = engine::PrefsStore::Open(screen.world.DataFolder());
+    EXPECT_EQ(reread.GetInt(VelmoroGames::CoinManager::PPK_COINS, -1), 0);
+    EXPECT_EQ(reread.GetInt(game::CharacterManager::Selected_Character_Key, -1), 3);
+    EXPECT_EQ(reread.GetInt("ROBOT", 0), 1);
 }
 
 }  // namespace
