@@ -47,7 +47,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, std::string& 
                  "Run without a window, audio or input, at a fixed step of 1/60 s");
     cli.add_option("--frames", frames, "Stop after this many frames (0: until closed)");
     cli.add_option("--seed", seed, "Seed of the random source (default: from the clock)");
-    cli.add_option("--scene", o.scene, "Scene to start in: Gameplay or Gallery");
+    cli.add_option("--scene", o.scene, "Scene to start in: Gameplay, Character or Gallery");
     CLI::Option* dataDir = cli.add_option(
         "--data-dir", o.dataDir, "Folder for saved progress (default: $XDG_DATA_HOME/stairhop)");
     cli.add_option("--scene-data", o.sceneDataDir,

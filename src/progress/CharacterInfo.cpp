@@ -1,11 +1,9 @@
 #include "progress/CharacterInfo.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include "engine/core/Fields.h"
 #include "engine/platform/PrefsStore.h"
 #include "progress/CoinManager.h"
+#include "progress/TextCase.h"
 
 namespace game {
 namespace {
@@ -50,8 +48,7 @@ void CharacterInfo::Awake() {
 }
 
 void CharacterInfo::UpperCaseName() {
-    std::ranges::transform(characterName, characterName.begin(),
-                           [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    characterName = ToUpperUtf8(characterName);
 }
 
 }  // namespace game

@@ -2,9 +2,10 @@
 // CharacterInfo: one character of the roster, on its template object (which carries the
 // character's own body mesh and material) and on every copy the selection screen makes.
 //
-// The name, upper-cased when the component is created (and when the scene data sets it), is
-// also the preference key of the character's owned flag (1 = owned); two characters of the
-// same name share that flag. Unlock buys the character with coins when it is not owned yet.
+// The name, upper-cased by Unicode rules when the component is created (and when the scene
+// data sets it), is also the preference key of the character's owned flag (1 = owned); two
+// characters of the same name share that flag. Unlock buys the character with coins when it is not
+// owned yet.
 #include <memory>
 #include <string>
 

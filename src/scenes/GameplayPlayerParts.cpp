@@ -3,10 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "audio/AudioChannel.h"
-#include "audio/SoundManager.h"
 #include "common/Event.h"
-#include "engine/audio/GameClips.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
@@ -20,12 +17,9 @@
 #include "game/GameManager.h"
 #include "player/PlayerController.h"
 #include "player/PlayerTrail.h"
-#include "progress/CharacterInfo.h"
-#include "progress/CharacterManager.h"
 #include "progress/ScoreManager.h"
 #include "scenes/Scenes.h"
 #include "scenes/art/CharacterBodies.h"
-#include "scenes/art/StairLooks.h"
 
 namespace game {
 namespace {
@@ -39,17 +33,6 @@ constexpr glm::vec3 CAMERA_OFFSET{0.0f, 7.5f, -11.0f};
 constexpr glm::vec3 CAMERA_ANGLES{24.0f, 0.0f, 0.0f};
 constexpr glm::vec3 SUN_ANGLES{50.0f, -35.0f, 0.0f};
 constexpr float RELOAD_DELAY = 2.0f;
-
-// The roster in display order; names, prices and free flags are tuned in Gameplay.json.
-struct RosterEntry {
-    const char* name;
-    int price;
-    bool isFree;
-};
-constexpr RosterEntry ROSTER[] = {
-    {"CUBEY", 0, true},  {"BLOB", 0, true},     {"PENGUIN", 150, false}, {"ROBOT", 300, false},
-    {"FOX", 500, false}, {"GHOST", 750, false}, {"ALIEN", 1000, false},
-};
 
 // Until the start screen exists: a tap or the space key starts the run (at once with
 // --autostart), and a game over loads the gameplay scene again two seconds later. Its label
@@ -114,48 +97,6 @@ void BuildStartBinding(engine::World& world) {
     binding.label = engine::Ref<engine::Text>(text);
 }
 
-void BuildRoster(engine::World& world) {
-    engine::GameObject& object = world.CreateObject("CharacterManager");
-    auto& roster = object.AddComponent<CharacterManager>();
-    const auto& bodies = art::CharacterBodies();
-    const auto& stairs = art::StairLooks();
-    for (std::size_t i = 0; i < std::size(ROSTER) && i < bodies.size() && i < stairs.size(); ++i) {
-        const RosterEntry& entry = ROSTER[i];
-        engine::GameObject& character =
-            world.CreateObject("Character " + bodies[i].name, &object.transform());
-        character.SetActive(false);
-        character.AddComponent<engine::MeshRenderer>(bodies[i].mesh, bodies[i].material);
-        auto& info = character.AddComponent<CharacterInfo>();
-        info.characterSequenceNumber = static_cast<int>(i);
-        info.characterName = entry.name;
-        info.characterPrice = entry.price;
-        info.isFree = entry.isFree;
-        info.stairMesh = stairs[i].mesh;
-        info.material = stairs[i].material;
-        roster.characters.emplace_back(character);
-    }
-}
-
-void BuildSound(engine::World& world) {
-    // Synthesized once per program run; later scene loads bring a manager that gives way to the
-    // first one anyway.
-    static const engine::GameClips clips = engine::MakeGameClips();
-    engine::GameObject& object = world.CreateObject("SoundManager");
-    object.AddComponent<AudioChannel>();
-    auto& sound = object.AddComponent<SoundManager>();
-    sound.background.clip = clips.background;
-    sound.button.clip = clips.button;
-    sound.coin.clip = clips.coin;
-    sound.item.clip = clips.item;
-    sound.scored.clip = clips.scored;
-    sound.bonusScore.clip = clips.bonusScore;
-    sound.fall.clip = clips.fall;
-    sound.obstacle.clip = clips.obstacle;
-    sound.rewarded.clip = clips.rewarded;
-    sound.unlock.clip = clips.unlock;
-    sound.tick.clip = clips.tick;
-}
-
 void BuildCharacter(engine::World& world, const engine::GameObject& firstStair) {
     engine::GameObject& object = world.CreateObject("Player");
     object.tag = "Player";
@@ -198,8 +139,6 @@ engine::GameObject& BuildCamera(engine::World& world, engine::GameObject& firstS
 
 void BuildGameplayPlayerParts(GameplaySceneRefs& refs) {
     engine::World& world = refs.world;
-    BuildRoster(world);
-    BuildSound(world);
     BuildCharacter(world, *refs.firstStair);
     refs.camera = BuildCamera(world, *refs.firstStair);
     BuildStartBinding(world);

@@ -12,10 +12,9 @@
 #include "engine/render/TextMesh.h"
 #include "game/GameManager.h"
 #include "game/WaterPlaneGenerator.h"
-#include "progress/CoinManager.h"
-#include "progress/ScoreManager.h"
 #include "scenes/GameplayPlayerParts.h"
 #include "scenes/GameplaySceneRefs.h"
+#include "scenes/Services.h"
 #include "scenes/art/Bursts.h"
 #include "scenes/art/ObstacleArt.h"
 #include "scenes/art/Palette.h"
@@ -221,8 +220,7 @@ void DressView(GameObject& cameraObject) {
 
 void BuildGameplayScene(World& world) {
     // The services first: a later load brings copies that give way to these.
-    world.CreateObject("ScoreManager").AddComponent<VelmoroGames::ScoreManager>();
-    world.CreateObject("CoinManager").AddComponent<VelmoroGames::CoinManager>();
+    PlaceServices(world);
 
     GameManager& manager = BuildGameManager(world);
     GameObject& firstStair = *manager.firstStair;

@@ -3,7 +3,7 @@
 // from data/scenes/Gameplay.json.
 //
 // Objects by name (the keys of the data file):
-//   "ScoreManager", "CoinManager"     the score and coin services
+//   the long-lived services of Services.h (score, coins, roster, sound)
 //   "GameManager"                     the run's controller, with every template below
 //   "FirstStair"                      the stair the character starts on
 //   "StairTemplate"                   a stair: its mesh, a solid box volume and the five slot

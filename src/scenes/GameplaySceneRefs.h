@@ -1,6 +1,6 @@
 #pragma once
 // What the gameplay scene builder hands to the builders of the scene's other parts (the
-// character, camera, roster and sound objects are added in GameplayPlayerParts.cpp).
+// character and camera objects are added in GameplayPlayerParts.cpp).
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 

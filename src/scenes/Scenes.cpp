@@ -1,7 +1,9 @@
 #include "scenes/Scenes.h"
 
 #include "engine/core/SceneManager.h"
+#include "scenes/CharacterScene.h"
 #include "scenes/GameplayScene.h"
+#include "scenes/Services.h"
 
 namespace game {
 namespace {
@@ -11,7 +13,9 @@ bool autostart = false;
 }  // namespace
 
 void RegisterGameScenes() {
-    engine::SceneManager::Register("Gameplay", BuildGameplayScene);
+    // Both can be the first scene of a run, so both place the services and read their values.
+    engine::SceneManager::Register("Gameplay", BuildGameplayScene, {SERVICES_DATA});
+    engine::SceneManager::Register("Character", BuildCharacterScene, {SERVICES_DATA});
 }
 
 void SetAutostart(bool on) {

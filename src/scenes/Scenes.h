@@ -1,5 +1,6 @@
 #pragma once
-// The game's scenes by name: "Gameplay" (and, with the selection screen, "Character").
+// The game's scenes by name: "Gameplay" (the game) and "Character" (the character selection
+// screen).
 
 namespace game {
 

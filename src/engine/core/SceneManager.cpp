@@ -13,8 +13,13 @@
 namespace engine {
 namespace {
 
-std::map<std::string, SceneManager::Builder>& Registry() {
-    static std::map<std::string, SceneManager::Builder> registry;
+struct SceneEntry {
+    SceneManager::Builder builder;
+    std::vector<std::string> sharedData;
+};
+
+std::map<std::string, SceneEntry>& Registry() {
+    static std::map<std::string, SceneEntry> registry;
     return registry;
 }
 
@@ -35,8 +40,9 @@ std::string& DataFolderSetting() {
 
 }  // namespace
 
-void SceneManager::Register(const std::string& name, Builder builder) {
-    Registry()[name] = std::move(builder);
+void SceneManager::Register(const std::string& name, Builder builder,
+                            std::vector<std::string> sharedData) {
+    Registry()[name] = SceneEntry{std::move(builder), std::move(sharedData)};
 }
 
 bool SceneManager::IsRegistered(const std::string& name) {
@@ -95,14 +101,13 @@ bool SceneManager::LoadNow(const std::string& name, std::string& error) {
     world.UnloadSceneObjects();
     activeScene = name;
     world.BeginSceneBuild();
-    it->second(world);
+    it->second.builder(world);
     std::vector<GameObject*> built;
     for (Handle h : world.builtObjects) {
         if (auto* go = static_cast<GameObject*>(Object::Resolve(h))) {
             built.push_back(go);
         }
     }
-    std::string path = DataFolder() + "/" + name + ".json";
     static bool folderWarned = false;
     if (!folderWarned && !Exists(DataFolder())) {
         // Designer values missing (a moved binary, say): the game still runs, but say so once.
@@ -110,7 +115,13 @@ bool SceneManager::LoadNow(const std::string& name, std::string& error) {
                   << " not found; scenes use their built-in defaults\n";
         folderWarned = true;
     }
-    if (Exists(path)) {
+    std::vector<std::string> files = it->second.sharedData;
+    files.push_back(name);
+    for (const std::string& file : files) {
+        const std::string path = DataFolder() + "/" + file + ".json";
+        if (!Exists(path)) {
+            continue;
+        }
         try {
             ApplySceneData(path, built);
         } catch (const SceneDataError& e) {

@@ -1,6 +1,8 @@
 #pragma once
 // Scenes by name. A scene is a builder (code that creates its objects, templates and wiring)
-// plus a data file with its designer-set values (data/scenes/<Name>.json).
+// plus a data file with its designer-set values (data/scenes/<Name>.json). Objects that several
+// scenes place alike (long-lived services) can take their values from shared data files, applied
+// before the scene's own file, so those values live in one place.
 //
 // LoadScene only asks: the current scene is replaced at the end of the frame. Every object of
 // the current scene is disabled and destroyed and its routines end; objects kept across loads
@@ -21,7 +23,9 @@ public:
     explicit SceneManager(World& world) : world(world) {}
 
     // Known scenes, shared by every World of the program.
-    static void Register(const std::string& name, Builder builder);
+    // `sharedData` names further data files of the same folder (without ".json").
+    static void Register(const std::string& name, Builder builder,
+                         std::vector<std::string> sharedData = {});
     [[nodiscard]] static bool IsRegistered(const std::string& name);
     [[nodiscard]] static std::vector<std::string> RegisteredNames();
     // Folder holding the scene data files: by default the one beside the program (see
