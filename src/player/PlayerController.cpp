@@ -21,6 +21,7 @@
 #include "progress/CharacterManager.h"
 #include "progress/ScoreManager.h"
 #include "stairs/ObstacleController.h"
+#include "ui/UIManager.h"
 
 namespace game {
 namespace {
@@ -43,6 +44,12 @@ ObstacleController* FindObstacle(engine::GameObject& object) {
         }
     }
     return nullptr;
+}
+
+void ShowLifes(int lifeCount) {
+    if (UIManager* screens = UIManager::Instance.Get()) {
+        screens->UpdateLifesUI(lifeCount);
+    }
 }
 
 }  // namespace
@@ -118,6 +125,7 @@ void PlayerController::PlayerLiving() {
         ShowBody(true);
         transform().SetPosition(glm::vec3(0.0f, lastPosition.y, lastPosition.z));
         playerLifes = gm.LifesAfterRevived();
+        ShowLifes(playerLifes);
         StartRoutine(FlashingPlayer());
     }
     // A revive granted within the hop that killed the character would otherwise run two hops
@@ -127,6 +135,7 @@ void PlayerController::PlayerLiving() {
     pointerTracked = false;
     movingForward = StartRoutine(MovingForward());
     decreasingMovingPoints = StartRoutine(DecreaseMovingPoints());
+    ShowLifes(playerLifes);
 }
 
 void PlayerController::PlayerDie() {
@@ -175,6 +184,7 @@ engine::Routine PlayerController::MovingForward() {
                 co_return;
             }
             PlayOneShot(&SoundManager::fall);
+            ShowLifes(0);
             PlayerDie();
             StartRoutine(FallingDown());
             co_return;
@@ -331,6 +341,7 @@ void PlayerController::OnTriggerEnter(engine::Collider& other) {
 void PlayerController::HitObstacle(engine::GameObject& obstacle) {
     PlayOneShot(&SoundManager::obstacle);
     playerLifes -= 1;
+    ShowLifes(playerLifes);
     if (ObstacleController* controller = FindObstacle(obstacle)) {
         controller->Explode();
     }
@@ -413,6 +424,7 @@ void PlayerController::SetBodyColor(engine::Color color) {
 
 void PlayerController::IncreasePlayerLifes(int amount) {
     playerLifes = std::min(playerLifes + amount, MAX_LIFES);
+    ShowLifes(playerLifes);
 }
 
 void PlayerController::EnableMagnetMode() {
@@ -420,6 +432,9 @@ void PlayerController::EnableMagnetMode() {
         return;
     }
     StartRoutine(WaitAndDisableMagnetMode());
+    if (UIManager* screens = UIManager::Instance.Get()) {
+        screens->HandleMagnetTime(magnetTime);
+    }
 }
 
 engine::Routine PlayerController::WaitAndDisableMagnetMode() {
