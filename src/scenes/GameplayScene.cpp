@@ -15,6 +15,7 @@
 #include "progress/ScoreManager.h"
 #include "scenes/GameplayPlayerParts.h"
 #include "scenes/GameplaySceneRefs.h"
+#include "scenes/GameplayScreens.h"
 #include "scenes/art/Bursts.h"
 #include "scenes/art/ObstacleArt.h"
 #include "scenes/art/Palette.h"
@@ -229,6 +230,7 @@ void BuildGameplayScene(World& world) {
 
     GameplaySceneRefs refs{world, manager, firstStair, respawn, {}};
     BuildGameplayPlayerParts(refs);
+    BuildGameplayScreens(world);
     // Hung from the camera, keeping their places: they climb with the view.
     if (GameObject* camera = refs.camera.Get()) {
         respawn.transform().SetParent(&camera->transform(), true);

@@ -1,6 +1,7 @@
 #include "ui/UIManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
@@ -11,8 +12,10 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
@@ -155,6 +158,20 @@ void UIManager::Update() {
         SetShown(soundOffBtn, false);
     }
     RefreshTexts();
+    StartFromKeyboard();
+}
+
+void UIManager::StartFromKeyboard() {
+    GameManager* manager = GameManager::Instance.Get();
+    if (!manager || manager->GameState() != game::GameState::Prepare || !IsShown(playBtn)) {
+        return;
+    }
+    // The play button's keys on a desktop; --autostart presses it once the scene is prepared.
+    if (autostart || engine::Input::GetKeyDown(engine::Key::Space) ||
+        engine::Input::GetKeyDown(engine::Key::Enter)) {
+        autostart = false;
+        PlayBtn();
+    }
 }
 
 void UIManager::RefreshTexts() {
@@ -346,6 +363,32 @@ void UIManager::Report(nlohmann::json& out) const {
         return;
     }
     out["screen"] = ScreenName();
+    out["buttons"] = VisibleButtons();
+}
+
+nlohmann::json UIManager::VisibleButtons() const {
+    nlohmann::json buttons = nlohmann::json::array();
+    const engine::Canvas* canvas = gameObject().GetComponent<engine::Canvas>();
+    if (!canvas || !gameObject().activeInHierarchy()) {
+        return buttons;
+    }
+    const glm::ivec2 screen = canvas->ScreenSize();
+    canvas->Walk(screen, [&](const engine::UiNode& node) {
+        const auto* button = node.object->GetComponent<engine::Button>();
+        if (!button || !button->enabled() || node.alpha <= 0.0f) {
+            return;
+        }
+        const engine::UiRect bounds = node.ScreenBounds();
+        const glm::vec2 size = bounds.Size();
+        // Canvas pixels run y up from the bottom; the report's from the top.
+        const float top = static_cast<float>(screen.y) - bounds.max.y;
+        buttons.push_back({{"name", node.object->name},
+                           {"rect",
+                            {std::lround(bounds.min.x), std::lround(top), std::lround(size.x),
+                             std::lround(size.y)}},
+                           {"interactable", button->interactable}});
+    });
+    return buttons;
 }
 
 }  // namespace game
