@@ -34,6 +34,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, std::string& 
     cli.add_option("--window", window, "Window size in pixels, WxH (default 720x1280)");
     cli.add_flag("--fullscreen", o.fullscreen, "Start in fullscreen (F11 toggles)");
     cli.add_flag("--autostart", o.autostart, "Start a run at once, as the play button would");
+    cli.add_option("--ads", o.ads, "Ad network: local (house ads, default) or off (no ads)")
+        ->check(CLI::IsMember({"local", "off"}));
 
     std::vector<std::string> reversed(args.rbegin(), args.rend() - 1);
     try {

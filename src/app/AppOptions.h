@@ -19,6 +19,8 @@ struct AppOptions {
     int windowHeight = 1280;
     bool fullscreen = false;
     bool autostart = false;
+    // The ad network: "local" (the house-ad network) or "off" (nothing is ever ready).
+    std::string ads = "local";
 };
 
 struct ParseResult {
