@@ -6,6 +6,7 @@
 #include <ctime>
 #include <iostream>
 
+#include "ads/LocalAdNetwork.h"
 #include "app/AppOptions.h"
 #include "app/HeadlessRun.h"
 #include "app/Report.h"
@@ -61,6 +62,9 @@ int RunApp(const std::vector<std::string>& args) {
     engine::Random::InitState(options.seedGiven ? options.seed
                                                 : static_cast<uint32_t>(std::time(nullptr)));
     game::SetAutostart(options.autostart);
+    // Off: no network is installed, and the stand-in is never ready.
+    engine::AdSdk::Install(options.ads == "local" ? std::make_unique<game::LocalAdNetwork>()
+                                                  : nullptr);
 
     engine::World world;
     RunSummary summary;

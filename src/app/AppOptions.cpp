@@ -37,6 +37,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, std::string& 
     cli.add_option("--input", o.inputFile,
                    "Replay a JSON array of input events, e.g. [{\"frame\": 10, \"type\": "
                    "\"press\", \"x\": 360, \"y\": 940}] (x, y: window pixels from the top left)");
+    cli.add_option("--ads", o.ads, "Ad network: local (house ads, default) or off (no ads)")
+        ->check(CLI::IsMember({"local", "off"}));
 
     std::vector<std::string> reversed(args.rbegin(), args.rend() - 1);
     try {

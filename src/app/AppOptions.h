@@ -24,6 +24,8 @@ struct AppOptions {
     std::string inputFile;
     // The events of inputFile, read while the command line is checked.
     std::vector<InputEvent> inputEvents;
+    // The ad network: "local" (the house-ad network) or "off" (nothing is ever ready).
+    std::string ads = "local";
 };
 
 struct ParseResult {

@@ -13,6 +13,7 @@
 #include "game/GameManager.h"
 #include "progress/CoinManager.h"
 #include "progress/ScoreManager.h"
+#include "scenes/GameplayAdParts.h"
 #include "scenes/GameplayPlayerParts.h"
 #include "scenes/GameplaySceneRefs.h"
 #include "scenes/GameplayScreens.h"
@@ -222,6 +223,7 @@ void BuildGameplayScene(World& world) {
     // The services first: a later load brings copies that give way to these.
     world.CreateObject("ScoreManager").AddComponent<VelmoroGames::ScoreManager>();
     world.CreateObject("CoinManager").AddComponent<VelmoroGames::CoinManager>();
+    BuildGameplayAdParts(world);
 
     GameManager& manager = BuildGameManager(world);
     GameObject& firstStair = *manager.firstStair;
