@@ -12,6 +12,7 @@
 #include "engine/render/TextMesh.h"
 #include "game/GameManager.h"
 #include "progress/CoinManager.h"
+#include "progress/DailyRewardManager.h"
 #include "progress/ScoreManager.h"
 #include "scenes/GameplayPlayerParts.h"
 #include "scenes/GameplaySceneRefs.h"
@@ -21,6 +22,7 @@
 #include "scenes/art/PickupArt.h"
 #include "scenes/art/StairLooks.h"
 #include "scenes/art/WaterArt.h"
+#include "share/ShareManager.h"
 #include "stairs/FadingStairController.h"
 #include "stairs/ItemController.h"
 #include "stairs/ObstacleController.h"
@@ -221,6 +223,8 @@ void BuildGameplayScene(World& world) {
     // The services first: a later load brings copies that give way to these.
     world.CreateObject("ScoreManager").AddComponent<VelmoroGames::ScoreManager>();
     world.CreateObject("CoinManager").AddComponent<VelmoroGames::CoinManager>();
+    world.CreateObject("DailyRewardManager").AddComponent<VelmoroGames::DailyRewardManager>();
+    world.CreateObject("ShareManager").AddComponent<VelmoroGames::ShareManager>();
 
     GameManager& manager = BuildGameManager(world);
     GameObject& firstStair = *manager.firstStair;
