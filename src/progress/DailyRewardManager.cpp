@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <nlohmann/json.hpp>
-#include <set>
 #include <system_error>
 
 #include "common/SingleInstance.h"
@@ -26,15 +25,6 @@ constexpr int64_t MAX_TICKS = 3'155'378'975'999'999'999;
 
 int64_t OffsetTicks(int32_t seconds) {
     return int64_t{seconds} * engine::TICKS_PER_SECOND;
-}
-
-// Each unreadable text is reported once, not on every frame the screen asks.
-void WarnUnreadable(const std::string& text, const char* why) {
-    static std::set<std::string> reported;
-    if (reported.insert(text).second) {
-        engine::LogWarning(REWARD_LOG_TAG, std::string("the stored next reward time \"") + text + "\" " +
-                                        why + "; the reward counts as available now");
-    }
 }
 
 }  // namespace
@@ -71,6 +61,16 @@ std::optional<std::string> DailyRewardManager::StoredText() {
         return std::nullopt;
     }
     return prefs.GetString(NextRewardTimePPK, "");
+}
+
+void DailyRewardManager::WarnUnreadable(const std::string& text, const char* why) const {
+    // Once per text, not on every frame the screen asks.
+    if (text == reportedText) {
+        return;
+    }
+    reportedText = text;
+    engine::LogWarning(REWARD_LOG_TAG, "the stored next reward time \"" + text + "\" " + why +
+                                           "; the reward counts as available now");
 }
 
 int64_t DailyRewardManager::GetNextRewardTime() const {

@@ -7,7 +7,7 @@
 // UTC keeps the remaining time when the device moves to another time zone.
 //
 // A stored text that cannot be parsed or decodes outside 0001-01-01..9999-12-31 is taken as
-// "available now" (one warning per distinct text); the next ResetNextRewardTime overwrites it.
+// "available now" (one warning, not one per frame); the next ResetNextRewardTime overwrites it.
 //
 // A long-lived service: a second copy destroys its own object at the end of the frame.
 #include <cstdint>
@@ -56,6 +56,10 @@ public:
 private:
     [[nodiscard]] int64_t GetNextRewardTime() const;
     void SaveNextRewardTime(int64_t localTicks) const;
+    void WarnUnreadable(const std::string& text, const char* why) const;
+
+    // The unreadable stored text last warned about.
+    mutable std::string reportedText;
 };
 
 }  // namespace VelmoroGames
