@@ -82,7 +82,8 @@ void NativeShareManager::Share() {
     }
     const engine::JavaHandle plugin = AJC();
     const engine::JavaHandle context = Context();
-    if (!plugin) {
+    // The bridge has logged what is missing; the next share tries again.
+    if (!plugin || !context) {
         return;
     }
     engine::JavaBridge::Get().CallStaticVoidMethod(
