@@ -66,8 +66,8 @@ NativeShareManager& NativeShareManager::SetText(const std::optional<std::string>
 NativeShareManager& NativeShareManager::AddFile(const std::optional<std::string>& filePath,
                                                 const std::optional<std::string>& mime) {
     if (!filePath || filePath->empty() || !engine::FileExists(*filePath)) {
-        engine::LogError(
-            BRIDGE_LOG_TAG, "File does not exist at path or permission denied: " + filePath.value_or(""));
+        engine::LogError(BRIDGE_LOG_TAG, "File does not exist at path or permission denied: " +
+                                             filePath.value_or(""));
         return *this;
     }
     files.push_back(*filePath);

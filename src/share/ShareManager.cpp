@@ -53,6 +53,7 @@ void ShareManager::Fields(engine::FieldVisitor& v) {
     v("twitterAddress", twitterAddress);
     v("textToDisplay", textToDisplay);
     v("tweetLanguage", tweetLanguage);
+    v("facebookFeedAddress", facebookFeedAddress);
     v("fbAppID", fbAppID);
     v("caption", caption);
     v("pictureUrl", pictureUrl);
@@ -91,7 +92,7 @@ std::string ShareManager::TwitterLink() const {
 }
 
 std::string ShareManager::FacebookLink() const {
-    std::string link = std::string(FACEBOOK_FEED_ADDRESS) + fbAppID + "&link=" + appUrl;
+    std::string link = facebookFeedAddress + fbAppID + "&link=" + appUrl;
     if (!pictureUrl.empty()) {
         link += "&picture=" + pictureUrl;
     }
@@ -100,10 +101,19 @@ std::string ShareManager::FacebookLink() const {
 }
 
 void ShareManager::TwitterShare() {
+    if (twitterAddress.empty()) {
+        engine::LogWarning(SHARE_LOG_TAG, "no twitterAddress in the scene data; nothing to open");
+        return;
+    }
     engine::OpenLink(TwitterLink());
 }
 
 void ShareManager::FacebookShare() {
+    if (facebookFeedAddress.empty() || fbAppID.empty()) {
+        engine::LogWarning(SHARE_LOG_TAG,
+                           "no facebookFeedAddress or fbAppID in the scene data; nothing to open");
+        return;
+    }
     engine::OpenLink(FacebookLink());
 }
 
@@ -114,14 +124,14 @@ std::shared_ptr<engine::Texture> ShareManager::LoadedScrenshot() const {
     std::string error;
     const std::optional<std::string> bytes = engine::ReadFile(screenshotPath, &error);
     if (!bytes) {
-        engine::LogWarning(SHARE_LOG_TAG, "cannot read the screenshot " + screenshotPath + " (" + error +
-                                        "); the game-over screen shows none");
+        engine::LogWarning(SHARE_LOG_TAG, "cannot read the screenshot " + screenshotPath + " (" +
+                                              error + "); the game-over screen shows none");
         return nullptr;
     }
     auto picture = std::make_shared<engine::Texture>();
     if (!engine::DecodePng(*bytes, *picture, &error)) {
         engine::LogWarning(SHARE_LOG_TAG, "cannot decode the screenshot " + screenshotPath + " (" +
-                                        error + "); the game-over screen shows none");
+                                              error + "); the game-over screen shows none");
         return nullptr;
     }
     return picture;

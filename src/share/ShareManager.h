@@ -37,9 +37,8 @@ public:
     std::string description =
         "Enjoy Fun, free games! Challenge yourself or share with friends. Fun and easy to use "
         "games.";
-    // Facebook's feed dialog, up to and including its first query key.
-    static constexpr const char* FACEBOOK_FEED_ADDRESS =
-        "https://www.facebook.com/dialog/feed?app_id=";
+    // Facebook's feed dialog, up to and including its first query key ("...?app_id=").
+    std::string facebookFeedAddress;
 
     // Full path of the last capture; empty until the first capture of this program run.
     [[nodiscard]] const std::string& ScreenshotPath() const { return screenshotPath; }
@@ -50,6 +49,7 @@ public:
     void NativeShare();
     void FacebookShare();
     void TwitterShare();
+    // A link left empty in the scene data is not opened: one warning names the setting.
 
     // The links the two share buttons open.
     [[nodiscard]] std::string TwitterLink() const;

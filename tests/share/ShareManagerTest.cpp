@@ -103,6 +103,7 @@ TEST(ShareLinks, TwitterAndFacebookLinksAreBuiltInOrder) {
               "http://twitter.example/intent/tweet?text=Hey+Guys%21+Check+out+my+score%3a+"
               "&amp;lang=en");
 
+    share.facebookFeedAddress = "https://www.facebook.com/dialog/feed?app_id=";
     share.fbAppID = "1234567890123456";
     share.appUrl = "https://store.example/app?id=game";
     const std::string head =
@@ -127,6 +128,18 @@ TEST(ShareLinks, TwitterShareOpensTheLinkAsOneArgument) {
     f.share->TwitterShare();
     engine::Links::WaitAll();
     EXPECT_EQ(ReadText(temp.File("args.txt")), "1|" + f.share->TwitterLink());
+}
+
+TEST(ShareLinks, ALinkLeftEmptyInTheSceneDataIsNotOpened) {
+    ShareFixture f;
+    TempDir temp;
+    engine::Links::SetProgram(temp.File("must-not-run"));
+    engine::LogCapture log;
+    f.share->TwitterShare();
+    f.share->FacebookShare();
+    ASSERT_EQ(log.Lines().size(), 2u);
+    EXPECT_THAT(log.Lines()[0].Text(), HasSubstr("share: warning: no twitterAddress"));
+    EXPECT_THAT(log.Lines()[1].Text(), HasSubstr("share: warning: no facebookFeedAddress"));
 }
 
 TEST(ShareCapture, TheLostMomentIsWrittenAtTheEndOfItsFrameAndReadBack) {
