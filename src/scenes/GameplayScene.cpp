@@ -12,6 +12,7 @@
 #include "engine/render/TextMesh.h"
 #include "game/GameManager.h"
 #include "progress/CoinManager.h"
+#include "progress/DailyRewardManager.h"
 #include "progress/ScoreManager.h"
 #include "scenes/GameplayAdParts.h"
 #include "scenes/GameplayPlayerParts.h"
@@ -23,6 +24,7 @@
 #include "scenes/art/PickupArt.h"
 #include "scenes/art/StairLooks.h"
 #include "scenes/art/WaterArt.h"
+#include "share/ShareManager.h"
 #include "stairs/FadingStairController.h"
 #include "stairs/ItemController.h"
 #include "stairs/ObstacleController.h"
@@ -223,6 +225,8 @@ void BuildGameplayScene(World& world) {
     // The services first: a later load brings copies that give way to these.
     world.CreateObject("ScoreManager").AddComponent<VelmoroGames::ScoreManager>();
     world.CreateObject("CoinManager").AddComponent<VelmoroGames::CoinManager>();
+    world.CreateObject("DailyRewardManager").AddComponent<VelmoroGames::DailyRewardManager>();
+    world.CreateObject("ShareManager").AddComponent<VelmoroGames::ShareManager>();
     BuildGameplayAdParts(world);
 
     GameManager& manager = BuildGameManager(world);
