@@ -11,6 +11,7 @@
 //
 // One per load of the gameplay scene: a newer one destroys the older one's object. Nothing
 // here is game data; every button forwards to the service that owns the matter.
+#include <cstdint>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 
@@ -118,6 +119,8 @@ private:
     void LayOutStartScreen();
     void RefreshTexts();
     void StartFromKeyboard();
+    void RefreshDailyReward();
+    void ShowDailyReward(bool canReward, int64_t ticksLeft);
 
     engine::Routine ShowReviveUI(float delay);
     engine::Routine ReviveCountDown();

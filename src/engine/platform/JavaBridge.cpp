@@ -8,7 +8,7 @@ namespace {
 
 constexpr const char* JAVA_LOG_TAG = "java";
 
-std::unique_ptr<JavaBridge>& Installed() {
+std::unique_ptr<JavaBridge>& InstalledBridge() {
     static std::unique_ptr<JavaBridge> bridge;
     return bridge;
 }
@@ -16,7 +16,7 @@ std::unique_ptr<JavaBridge>& Installed() {
 }  // namespace
 
 JavaBridge& JavaBridge::Get() {
-    std::unique_ptr<JavaBridge>& bridge = Installed();
+    std::unique_ptr<JavaBridge>& bridge = InstalledBridge();
     if (!bridge) {
         bridge = std::make_unique<DesktopJavaBridge>();
     }
@@ -24,7 +24,7 @@ JavaBridge& JavaBridge::Get() {
 }
 
 void JavaBridge::Set(std::unique_ptr<JavaBridge> bridge) {
-    Installed() = std::move(bridge);
+    InstalledBridge() = std::move(bridge);
 }
 
 void DesktopJavaBridge::DefineClass(const std::string& className, StandInClass standIn) {
