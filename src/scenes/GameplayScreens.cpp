@@ -208,8 +208,9 @@ public:
         title.GetComponent<engine::RectTransform>()->anchoredPosition += vec2(5.0f, -7.0f);
         GameObject& titleFace = Box(world, "Face", title, CENTRE, {-5.0f, 7.0f}, {680.0f, 300.0f});
         Label(titleFace, "STAIR\nHOP", 150.0f, WHITE);
-        GameObject& hint = Box(world, "Hint", title, CENTRE, {0.0f, -205.0f}, {680.0f, 60.0f});
-        Label(hint, "Drag to steer, hop as high as you can", 32.0f, Color{1, 1, 1, 0.9f}, false);
+        GameObject& hint = Box(world, "Hint", title, CENTRE, {-5.0f, -198.0f}, {620.0f, 60.0f});
+        Picture(hint, art::RoundedRectSprite(620, 60, 30.0f), Color{0.08f, 0.1f, 0.18f, 0.35f});
+        Label(hint, "Drag to steer, hop as high as you can", 32.0f, WHITE, false);
 
         GameObject& best = Box(world, "bestScoreTxt", panel, TOP, {0.0f, -110.0f}, {440.0f, 90.0f});
         Picture(best, art::RoundedRectSprite(440, 90, 45.0f), Color{0.08f, 0.1f, 0.18f, 0.35f});
