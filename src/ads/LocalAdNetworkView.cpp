@@ -194,7 +194,7 @@ void LocalAdNetworkView::RefreshVideo() {
     // Texts are written into their own buffers, which keep their room between frames.
     char line[48];
     std::snprintf(line, sizeof line, "%d", static_cast<int>(std::ceil(left)));
-    ringText->text.assign(ended ? "" : line);
+    ringText->text.assign(ended ? "\u2713" : line);
     if (current.rewarded) {
         std::snprintf(line, sizeof line, "Reward in %d s", static_cast<int>(std::ceil(left)));
         caption->text.assign(ended ? "Reward earned!" : line);

@@ -79,6 +79,12 @@ TEST_P(HouseAdLook, TheBannerLiesAlongTheBottomAndTheVideoCoversTheWholeScreen) 
     EXPECT_TRUE(Near(video.At(2, 2), VIDEO_SKY_TOP, 6)) << "the video's sky, not the game's";
     EXPECT_TRUE(Near(video.At(3, size.y - 3), GOLD, 8)) << "the progress bar under the banner";
     EXPECT_FALSE(Near(video.At(size.x - 3, size.y - 3), GOLD, 8)) << "four seconds of ten";
+
+    scene.world.Step(static_cast<int>(6.3f * 60));  // past its end: the end card
+    const Frame endCard = Render(scene, "endcard");
+    EXPECT_TRUE(Near(endCard.At(size.x - 3, size.y - 3), GOLD, 8)) << "the bar is full";
+    scene.world.Step(2 * 60);
+    EXPECT_FALSE(Near(Render(scene, "after").At(2, 2), VIDEO_SKY_TOP, 6)) << "and it has gone";
 }
 
 std::string SizeName(const ::testing::TestParamInfo<glm::ivec2>& info) {
