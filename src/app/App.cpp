@@ -81,6 +81,11 @@ int RunApp(const std::vector<std::string>& args) {
         window.frames = options.frames;
         window.screenshotPath = options.screenshotFile;
         window.scene = options.scene;
+        if (!options.inputEvents.empty()) {
+            window.beforeFrame = [&options](uint64_t frame, uint32_t windowId) {
+                PushSdlEvents(options.inputEvents, frame, windowId);
+            };
+        }
         status = engine::RunWindowed(world, window);
         summary.frames = static_cast<long>(world.Clock().frameCount);
         summary.simulatedSeconds = world.Clock().gameTime;

@@ -34,6 +34,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, std::string& 
     cli.add_option("--window", window, "Window size in pixels, WxH (default 720x1280)");
     cli.add_flag("--fullscreen", o.fullscreen, "Start in fullscreen (F11 toggles)");
     cli.add_flag("--autostart", o.autostart, "Start a run at once, as the play button would");
+    cli.add_option("--input", o.inputFile,
+                   "Replay a JSON array of input events, e.g. [{\"frame\": 10, \"type\": "
+                   "\"press\", \"x\": 360, \"y\": 940}] (x, y: window pixels from the top left)");
     cli.add_option("--ads", o.ads, "Ad network: local (house ads, default) or off (no ads)")
         ->check(CLI::IsMember({"local", "off"}));
 
@@ -80,6 +83,14 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, std::string& 
         err = "stairhop: --scene: no scene named '" + o.scene + "' (known: " + known + ")\n";
         result.exitCode = 2;
         return result;
+    }
+    if (!o.inputFile.empty()) {
+        std::string error;
+        if (!LoadInputScript(o.inputFile, o.inputEvents, error)) {
+            err = "stairhop: --input: " + error + "\n";
+            result.exitCode = 2;
+            return result;
+        }
     }
     if (seed >= 0) {
         o.seed = static_cast<uint32_t>(seed);

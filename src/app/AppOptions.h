@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "app/InputScript.h"
+
 namespace app {
 
 struct AppOptions {
@@ -19,6 +21,9 @@ struct AppOptions {
     int windowHeight = 1280;
     bool fullscreen = false;
     bool autostart = false;
+    std::string inputFile;
+    // The events of inputFile, read while the command line is checked.
+    std::vector<InputEvent> inputEvents;
     // The ad network: "local" (the house-ad network) or "off" (nothing is ever ready).
     std::string ads = "local";
 };

@@ -11,6 +11,7 @@
 // ExecutionOrder puts its first frame after the character's, so that when a run starts at once
 // (isRestart) the character has taken its prepare state before Playing is raised.
 #include <glm/vec3.hpp>
+#include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
@@ -25,6 +26,7 @@
 
 namespace engine {
 class ParticleSystem;
+class Texture;
 class Transform;
 }  // namespace engine
 
@@ -122,6 +124,9 @@ public:
     void LoadScene(std::string sceneName, float delay);
     void StartBackgroundMusic(float delay);
     void StopBackgroundMusic(float delay);
+    // The last screenshot of this program run (ShareManager.CreateScreenshot) as a new
+    // picture; nothing when there was none or its file cannot be read.
+    [[nodiscard]] std::shared_ptr<engine::Texture> LoadedScrenshot() const;
 
     // Stair path: lays one stair at the far end with its objects and maybe its swing.
     void CreateNextStair();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "ads/AdManager.h"
 #include "audio/SoundManager.h"
 #include "common/SingleInstance.h"
 #include "engine/core/Fields.h"
@@ -20,6 +21,7 @@
 #include "game/GameManager.h"
 #include "progress/CharacterManager.h"
 #include "progress/ScoreManager.h"
+#include "share/ShareManager.h"
 #include "stairs/ObstacleController.h"
 #include "ui/UIManager.h"
 
@@ -44,6 +46,13 @@ ObstacleController* FindObstacle(engine::GameObject& object) {
         }
     }
     return nullptr;
+}
+
+// The game-over screen shows this picture of the moment the run was lost.
+void CaptureLostMoment() {
+    if (VelmoroGames::ShareManager* share = VelmoroGames::ShareManager::Instance.Get()) {
+        share->CreateScreenshot();
+    }
 }
 
 void ShowLifes(int lifeCount) {
@@ -141,9 +150,14 @@ void PlayerController::PlayerLiving() {
 void PlayerController::PlayerDie() {
     SetPlayerState(PlayerState::Die);
     ++deaths;
-    // A revive needs a rewarded video ready to show; until the ad scheduler exists, every
-    // death ends the run.
-    GameManager::Instance->GameOver();
+    // One revive per run, and only with a rewarded video ready to show.
+    GameManager& manager = *GameManager::Instance;
+    AdManager* ads = AdManager::Instance.Get();
+    if (!manager.IsRevived() && ads && ads->IsRewardedVideoAdReady()) {
+        manager.Revive();
+    } else {
+        manager.GameOver();
+    }
 }
 
 glm::vec3 PlayerController::CalculateQuadraticBezierPoint(float t, glm::vec3 /*from*/,
@@ -184,6 +198,7 @@ engine::Routine PlayerController::MovingForward() {
                 co_return;
             }
             PlayOneShot(&SoundManager::fall);
+            CaptureLostMoment();
             ShowLifes(0);
             PlayerDie();
             StartRoutine(FallingDown());
@@ -349,6 +364,7 @@ void PlayerController::HitObstacle(engine::GameObject& obstacle) {
         StartRoutine(FlashingPlayer());
         return;
     }
+    CaptureLostMoment();
     if (trail) {
         trail->SetActive(false);
     }

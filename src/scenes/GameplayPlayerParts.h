@@ -2,7 +2,7 @@
 // The gameplay scene's character side: the character roster (CharacterManager with its
 // character templates), the sound service, the character itself (tag "Player", its body taken
 // from the selected character, its trail and colliders) standing on the first stair, the
-// camera with its light, and the start and restart binding used until the screens exist.
+// camera with its light.
 #include "scenes/GameplaySceneRefs.h"
 
 namespace game {

@@ -12,16 +12,19 @@
 #include "engine/render/TextMesh.h"
 #include "game/GameManager.h"
 #include "progress/CoinManager.h"
+#include "progress/DailyRewardManager.h"
 #include "progress/ScoreManager.h"
 #include "scenes/GameplayAdParts.h"
 #include "scenes/GameplayPlayerParts.h"
 #include "scenes/GameplaySceneRefs.h"
+#include "scenes/GameplayScreens.h"
 #include "scenes/art/Bursts.h"
 #include "scenes/art/ObstacleArt.h"
 #include "scenes/art/Palette.h"
 #include "scenes/art/PickupArt.h"
 #include "scenes/art/StairLooks.h"
 #include "scenes/art/WaterArt.h"
+#include "share/ShareManager.h"
 #include "stairs/FadingStairController.h"
 #include "stairs/ItemController.h"
 #include "stairs/ObstacleController.h"
@@ -222,6 +225,8 @@ void BuildGameplayScene(World& world) {
     // The services first: a later load brings copies that give way to these.
     world.CreateObject("ScoreManager").AddComponent<VelmoroGames::ScoreManager>();
     world.CreateObject("CoinManager").AddComponent<VelmoroGames::CoinManager>();
+    world.CreateObject("DailyRewardManager").AddComponent<VelmoroGames::DailyRewardManager>();
+    world.CreateObject("ShareManager").AddComponent<VelmoroGames::ShareManager>();
     BuildGameplayAdParts(world);
 
     GameManager& manager = BuildGameManager(world);
@@ -231,6 +236,7 @@ void BuildGameplayScene(World& world) {
 
     GameplaySceneRefs refs{world, manager, firstStair, respawn, {}};
     BuildGameplayPlayerParts(refs);
+    BuildGameplayScreens(world);
     // Hung from the camera, keeping their places: they climb with the view.
     if (GameObject* camera = refs.camera.Get()) {
         respawn.transform().SetParent(&camera->transform(), true);

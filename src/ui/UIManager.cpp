@@ -1,9 +1,11 @@
 #include "ui/UIManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "ads/AdManager.h"
 #include "audio/SoundManager.h"
 #include "common/SingleInstance.h"
 #include "engine/core/Fields.h"
@@ -11,15 +13,21 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Links.h"
+#include "engine/platform/Log.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
 #include "game/GameManager.h"
 #include "player/PlayerController.h"
 #include "progress/CoinManager.h"
+#include "progress/DailyRewardManager.h"
 #include "progress/ScoreManager.h"
+#include "share/ShareManager.h"
 #include "ui/RewardedCoinsController.h"
 
 namespace game {
@@ -28,6 +36,7 @@ namespace {
 constexpr float STATE_SCREEN_DELAY = 0.5f;
 constexpr float CHARACTER_SCENE_DELAY = 0.5f;
 constexpr float DAILY_REWARD_DELAY = 0.5f;
+constexpr int64_t TICKS_PER_SECOND = 10'000'000;  // the reward clock counts 100 ns ticks
 
 void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
     if (engine::GameObject* o = object.Get()) {
@@ -155,6 +164,20 @@ void UIManager::Update() {
         SetShown(soundOffBtn, false);
     }
     RefreshTexts();
+    StartFromKeyboard();
+}
+
+void UIManager::StartFromKeyboard() {
+    GameManager* manager = GameManager::Instance.Get();
+    if (!manager || manager->GameState() != game::GameState::Prepare || !IsShown(playBtn)) {
+        return;
+    }
+    // The play button's keys on a desktop; --autostart presses it once the scene is prepared.
+    if (autostart || engine::Input::GetKeyDown(engine::Key::Space) ||
+        engine::Input::GetKeyDown(engine::Key::Enter)) {
+        autostart = false;
+        PlayBtn();
+    }
 }
 
 void UIManager::RefreshTexts() {
@@ -165,6 +188,42 @@ void UIManager::RefreshTexts() {
     if (const auto* coins = VelmoroGames::CoinManager::Instance.Get()) {
         ShowNumber(coinsTxt, "", coins->Coins(), shownCoins);
     }
+    // NOTE: reading the stored reward time costs an allocation, so the caption and its button
+    // are brought up to date while they can be seen (and when the game-over screen opens),
+    // which keeps a run free of per-frame allocations.
+    if (dailyRewardBtn && dailyRewardBtn->gameObject().activeInHierarchy()) {
+        RefreshDailyReward();
+    }
+}
+
+void UIManager::RefreshDailyReward() {
+    if (const auto* daily = VelmoroGames::DailyRewardManager::Instance.Get()) {
+        ShowDailyReward(daily->CanRewardNow(), daily->TimeUntilNextReward());
+    }
+}
+
+void UIManager::ShowDailyReward(bool canReward, int64_t ticksLeft) {
+    if (engine::Button* button = dailyRewardBtn.Get()) {
+        button->interactable = canReward;
+    }
+    engine::Text* caption = dailyRewardText.Get();
+    if (!caption) {
+        return;
+    }
+    // Whole seconds left: the parts are cut, not rounded, so a fresh six-hour wait reads 5:59:59.
+    const long long seconds = canReward ? -1 : std::max<long long>(0, ticksLeft / TICKS_PER_SECOND);
+    if (seconds == shownRewardSeconds) {
+        return;
+    }
+    shownRewardSeconds = seconds;
+    if (canReward) {
+        caption->text.assign("Grap");
+        return;
+    }
+    char line[32];
+    std::snprintf(line, sizeof line, "%lld:%lld:%lld", seconds / 3600 % 24, seconds / 60 % 60,
+                  seconds % 60);
+    caption->text.assign(line);
 }
 
 void UIManager::UpdateLifesUI(int lifeCount) {
@@ -218,10 +277,20 @@ engine::Routine UIManager::ShowGameOverUI(float delay) {
     SetShown(playBtn, false);
     SetShown(restartBtn, true);
     // Decided now: a video that becomes ready later does not bring the button.
-    SetShown(freeCoinsBtn, false);
+    AdManager* ads = AdManager::Instance.Get();
+    SetShown(freeCoinsBtn, ads && ads->IsRewardedVideoAdReady());
     SetShown(dailyRewardBtn, true);
+    RefreshDailyReward();
     SetShown(shareBtn, true);
     SetShown(shareImage, true);
+    if (engine::RawImage* picture = shareImage.Get()) {
+        const GameManager* manager = GameManager::Instance.Get();
+        picture->texture = manager ? manager->LoadedScrenshot() : nullptr;
+        // No capture in this run, or an unreadable one: no picture, and no empty frame.
+        if (!picture->texture) {
+            picture->gameObject().SetActive(false);
+        }
+    }
 }
 
 engine::Routine UIManager::RewardingCoins(float delay, int coins) {
@@ -266,7 +335,11 @@ void UIManager::RestartBtn(float delay) {
     }
 }
 
-void UIManager::NativeShareBtn() {}
+void UIManager::NativeShareBtn() {
+    if (VelmoroGames::ShareManager* share = VelmoroGames::ShareManager::Instance.Get()) {
+        share->NativeShare();
+    }
+}
 
 void UIManager::CharacterBtn() {
     if (GameManager* manager = GameManager::Instance.Get()) {
@@ -304,18 +377,46 @@ void UIManager::ToggleMusic() {
     }
 }
 
-void UIManager::RateAppBtn() {}
+void UIManager::RateAppBtn() {
+    const VelmoroGames::ShareManager* share = VelmoroGames::ShareManager::Instance.Get();
+    if (!share) {
+        return;
+    }
+    if (share->AppUrl().empty()) {
+        engine::LogWarning("screens",
+                           "rate: no store page set (ShareManager appUrl in the scene data)");
+        return;
+    }
+    engine::OpenLink(share->AppUrl());
+}
 
-void UIManager::FacebookShareBtn() {}
+void UIManager::FacebookShareBtn() {
+    if (VelmoroGames::ShareManager* share = VelmoroGames::ShareManager::Instance.Get()) {
+        share->FacebookShare();
+    }
+}
 
-void UIManager::DailyRewardBtn() {}
+void UIManager::DailyRewardBtn() {
+    VelmoroGames::DailyRewardManager* daily = VelmoroGames::DailyRewardManager::Instance.Get();
+    if (!daily) {
+        return;
+    }
+    daily->ResetNextRewardTime();
+    StartRoutine(RewardingCoins(DAILY_REWARD_DELAY, daily->GetRandomReward()));
+}
 
 void UIManager::FreeCoinsBtn() {
     SetShown(freeCoinsBtn, false);
+    if (AdManager* ads = AdManager::Instance.Get()) {
+        ads->ShowRewardedVideoAd();
+    }
 }
 
 void UIManager::ReviveBtn() {
     SetShown(reviveUI, false);
+    if (AdManager* ads = AdManager::Instance.Get()) {
+        ads->ShowRewardedVideoAd();
+    }
 }
 
 void UIManager::SkipBtn() {
@@ -346,6 +447,32 @@ void UIManager::Report(nlohmann::json& out) const {
         return;
     }
     out["screen"] = ScreenName();
+    out["buttons"] = VisibleButtons();
+}
+
+nlohmann::json UIManager::VisibleButtons() const {
+    nlohmann::json buttons = nlohmann::json::array();
+    const engine::Canvas* canvas = gameObject().GetComponent<engine::Canvas>();
+    if (!canvas || !gameObject().activeInHierarchy()) {
+        return buttons;
+    }
+    const glm::ivec2 screen = canvas->ScreenSize();
+    canvas->Walk(screen, [&](const engine::UiNode& node) {
+        const auto* button = node.object->GetComponent<engine::Button>();
+        if (!button || !button->enabled() || node.alpha <= 0.0f) {
+            return;
+        }
+        const engine::UiRect bounds = node.ScreenBounds();
+        const glm::vec2 size = bounds.Size();
+        // Canvas pixels run y up from the bottom; the report's from the top.
+        const float top = static_cast<float>(screen.y) - bounds.max.y;
+        buttons.push_back({{"name", node.object->name},
+                           {"rect",
+                            {std::lround(bounds.min.x), std::lround(top), std::lround(size.x),
+                             std::lround(size.y)}},
+                           {"interactable", button->interactable}});
+    });
+    return buttons;
 }
 
 }  // namespace game

@@ -11,6 +11,7 @@
 //
 // One per load of the gameplay scene: a newer one destroys the older one's object. Nothing
 // here is game data; every button forwards to the service that owns the matter.
+#include <cstdint>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 
@@ -71,6 +72,8 @@ public:
     std::string settingBtns_Show = "settingBtns_Show";
     engine::Ref<engine::Animator> settingAnim;
     engine::Ref<engine::Animator> servicesAnim;
+    // Set by the scene builder (--autostart): the first frame presses play by itself.
+    bool autostart = false;
 
     // The player's life count changed or was reset: 0 to 3 full hearts (more shows 3).
     void UpdateLifesUI(int lifeCount);
@@ -98,6 +101,9 @@ public:
 
     // Which screen a player sees now: "Start", "Playing", "Revive" or "GameOver".
     [[nodiscard]] const char* ScreenName() const;
+    // Every button a player can see now, in draw order: its object's name, its rectangle in
+    // window pixels from the top-left corner [x, y, w, h], and whether it takes clicks.
+    [[nodiscard]] nlohmann::json VisibleButtons() const;
 
     void Fields(engine::FieldVisitor& v) override;
     void Awake() override;
@@ -112,6 +118,9 @@ private:
     void OnGameStateChanged(game::GameState state);
     void LayOutStartScreen();
     void RefreshTexts();
+    void StartFromKeyboard();
+    void RefreshDailyReward();
+    void ShowDailyReward(bool canReward, int64_t ticksLeft);
 
     engine::Routine ShowReviveUI(float delay);
     engine::Routine ReviveCountDown();

@@ -6,6 +6,7 @@
 
 #include "AdsFixture.h"
 #include "engine/core/SceneManager.h"
+#include "ui/UIManager.h"
 
 namespace {
 
@@ -180,7 +181,9 @@ TEST(AdManager, WithAdmobOnlyAShownVideoLeadsNowhere) {
     ads.Game().SetGameState(GameState::GameOver);
     ads.Game().SetGameState(GameState::Revive);
     ASSERT_FALSE(ads.Ads().IsRewardedVideoAdReady());
-    ads.Ads().ShowRewardedVideoAd();
+    // The revive offer opens; its button hides it (ending its count-down) and asks for the video.
+    ads.StepSeconds(0.6f);
+    game::UIManager::Instance->ReviveBtn();
     ads.StepSeconds(13.0f);
     EXPECT_TRUE(ads.sdk->shows.empty());
     EXPECT_TRUE(ads.sdk->bannerShows.empty());

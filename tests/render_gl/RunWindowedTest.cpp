@@ -53,7 +53,8 @@ protected:
                 .height = 160,
                 .frames = frames,
                 .screenshotPath = std::move(screenshot),
-                .scene = SCENE};
+                .scene = SCENE,
+                .beforeFrame = {}};
     }
 
     testing_support::TestWorld world;
