@@ -202,9 +202,9 @@ void HouseAdScene::Build(const engine::WidgetPaint& paint, std::vector<Vertex2D>
     int leftStair = 0;
     float fraction = 0.0f;
     HopPhase(time, leftStair, fraction);
-    const vec2 vanish{o.x + size.x * 0.5f, o.y + size.y * 0.70f};
-    const float nearY = o.y + size.y * 0.24f;
-    const float nearWidth = size.x * 0.46f;
+    const vec2 vanish{o.x + size.x * 0.5f, o.y + size.y * 0.62f};
+    const float nearY = o.y + size.y * 0.33f;
+    const float nearWidth = size.x * 0.40f;
     const float nearDepth = size.y * 0.07f;
     const float nearHeight = size.y * 0.035f;
     const float swayWidth = size.x * 0.12f;
@@ -219,12 +219,13 @@ void HouseAdScene::Build(const engine::WidgetPaint& paint, std::vector<Vertex2D>
         const vec2 at = place(float(k) - fraction, stair, scale);
         // Far stairs fade into the haze.
         const float haze = std::clamp(1.15f - (1.0f - scale) * 1.1f, 0.0f, 1.0f);
-        const Color top = WithAlpha(stair % 2 == 0 ? STAIR_TOP_A : STAIR_TOP_B, haze);
+        const Color top = engine::Lerp(SKY_LOW, stair % 2 == 0 ? STAIR_TOP_A : STAIR_TOP_B, haze);
         Stair(out, at, nearWidth * scale, nearDepth * scale, nearHeight * scale, top,
-              WithAlpha(STAIR_FRONT, haze), tint);
+              engine::Lerp(SKY_LOW, STAIR_FRONT, haze), tint);
         if (stair % 3 == 2 && k > 0) {
             Coin(out, at + vec2(0, nearDepth * scale * 0.5f + 30.0f * scale), 22.0f * scale,
-                 time * 3.0f + float(stair), Tint(Color{1, 1, 1, haze}, tint));
+                 time * 3.0f + float(stair),
+                 Tint(Color{1, 1, 1, std::min(1.0f, haze * 1.3f)}, tint));
         }
     }
 
@@ -236,10 +237,10 @@ void HouseAdScene::Build(const engine::WidgetPaint& paint, std::vector<Vertex2D>
     const float scale = std::pow(DEPTH_SHRINK, 0.0f);
     const vec2 base = glm::mix(from + vec2(0, nearDepth * fromScale * 0.5f),
                                to + vec2(0, nearDepth * toScale * 0.5f), fraction);
-    const float lift = size.y * 0.16f * 4.0f * fraction * (1.0f - fraction);
+    const float lift = size.y * 0.09f * 4.0f * fraction * (1.0f - fraction);
     const float charSize = size.x * 0.12f * scale;
     Ellipse(out, base + vec2(0, 2.0f),
-            vec2(charSize * (0.55f - 0.25f * lift / (size.y * 0.16f)), charSize * 0.12f),
+            vec2(charSize * (0.55f - 0.25f * lift / (size.y * 0.09f)), charSize * 0.12f),
             Tint(Color{0.2f, 0.12f, 0.05f, 0.25f}, tint));
     Character(out, base + vec2(0, lift), charSize, Squash(fraction), tint);
 }

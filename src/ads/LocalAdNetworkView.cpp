@@ -194,7 +194,7 @@ void LocalAdNetworkView::RefreshVideo() {
     // Texts are written into their own buffers, which keep their room between frames.
     char line[48];
     std::snprintf(line, sizeof line, "%d", static_cast<int>(std::ceil(left)));
-    ringText->text.assign(ended ? "" : line);
+    ringText->text.assign(ended ? "\u2713" : line);
     if (current.rewarded) {
         std::snprintf(line, sizeof line, "Reward in %d s", static_cast<int>(std::ceil(left)));
         caption->text.assign(ended ? "Reward earned!" : line);
@@ -231,11 +231,11 @@ void LocalAdNetworkView::BuildVideo() {
     scene = art.AddComponent<HouseAdScene>();
     scene->raycastTarget = true;
 
-    GameObject& titleShadow = Rect(root, "TitleShadow", {0.5f, 1}, {5, -262}, {700, 150});
-    Label(titleShadow, "STAIRHOP", 128, SHADOW, true);
-    GameObject& title = Rect(root, "Title", {0.5f, 1}, {0, -255}, {700, 150});
-    Label(title, "STAIRHOP", 128, WHITE, true);
-    GameObject& tagline = Rect(root, "Tagline", {0.5f, 1}, {0, -350}, {700, 60});
+    GameObject& titleShadow = Rect(root, "TitleShadow", {0.5f, 1}, {5, -257}, {700, 130});
+    Label(titleShadow, "STAIRHOP", 116, SHADOW, true);
+    GameObject& title = Rect(root, "Title", {0.5f, 1}, {0, -250}, {700, 130});
+    Label(title, "STAIRHOP", 116, WHITE, true);
+    GameObject& tagline = Rect(root, "Tagline", {0.5f, 1}, {0, -395}, {700, 60});
     Label(tagline, "Hop up the endless stairs!", 44, WHITE, true);
 
     // Top bar: count-down at the left, the ad badge beside it, the close button at the right.
@@ -272,14 +272,15 @@ void LocalAdNetworkView::BuildVideo() {
     caption = Label(captionObject, "", 34, WHITE, true);
     caption->text.reserve(48);
 
-    GameObject& features = Rect(root, "Features", {0.5f, 0}, {0, 236}, {700, 50});
+    GameObject& features = Rect(root, "Features", {0.5f, 0}, {0, 196}, {700, 50});
+    Fill(features, PANEL);
     Label(features, "Steer \u00B7 Collect coins \u00B7 Beat your best", 32, WHITE, true);
-    GameObject& cta = Rect(root, "CallToAction", {0.5f, 0}, {0, 130}, {380, 100});
+    GameObject& cta = Rect(root, "CallToAction", {0.5f, 0}, {0, 60}, {380, 100});
     Fill(cta, art::palette::GOLD);
     Label(cta, "PLAY FREE", 52, INK, true);
     callToAction = cta;
 
-    GameObject& track = Rect(root, "ProgressTrack", {0.5f, 0}, {0, 6}, {720, 12});
+    GameObject& track = Rect(root, "ProgressTrack", {0.5f, 0}, {0, 0}, {720, 12});
     track.GetComponent<engine::RectTransform>()->anchorMin = {0, 0};
     track.GetComponent<engine::RectTransform>()->anchorMax = {1, 0};
     track.GetComponent<engine::RectTransform>()->sizeDelta = {0, 12};
@@ -322,17 +323,17 @@ void LocalAdNetworkView::BuildBanner() {
     rimPlace.sizeDelta = {0, 4};
     Fill(rim, art::palette::GOLD);
 
-    GameObject& iconObject = Rect(strip, "Icon", {0, 0.5f}, {62, -2}, {96, 84});
+    GameObject& iconObject = Rect(strip, "Icon", {0, 0.5f}, {44, -2}, {96, 84});
     icon = iconObject.AddComponent<HouseAdIcon>();
-    GameObject& name = Rect(strip, "Name", {0, 0.5f}, {330, 18}, {400, 46});
+    GameObject& name = Rect(strip, "Name", {0, 0.5f}, {156, 18}, {380, 46});
     Label(name, "STAIRHOP", 38, WHITE, true, engine::TextAnchor::MiddleLeft);
-    GameObject& line = Rect(strip, "Line", {0, 0.5f}, {330, -22}, {400, 34});
+    GameObject& line = Rect(strip, "Line", {0, 0.5f}, {156, -22}, {380, 34});
     Label(line, "Climb higher, beat your best!", 26, art::palette::GOLD_LIGHT, false,
           engine::TextAnchor::MiddleLeft);
-    GameObject& play = Rect(strip, "Play", {1, 0.5f}, {-86, 0}, {136, 58});
+    GameObject& play = Rect(strip, "Play", {1, 0.5f}, {-24, 0}, {136, 58});
     Fill(play, art::palette::GOLD);
     Label(play, "PLAY", 32, INK, true);
-    GameObject& badge = Rect(strip, "AdBadge", {0, 1}, {22, -16}, {36, 22});
+    GameObject& badge = Rect(strip, "AdBadge", {0, 1}, {6, -10}, {36, 22});
     Fill(badge, art::palette::GOLD);
     Label(badge, "Ad", 16, INK, true);
 }

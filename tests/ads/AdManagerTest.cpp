@@ -206,23 +206,37 @@ void WatchReviveVideo(AdsScene& ads, AdShowResult result) {
     ads.Step();
 }
 
+// Holds the right key until the run stops being played: the character steers off the stairs.
+GameState SteerOffTheStairs(AdsScene& ads) {
+    ads.keys.right = true;
+    for (int i = 0; i < 900 && ads.Game().GameState() == GameState::Playing; ++i) {
+        ads.Step();
+    }
+    ads.keys.right = false;
+    return ads.Game().GameState();
+}
+
 TEST(AdManager, AFinishedVideoDuringReviveContinuesTheRunAndTheNextDeathEndsIt) {
     AdsScene ads;
     ads.sdk->ready[REWARDED] = true;
     ads.Start();
     ads.Game().PlayingGame();
     ads.Step(10);
-    WatchReviveVideo(ads, AdShowResult::Finished);
+    ASSERT_EQ(SteerOffTheStairs(ads), GameState::Revive) << "a ready video offers a revive";
+
+    ads.Ads().ShowRewardedVideoAd();
+    ads.StepSeconds(0.2f);
+    ASSERT_EQ(ads.sdk->shows.size(), 1u);
+    EXPECT_EQ(ads.sdk->shows[0].placementId, REWARDED);
+    ads.sdk->EndVideo(AdShowResult::Finished);
+    EXPECT_EQ(ads.Game().GameState(), GameState::Revive) << "nothing happens inside the report";
+    ads.Step();
     EXPECT_EQ(ads.Game().GameState(), GameState::Playing);
     EXPECT_TRUE(ads.Game().IsRevived());
     EXPECT_FALSE(ads.Ads().isCalledback);
 
-    // Steered off the staircase: a revived run is offered no second revive.
-    ads.keys.right = true;
-    for (int i = 0; i < 600 && ads.Game().GameState() == GameState::Playing; ++i) {
-        ads.Step();
-    }
-    EXPECT_EQ(ads.Game().GameState(), GameState::GameOver);
+    ads.Step(60);
+    EXPECT_EQ(SteerOffTheStairs(ads), GameState::GameOver) << "no second revive in one run";
 }
 
 TEST(AdManager, AVideoNotWatchedToTheEndDuringReviveEndsTheGame) {

@@ -324,3 +324,40 @@ TEST(GameplayAds, TheSceneShowsItsBannerAndOffersVideosOnlyWithTheLocalNetwork) 
 }
 
 }  // namespace
+
+namespace {
+
+// The revive offer's button, the house video watched to its end, and the run going on: the
+// whole path a player takes, on the scene's own settings and screens.
+TEST(GameplayAds, ThePlayerWatchesTheHouseVideoToReviveAndPlaysOn) {
+    ScopedLocalNetwork local;
+    testing_support::GameplayScene scene;
+    ads_test::HeldKeys keys;
+    scene.world->SetHooks(&keys);
+    scene.Start();
+    scene.world.Step(static_cast<int>(3.5f / FRAME));  // the rewarded video has loaded
+    scene.Manager().PlayingGame();
+    scene.world.Step(30);
+    keys.right = true;
+    for (int i = 0; i < 900 && scene.Manager().GameState() == game::GameState::Playing; ++i) {
+        scene.world.Step();
+    }
+    keys.right = false;
+    ASSERT_EQ(scene.Manager().GameState(), game::GameState::Revive);
+    scene.world.Step(40);  // the offer is on screen
+    ASSERT_TRUE(game::UIManager::Instance);
+    game::UIManager::Instance->ReviveBtn();
+
+    auto* view = scene.world->Find("AdManager")->GetComponent<LocalAdNetworkView>();
+    scene.world.Step(static_cast<int>(5.0f / FRAME));
+    ASSERT_TRUE(view->IsVideoShown());
+    EXPECT_EQ(scene.Manager().GameState(), game::GameState::Revive)
+        << "the offer's count-down does not end the run under the video";
+    scene.world.Step(static_cast<int>(7.0f / FRAME));  // past its end and its end card
+    EXPECT_FALSE(view->IsVideoShown());
+    EXPECT_EQ(scene.Manager().GameState(), game::GameState::Playing);
+    EXPECT_TRUE(scene.Manager().IsRevived());
+    scene.world->SetHooks(nullptr);
+}
+
+}  // namespace
