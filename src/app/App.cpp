@@ -6,6 +6,7 @@
 #include <ctime>
 #include <iostream>
 
+#include "ads/LocalAdNetwork.h"
 #include "app/AppOptions.h"
 #include "app/Autopilot.h"
 #include "app/Demo.h"
@@ -96,6 +97,9 @@ int RunApp(const std::vector<std::string>& args) {
     engine::Random::InitState(options.seedGiven ? options.seed
                                                 : static_cast<uint32_t>(std::time(nullptr)));
     game::SetAutostart(options.autostart);
+    // Off: no network is installed, and the stand-in is never ready.
+    engine::AdSdk::Install(options.ads == "local" ? std::make_unique<game::LocalAdNetwork>()
+                                                  : nullptr);
 
     engine::World world;
     if (options.autoplay || demo) {
@@ -120,6 +124,11 @@ int RunApp(const std::vector<std::string>& args) {
         window.frames = options.frames;
         window.screenshotPath = options.screenshotFile;
         window.scene = options.scene;
+        if (!options.inputEvents.empty()) {
+            window.beforeFrame = [&options](uint64_t frame, uint32_t windowId) {
+                PushSdlEvents(options.inputEvents, frame, windowId);
+            };
+        }
         status = engine::RunWindowed(world, window);
         summary.frames = static_cast<long>(world.Clock().frameCount);
         summary.simulatedSeconds = world.Clock().gameTime;

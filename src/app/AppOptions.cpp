@@ -60,6 +60,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, std::string& 
     cli.add_flag("--autostart", o.autostart, "Start a run at once, as the play button would");
     cli.add_flag("--autoplay", o.autoplay,
                  "Let the autopilot play: it steers and presses the buttons with the pointer");
+    cli.add_option("--input", o.inputFile,
+                   "Replay a JSON array of input events, e.g. [{\"frame\": 10, \"type\": "
+                   "\"press\", \"x\": 360, \"y\": 940}] (x, y: window pixels from the top left)");
+    cli.add_option("--ads", o.ads, "Ad network: local (house ads, default) or off (no ads)")
+        ->check(CLI::IsMember({"local", "off"}));
 
     std::vector<std::string> reversed(args.rbegin(), args.rend() - 1);
     try {
@@ -134,6 +139,14 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, std::string& 
         err = "stairhop: --scene: no scene named '" + o.scene + "' (known: " + known + ")\n";
         result.exitCode = 2;
         return result;
+    }
+    if (!o.inputFile.empty()) {
+        std::string error;
+        if (!LoadInputScript(o.inputFile, o.inputEvents, error)) {
+            err = "stairhop: --input: " + error + "\n";
+            result.exitCode = 2;
+            return result;
+        }
     }
     if (o.headless && o.frames == 0) {
         o.frames = HEADLESS_DEFAULT_FRAMES;

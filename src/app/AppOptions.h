@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "app/InputScript.h"
+
 namespace app {
 
 struct AppOptions {
@@ -21,6 +23,11 @@ struct AppOptions {
     bool fullscreen = false;
     bool autostart = false;
     bool autoplay = false;
+    std::string inputFile;
+    // The events of inputFile, read while the command line is checked.
+    std::vector<InputEvent> inputEvents;
+    // The ad network: "local" (the house-ad network) or "off" (nothing is ever ready).
+    std::string ads = "local";
 };
 
 struct ParseResult {

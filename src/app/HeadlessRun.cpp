@@ -2,17 +2,23 @@
 
 #include <iostream>
 
+#include "app/InputScript.h"
 #include "engine/backends/headless/HeadlessHooks.h"
+#include "engine/backends/headless/ScriptedPointer.h"
 #include "engine/core/World.h"
 #include "engine/platform/PrefsStore.h"
 #include "engine/platform/StopSignal.h"
+#include "engine/platform/Log.h"
 
 namespace app {
 
 int RunHeadless(engine::World& world, const AppOptions& options, RunSummary& summary) {
     constexpr float STEP = 1.0f / 60.0f;
-    engine::HeadlessHooks hooks;
-    world.SetHooks(&hooks);
+    const glm::ivec2 window{options.windowWidth, options.windowHeight};
+    engine::HeadlessHooks hooks(window);
+    engine::ScriptedPointer script(&hooks);
+    QueueHeadless(options.inputEvents, window, script);
+    world.SetHooks(&script);
     std::string error;
     if (!world.Scenes().LoadNow(options.scene, error)) {
         std::cerr << error << "\n";
@@ -23,9 +29,9 @@ int RunHeadless(engine::World& world, const AppOptions& options, RunSummary& sum
     for (int i = 0; i < options.frames; ++i) {
         world.Step(STEP);
         if (world.Scenes().LoadFailed()) {
-            std::cerr << world.Scenes().LastError() << "\n";
+            // The run goes on in the scene it was in, but does not end as a success.
+            engine::LogError("scene", world.Scenes().LastError());
             status = 1;
-            break;
         }
         engine::PrefsStore::Get().FlushIfDue(world.Clock().realTime);
         // The frame is whole; the caller saves and reports before exiting.

@@ -28,6 +28,7 @@
 namespace engine {
 class Material;
 class ParticleSystem;
+class Texture;
 class Transform;
 }  // namespace engine
 
@@ -127,6 +128,9 @@ public:
     void LoadScene(std::string sceneName, float delay);
     void StartBackgroundMusic(float delay);
     void StopBackgroundMusic(float delay);
+    // The last screenshot of this program run (ShareManager.CreateScreenshot) as a new
+    // picture; nothing when there was none or its file cannot be read.
+    [[nodiscard]] std::shared_ptr<engine::Texture> LoadedScrenshot() const;
 
     // Stair path: lays one stair at the far end with its objects and maybe its swing.
     void CreateNextStair();

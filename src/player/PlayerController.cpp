@@ -4,6 +4,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "ads/AdManager.h"
 #include "audio/SoundManager.h"
 #include "common/SingleInstance.h"
 #include "engine/core/Fields.h"
@@ -20,7 +21,9 @@
 #include "game/GameManager.h"
 #include "progress/CharacterManager.h"
 #include "progress/ScoreManager.h"
+#include "share/ShareManager.h"
 #include "stairs/ObstacleController.h"
+#include "ui/UIManager.h"
 
 namespace game {
 namespace {
@@ -43,6 +46,19 @@ ObstacleController* FindObstacle(engine::GameObject& object) {
         }
     }
     return nullptr;
+}
+
+// The game-over screen shows this picture of the moment the run was lost.
+void CaptureLostMoment() {
+    if (VelmoroGames::ShareManager* share = VelmoroGames::ShareManager::Instance.Get()) {
+        share->CreateScreenshot();
+    }
+}
+
+void ShowLifes(int lifeCount) {
+    if (UIManager* screens = UIManager::Instance.Get()) {
+        screens->UpdateLifesUI(lifeCount);
+    }
 }
 
 }  // namespace
@@ -118,6 +134,7 @@ void PlayerController::PlayerLiving() {
         ShowBody(true);
         transform().SetPosition(glm::vec3(0.0f, lastPosition.y, lastPosition.z));
         playerLifes = gm.LifesAfterRevived();
+        ShowLifes(playerLifes);
         StartRoutine(FlashingPlayer());
     }
     // A revive granted within the hop that killed the character would otherwise run two hops
@@ -127,14 +144,20 @@ void PlayerController::PlayerLiving() {
     pointerTracked = false;
     movingForward = StartRoutine(MovingForward());
     decreasingMovingPoints = StartRoutine(DecreaseMovingPoints());
+    ShowLifes(playerLifes);
 }
 
 void PlayerController::PlayerDie() {
     SetPlayerState(PlayerState::Die);
     ++deaths;
-    // A revive needs a rewarded video ready to show; until the ad scheduler exists, every
-    // death ends the run.
-    GameManager::Instance->GameOver();
+    // One revive per run, and only with a rewarded video ready to show.
+    GameManager& manager = *GameManager::Instance;
+    AdManager* ads = AdManager::Instance.Get();
+    if (!manager.IsRevived() && ads && ads->IsRewardedVideoAdReady()) {
+        manager.Revive();
+    } else {
+        manager.GameOver();
+    }
 }
 
 glm::vec3 PlayerController::CalculateQuadraticBezierPoint(float t, glm::vec3 /*from*/,
@@ -175,6 +198,8 @@ engine::Routine PlayerController::MovingForward() {
                 co_return;
             }
             PlayOneShot(&SoundManager::fall);
+            CaptureLostMoment();
+            ShowLifes(0);
             PlayerDie();
             StartRoutine(FallingDown());
             co_return;
@@ -331,6 +356,7 @@ void PlayerController::OnTriggerEnter(engine::Collider& other) {
 void PlayerController::HitObstacle(engine::GameObject& obstacle) {
     PlayOneShot(&SoundManager::obstacle);
     playerLifes -= 1;
+    ShowLifes(playerLifes);
     if (ObstacleController* controller = FindObstacle(obstacle)) {
         controller->Explode();
     }
@@ -338,6 +364,7 @@ void PlayerController::HitObstacle(engine::GameObject& obstacle) {
         StartRoutine(FlashingPlayer());
         return;
     }
+    CaptureLostMoment();
     if (trail) {
         trail->SetActive(false);
     }
@@ -413,6 +440,7 @@ void PlayerController::SetBodyColor(engine::Color color) {
 
 void PlayerController::IncreasePlayerLifes(int amount) {
     playerLifes = std::min(playerLifes + amount, MAX_LIFES);
+    ShowLifes(playerLifes);
 }
 
 void PlayerController::EnableMagnetMode() {
@@ -420,6 +448,9 @@ void PlayerController::EnableMagnetMode() {
         return;
     }
     StartRoutine(WaitAndDisableMagnetMode());
+    if (UIManager* screens = UIManager::Instance.Get()) {
+        screens->HandleMagnetTime(magnetTime);
+    }
 }
 
 engine::Routine PlayerController::WaitAndDisableMagnetMode() {

@@ -1,24 +1,16 @@
 #include "scenes/GameplayPlayerParts.h"
 
-#include <cstdio>
 #include <string>
 
-#include "common/Event.h"
 #include "engine/core/World.h"
-#include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
 #include "game/CameraController.h"
 #include "game/GameManager.h"
 #include "player/PlayerController.h"
 #include "player/PlayerTrail.h"
-#include "progress/ScoreManager.h"
-#include "scenes/Scenes.h"
 #include "scenes/art/CharacterBodies.h"
 
 namespace game {
@@ -32,70 +24,6 @@ constexpr float CHARACTER_RADIUS = 0.45f;
 constexpr glm::vec3 CAMERA_OFFSET{0.0f, 7.5f, -11.0f};
 constexpr glm::vec3 CAMERA_ANGLES{24.0f, 0.0f, 0.0f};
 constexpr glm::vec3 SUN_ANGLES{50.0f, -35.0f, 0.0f};
-constexpr float RELOAD_DELAY = 2.0f;
-
-// Until the start screen exists: a tap or the space key starts the run (at once with
-// --autostart), and a game over loads the gameplay scene again two seconds later. Its label
-// says how to start, then shows the score and the best score.
-class PlayStartBinding : public engine::ComponentT<PlayStartBinding> {
-public:
-    engine::Ref<engine::Text> label;
-
-    void OnEnable() override {
-        connection = GameManager::GameStateChanged.Subscribe(*this, [](GameState state) {
-            if (state == GameState::GameOver && GameManager::Instance) {
-                GameManager::Instance->LoadScene("Gameplay", RELOAD_DELAY);
-            }
-        });
-    }
-    void OnDisable() override { connection.Disconnect(); }
-
-    void Update() override {
-        GameManager* manager = GameManager::Instance.Get();
-        ShowLabel(manager);
-        if (!manager || manager->GameState() != GameState::Prepare) {
-            return;
-        }
-        if (AutostartEnabled() || engine::Input::GetPointerDown() ||
-            engine::Input::GetKeyDown(engine::Key::Space)) {
-            manager->PlayingGame();
-        }
-    }
-
-private:
-    void ShowLabel(const GameManager* manager) {
-        engine::Text* text = label.Get();
-        const VelmoroGames::ScoreManager* score = VelmoroGames::ScoreManager::Instance.Get();
-        if (!text || !score) {
-            return;
-        }
-        if (!manager || manager->GameState() == GameState::Prepare) {
-            text->text.assign("Tap or press Space to start");
-            return;
-        }
-        // Written into the label's own buffer, which soon holds the longest line: no
-        // allocation per frame.
-        char line[64];
-        std::snprintf(line, sizeof line, "%d    Best %d", score->Score(), score->BestScore());
-        text->text.assign(line);
-    }
-
-    EventConnection connection;
-};
-
-void BuildStartBinding(engine::World& world) {
-    engine::GameObject& canvas = world.CreateObject("StartCanvas");
-    canvas.AddComponent<engine::Canvas>();
-    engine::GameObject& labelObject = world.CreateObject("StartLabel", &canvas.transform());
-    labelObject.AddComponent<engine::RectTransform>().Place({0.5f, 1.0f}, {0.0f, -90.0f},
-                                                            {680.0f, 90.0f});
-    auto& text = labelObject.AddComponent<engine::Text>();
-    text.fontSize = 52.0f;
-    text.bold = true;
-    text.text.reserve(64);
-    auto& binding = world.CreateObject("PlayStartBinding").AddComponent<PlayStartBinding>();
-    binding.label = engine::Ref<engine::Text>(text);
-}
 
 void BuildCharacter(engine::World& world, const engine::GameObject& firstStair) {
     engine::GameObject& object = world.CreateObject("Player");
@@ -141,7 +69,6 @@ void BuildGameplayPlayerParts(GameplaySceneRefs& refs) {
     engine::World& world = refs.world;
     BuildCharacter(world, *refs.firstStair);
     refs.camera = BuildCamera(world, *refs.firstStair);
-    BuildStartBinding(world);
 }
 
 }  // namespace game

@@ -1,7 +1,7 @@
 #pragma once
 // The gameplay scene's character side: the character itself (tag "Player", its body taken from
 // the selected character of the roster, its trail and colliders) standing on the first stair,
-// the camera with its light, and the start and restart binding used until the screens exist.
+// the camera with its light.
 // The roster and the sound service are placed with the other services (Services.h).
 #include "scenes/GameplaySceneRefs.h"
 

@@ -14,6 +14,7 @@
 #include "game/WaterPlaneGenerator.h"
 #include "scenes/GameplayPlayerParts.h"
 #include "scenes/GameplaySceneRefs.h"
+#include "scenes/GameplayScreens.h"
 #include "scenes/Services.h"
 #include "scenes/art/Bursts.h"
 #include "scenes/art/ObstacleArt.h"
@@ -21,6 +22,7 @@
 #include "scenes/art/PickupArt.h"
 #include "scenes/art/StairLooks.h"
 #include "scenes/art/WaterArt.h"
+#include "share/ShareManager.h"
 #include "stairs/FadingStairController.h"
 #include "stairs/ItemController.h"
 #include "stairs/ObstacleController.h"
@@ -229,6 +231,7 @@ void BuildGameplayScene(World& world) {
 
     GameplaySceneRefs refs{world, manager, firstStair, respawn, {}};
     BuildGameplayPlayerParts(refs);
+    BuildGameplayScreens(world);
     // Hung from the camera, keeping their places: they climb with the view.
     if (GameObject* camera = refs.camera.Get()) {
         respawn.transform().SetParent(&camera->transform(), true);

@@ -2,6 +2,10 @@
 
 #include <string>
 
+#include "ads/AdManager.h"
+#include "ads/AdmobController.h"
+#include "ads/LocalAdNetworkView.h"
+#include "ads/PlatformAdController.h"
 #include "audio/AudioChannel.h"
 #include "audio/SoundManager.h"
 #include "engine/audio/GameClips.h"
@@ -10,9 +14,11 @@
 #include "progress/CharacterInfo.h"
 #include "progress/CharacterManager.h"
 #include "progress/CoinManager.h"
+#include "progress/DailyRewardManager.h"
 #include "progress/ScoreManager.h"
 #include "scenes/art/CharacterBodies.h"
 #include "scenes/art/StairLooks.h"
+#include "share/ShareManager.h"
 
 namespace game {
 namespace {
@@ -69,13 +75,26 @@ void PlaceSound(engine::World& world) {
     sound.tick.clip = clips.tick;
 }
 
+// AdManager keeps its object across scene loads, so the adapters it calls for the whole program
+// run live on it too; a later load's copy of the object gives way with everything on it.
+void PlaceAds(engine::World& world) {
+    engine::GameObject& object = world.CreateObject("AdManager");
+    object.AddComponent<LocalAdNetworkView>();
+    object.AddComponent<PlatformAdController>();
+    object.AddComponent<AdmobController>();
+    object.AddComponent<AdManager>();
+}
+
 }  // namespace
 
 void PlaceServices(engine::World& world) {
     world.CreateObject("ScoreManager").AddComponent<VelmoroGames::ScoreManager>();
     world.CreateObject("CoinManager").AddComponent<VelmoroGames::CoinManager>();
+    world.CreateObject("DailyRewardManager").AddComponent<VelmoroGames::DailyRewardManager>();
+    world.CreateObject("ShareManager").AddComponent<VelmoroGames::ShareManager>();
     PlaceRoster(world);
     PlaceSound(world);
+    PlaceAds(world);
 }
 
 }  // namespace game

@@ -29,12 +29,13 @@ TEST_F(AppOptionsTest, DefaultsOpenTheGameplaySceneInAPortraitWindow) {
     EXPECT_EQ(r.options.windowHeight, 1280);
     EXPECT_EQ(r.options.frames, 0);
     EXPECT_FALSE(r.options.seedGiven);
+    EXPECT_EQ(r.options.ads, "local");
 }
 
 TEST_F(AppOptionsTest, ReadsEveryOption) {
     app::ParseResult r =
         Parse({"--headless", "--frames", "90", "--seed", "7", "--data-dir", "/tmp/x", "--report",
-               "r.json", "--window", "400x300", "--fullscreen", "--autostart"});
+               "r.json", "--window", "400x300", "--fullscreen", "--autostart", "--ads", "off"});
     ASSERT_FALSE(r.exitCode) << err;
     EXPECT_TRUE(r.options.headless);
     EXPECT_EQ(r.options.frames, 90);
@@ -46,6 +47,7 @@ TEST_F(AppOptionsTest, ReadsEveryOption) {
     EXPECT_EQ(r.options.windowHeight, 300);
     EXPECT_TRUE(r.options.fullscreen);
     EXPECT_TRUE(r.options.autostart);
+    EXPECT_EQ(r.options.ads, "off");
 }
 
 TEST_F(AppOptionsTest, HeadlessWithoutFramesRunsADefaultCount) {
@@ -82,6 +84,7 @@ TEST_F(AppOptionsTest, BadOptionsStopWithStatusTwoAndSayWhy) {
         {{"--seed", "4294967296"}, "found '4294967296'"},
         {{"--data-dir", ""}, "--data-dir: expected a folder name, found an empty one"},
         {{"--scene-data", "/no/such/folder"}, "--scene-data: '/no/such/folder' is not a folder"},
+        {{"--ads", "admob"}, "--ads"},
     };
     for (const Case& c : cases) {
         err.clear();

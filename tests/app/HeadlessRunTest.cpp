@@ -21,6 +21,8 @@ using testing_support::TempFolder;
 
 // Long enough for the character to die at least once and the scene to reload.
 constexpr int FRAMES_THROUGH_A_RELOAD = 3600;
+// The middle of the restart button in a 720x1280 window, from its top-left corner.
+constexpr glm::vec2 RESTART_AT{290.0f, 790.0f};
 
 nlohmann::json ReadJson(const std::string& path) {
     std::ifstream in(path);
@@ -36,6 +38,12 @@ TEST(HeadlessRun, ProgressIsOnDiskOnceTheSceneReloadsWithoutWaitingForExit) {
     game::SetAutostart(true);
     app::AppOptions options;
     options.frames = FRAMES_THROUGH_A_RELOAD;
+    // Presses where the restart button lies on the game-over screen, once a second; before
+    // the first game over the taps land on nothing that reacts to them.
+    for (uint64_t frame = 60; frame < FRAMES_THROUGH_A_RELOAD; frame += 60) {
+        options.inputEvents.push_back({frame, app::InputEvent::Type::Press, RESTART_AT, ""});
+        options.inputEvents.push_back({frame + 1, app::InputEvent::Type::Release, RESTART_AT, ""});
+    }
     app::RunSummary summary;
     {
         engine::World world;

@@ -105,6 +105,40 @@ TEST_F(HitTest, TheLaterCanvasLiesOnTopAndThePointerIsOverUi) {
     EXPECT_FALSE(engine::Canvas::PressBeganOverWidget());
 }
 
+TEST_F(HitTest, AHigherSortingOrderStaysOnTopOfCanvasesEnabledLater) {
+    // Enabled first, but above everything: drawn last and hit first.
+    GameObject& layerRoot = world->CreateObject("Ad layer");
+    layerRoot.SetActive(false);
+    layerRoot.AddComponent<engine::Canvas>().sortingOrder = 100;
+    GameObject& cover = world->CreateObject("cover", &layerRoot.transform());
+    cover.AddComponent<engine::RectTransform>().Place({0.5f, 0.5f}, {0, 0}, {100, 100});
+    auto& coverImage = cover.AddComponent<engine::Image>();
+    coverImage.color = {0, 1, 0, 1};
+    coverImage.raycastTarget = true;
+    layerRoot.SetActive(true);
+
+    engine::Image* screenImage = AddButton("screen", {0.5f, 0.5f}, {0, 0}, {200, 200}, nullptr)
+                                     .gameObject()
+                                     .GetComponent<engine::Image>();
+    screenImage->color = {1, 0, 0, 1};
+    GameObject& laterRoot = world->CreateObject("Later screen");
+    laterRoot.AddComponent<engine::Canvas>();
+    GameObject& later = world->CreateObject("later", &laterRoot.transform());
+    later.AddComponent<engine::RectTransform>().Place({0.5f, 0.5f}, {0, 0}, {300, 300});
+    later.AddComponent<engine::Button>();
+    later.AddComponent<engine::Image>().color = {0, 0, 1, 1};
+
+    auto& ui = world->Service<engine::UiWorld>();
+    EXPECT_EQ(ui.HitTest(CENTRE, SCREEN), &cover);
+    EXPECT_EQ(ui.HitTest(CENTRE + glm::vec2(80, 0), SCREEN), &later);
+
+    ui_test::RecordingBackend backend;
+    engine::RenderWorld::RenderFrame(*world, backend);
+    ASSERT_FALSE(backend.calls.empty());
+    EXPECT_EQ(backend.calls.back().vertices.back().color, coverImage.color)
+        << "the ad layer is drawn last";
+}
+
 TEST_F(HitTest, APressThatStartsOnUiStaysOnUiWhileDraggedAway) {
     AddButton("button", {0.5f, 0.5f}, {0, 0}, {200, 200}, nullptr);
     pointer.Press(Next(), CENTRE).Drag(Next() + 1, CENTRE, {10, 10}, 5);

@@ -128,6 +128,7 @@ bool SceneManager::LoadNow(const std::string& name, std::string& error) {
             error = std::string("scene: ") + e.what();
             world.EndSceneBuildWithoutWaking();
             world.UnloadSceneObjects();
+            sceneUnloaded = true;
             return false;
         }
     }
@@ -136,12 +137,23 @@ bool SceneManager::LoadNow(const std::string& name, std::string& error) {
 }
 
 void SceneManager::RunPendingLoad() {
+    failed = false;
     if (!pending) {
         return;
     }
     std::string name = std::move(*pending);
     pending.reset();
+    const std::string previous = activeScene;
+    sceneUnloaded = false;
     failed = !LoadNow(name, lastError);
+    if (failed && sceneUnloaded && !previous.empty()) {
+        // The bad scene was already in place of the current one: bring the current one back,
+        // so the game goes on where it was.
+        std::string again;
+        if (!LoadNow(previous, again)) {
+            lastError += "; " + again;
+        }
+    }
 }
 
 }  // namespace engine

@@ -45,6 +45,8 @@ public:
     bool LoadNow(const std::string& name, std::string& error);
     // The error of the last failed load at the end of a frame, if any.
     [[nodiscard]] const std::string& LastError() const { return lastError; }
+    // The load asked for in this frame failed; the scene that was current is still there (it
+    // is built again when the failure came after it was taken down).
     [[nodiscard]] bool LoadFailed() const { return failed; }
     void RunPendingLoad();
 
@@ -54,6 +56,7 @@ private:
     std::optional<std::string> pending;
     std::string lastError;
     bool failed = false;
+    bool sceneUnloaded = false;
 };
 
 }  // namespace engine

@@ -22,6 +22,7 @@ constexpr const char* LINKS_TAG = "links";
 struct Child {
     pid_t pid;
     std::string url;
+    std::string who;
 };
 
 struct LinkState {
@@ -42,7 +43,7 @@ void ReportExit(const Child& child, int status) {
     const std::string how = WIFEXITED(status)
                                 ? "exited with status " + std::to_string(WEXITSTATUS(status))
                                 : "was stopped by signal " + std::to_string(WTERMSIG(status));
-    LogWarning(LINKS_TAG, "the link handler " + how + " for " + child.url);
+    LogWarning(LINKS_TAG, child.who + " " + how + " for " + child.url);
 }
 
 // Waits for the children that have ended (or all of them when blocking).
@@ -68,11 +69,29 @@ void Reap(bool blocking) {
 }  // namespace
 
 bool Links::OpenLink(const std::string& url) {
+    std::string program;
+    {
+        std::lock_guard lock(LinkData().mutex);
+        program = LinkData().program;
+    }
+    return Start({program, url}, url, "the link handler");
+}
+
+bool Links::StartProgram(const std::vector<std::string>& argv, const std::string& what) {
+    return Start(argv, what, argv.empty() ? std::string() : argv.front());
+}
+
+bool Links::Start(const std::vector<std::string>& argv, const std::string& what,
+                  const std::string& who) {
+    if (argv.empty() || argv.front().empty()) {
+        LogWarning(LINKS_TAG, "no program given for " + what);
+        return false;
+    }
     ReapFinished();
     LinkState& state = LinkData();
     std::lock_guard lock(state.mutex);
 
-    // The handler starts with default signal handling and mask, whatever the game set up.
+    // The program starts with default signal handling and mask, whatever the game set up.
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     sigset_t defaults;
@@ -83,18 +102,24 @@ bool Links::OpenLink(const std::string& url) {
     posix_spawnattr_setsigmask(&attributes, &none);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
 
-    std::string program = state.program;
-    std::string argument = url;
-    char* argv[] = {program.data(), argument.data(), nullptr};
+    std::vector<std::string> arguments = argv;
+    std::vector<char*> pointers;
+    pointers.reserve(arguments.size() + 1);
+    for (std::string& argument : arguments) {
+        pointers.push_back(argument.data());
+    }
+    pointers.push_back(nullptr);
+    const std::string& program = arguments.front();
     pid_t pid = 0;
-    const int error = posix_spawnp(&pid, program.c_str(), nullptr, &attributes, argv, environ);
+    const int error =
+        posix_spawnp(&pid, program.c_str(), nullptr, &attributes, pointers.data(), environ);
     posix_spawnattr_destroy(&attributes);
     if (error != 0) {
         LogWarning(LINKS_TAG,
-                   "cannot open " + url + " (" + program + ": " + std::strerror(error) + ")");
+                   "cannot open " + what + " (" + program + ": " + std::strerror(error) + ")");
         return false;
     }
-    state.children.push_back({pid, url});
+    state.children.push_back({pid, what, who});
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -12,6 +13,11 @@ public:
     // Starts the handler for url; false (and one warning) when it could not be started.
     static bool OpenLink(const std::string& url);
 
+    // Starts argv[0] (looked up in PATH unless it contains a slash) with the given arguments,
+    // never through a shell, and does not wait for it; `what` names the job in log lines. False
+    // (and one warning) when the program could not be started.
+    static bool StartProgram(const std::vector<std::string>& argv, const std::string& what);
+
     // Collects handlers that have finished, without waiting; a handler that failed is logged.
     // Called by OpenLink; the frame loop may call it too.
     static void ReapFinished();
@@ -20,6 +26,10 @@ public:
 
     // The handler program, looked up in PATH unless it contains a slash; "xdg-open" by default.
     static void SetProgram(std::string program);
+
+private:
+    static bool Start(const std::vector<std::string>& argv, const std::string& what,
+                      const std::string& who);
 };
 
 // Percent-encodes text for use inside a link: RFC 3986 unreserved characters (letters, digits,

@@ -63,9 +63,14 @@ void RenderWorld::Remove(TextMesh& text) {
 }
 
 void RenderWorld::AddOverlay(Overlay& overlay) {
-    if (std::find(overlays.begin(), overlays.end(), &overlay) == overlays.end()) {
-        overlays.push_back(&overlay);
+    if (std::find(overlays.begin(), overlays.end(), &overlay) != overlays.end()) {
+        return;
     }
+    // After every overlay of the same or a lower order.
+    const int order = overlay.OverlayOrder();
+    auto at = std::find_if(overlays.begin(), overlays.end(),
+                           [order](const Overlay* other) { return other->OverlayOrder() > order; });
+    overlays.insert(at, &overlay);
 }
 
 void RenderWorld::RemoveOverlay(Overlay& overlay) {

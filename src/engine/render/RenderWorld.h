@@ -13,7 +13,7 @@
 //      every text, when its world bounds reach into the view: the opaque ones first in
 //      registration order, then the transparent ones from the farthest to the nearest (the
 //      backend draws in call order);
-//   4. the overlays in registration order; EndFrame.
+//   4. the overlays by their order, then in registration order; EndFrame.
 // Steady frames allocate nothing: the item lists keep their capacity.
 #include <glm/glm.hpp>
 #include <random>

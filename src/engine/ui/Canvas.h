@@ -10,8 +10,9 @@
 //
 // The canvas draws the widgets of its object and of everything below it (see Widget.h for the
 // order) once per frame as an overlay of the RenderWorld, while it is enabled on an active
-// object; a canvas lower in the tree draws itself instead. Canvases draw in the order they were
-// enabled, and the later one is on top.
+// object; a canvas lower in the tree draws itself instead. Canvases draw by `sortingOrder`
+// (higher on top; read when the canvas is enabled), then in the order they were enabled, the
+// later one on top. Layers that must stay above every screen (ads) use a high sorting order.
 //
 // Pointer: hit tests go in reverse draw order, across every enabled canvas of the World, and
 // find the topmost object that catches the pointer (an enabled Button, or a widget with
@@ -52,6 +53,8 @@ class Canvas : public ComponentT<Canvas>, public Overlay {
 public:
     static constexpr glm::vec2 REFERENCE_SIZE{720.0f, 1280.0f};
 
+    int sortingOrder = 0;
+
     // Pixels per reference unit for a drawable size.
     [[nodiscard]] static float ScaleFor(glm::ivec2 screen);
     // The canvas rectangle's size in reference units for a drawable size.
@@ -68,6 +71,7 @@ public:
     void OnDisable() override;
     void Update() override;
     void DrawOverlay(RenderBackend& backend) override;
+    [[nodiscard]] int OverlayOrder() const override { return sortingOrder; }
 
     // Visits the visible objects of this canvas in draw order.
     void Walk(glm::ivec2 screen, const std::function<void(const UiNode&)>& visit) const;

@@ -11,7 +11,11 @@ namespace engine {
 
 void UiWorld::Add(Canvas& canvas) {
     Remove(canvas);
-    canvases.emplace_back(canvas);
+    // After every canvas of the same or a lower sorting order: hit tests match the draw order.
+    auto at = std::find_if(canvases.begin(), canvases.end(), [&](const Ref<Canvas>& other) {
+        return other && other->sortingOrder > canvas.sortingOrder;
+    });
+    canvases.emplace(at, canvas);
 }
 
 void UiWorld::Remove(Canvas& canvas) {

@@ -33,7 +33,7 @@ private:
     void NotePress(World& world);
     void LetGo();
 
-    std::vector<Ref<Canvas>> canvases;  // in the order they were enabled
+    std::vector<Ref<Canvas>> canvases;  // in draw order: by sorting order, then as enabled
     Ref<Button> pressed;
     static constexpr uint64_t NEVER = ~uint64_t(0);
     uint64_t processedFrame = NEVER;

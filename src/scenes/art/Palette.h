@@ -36,4 +36,13 @@ inline constexpr Color WATER = Color{0.1f, 0.5f, 0.8f, 0.88f};
 inline constexpr Color SKY = Color::FromHex(0x4FA8F0FF);
 inline constexpr Color HAZE = Color::FromHex(0x9FD3F3FF);
 
+// Screens: panels and buttons over the 3D view.
+inline constexpr Color UI_INK = Color::FromHex(0x2B2F3AFF);
+inline constexpr Color UI_CARD = Color::FromHex(0xFBFBF7FF);
+inline constexpr Color UI_SHADE = Color{0.08f, 0.1f, 0.16f, 0.6f};
+inline constexpr Color UI_GO = Color::FromHex(0x3CCB6BFF);
+inline constexpr Color UI_GO_DEEP = Color::FromHex(0x23A150FF);
+inline constexpr Color UI_BLUE = Color::FromHex(0x3A8EE6FF);
+inline constexpr Color UI_MUTED = Color::FromHex(0x9AA3B0FF);
+
 }  // namespace game::art::palette

@@ -53,7 +53,7 @@ int FrameLimit(const WindowOptions& options) {
     return OFFSCREEN_DEFAULT_FRAMES;
 }
 
-int Loop(World& world, WindowFrameHooks& hooks, const WindowOptions& options) {
+int Loop(World& world, GlWindow& window, WindowFrameHooks& hooks, const WindowOptions& options) {
     std::string error;
     if (!world.Scenes().LoadNow(options.scene, error)) {
         std::cerr << error << "\n";
@@ -68,10 +68,13 @@ int Loop(World& world, WindowFrameHooks& hooks, const WindowOptions& options) {
         if (last) {
             hooks.MarkLastFrame();
         }
+        if (options.beforeFrame) {
+            options.beforeFrame(static_cast<uint64_t>(frame), SDL_GetWindowID(window.Handle()));
+        }
         world.Step(pacer.BeginFrame(Now()));
         if (world.Scenes().LoadFailed()) {
-            std::cerr << world.Scenes().LastError() << "\n";
-            return 1;
+            // The player keeps playing the scene they were in.
+            LogError("scene", world.Scenes().LastError());
         }
         if (options.afterFrame) {
             options.afterFrame(world, frame);
@@ -118,7 +121,7 @@ int RunWindowed(World& world, const WindowOptions& options) {
 
     WindowFrameHooks hooks(world, *window, *backend);
     world.SetHooks(&hooks);
-    const int status = Loop(world, hooks, options);
+    const int status = Loop(world, *window, hooks, options);
     world.SetHooks(nullptr);
     PrefsStore::Get().FlushIfDirty();
     Audio::SetBackend(nullptr);

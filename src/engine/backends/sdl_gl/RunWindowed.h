@@ -7,9 +7,12 @@
 // PNG. On SDL's offscreen driver nobody can close the window, so a run without a frame count
 // stops after OFFSCREEN_DEFAULT_FRAMES.
 //
-// Returns the exit status: 0; 1 when no window could be opened, a scene did not load or the
-// screenshot could not be written; 2 when SDL found no display and would have run the game
+// A scene load that fails during the run is logged and the current scene goes on.
+//
+// Returns the exit status: 0; 1 when no window could be opened, the first scene did not load or
+// the screenshot could not be written; 2 when SDL found no display and would have run the game
 // offscreen unasked (each with one message).
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -26,6 +29,9 @@ struct WindowOptions {
     std::string scene;
     // Called after every frame, with the frame's number (from 1).
     std::function<void(World&, int)> afterFrame;
+    // Called at the start of each frame (counted from 1), before its input is polled: scripted
+    // input pushes its events onto SDL's queue here.
+    std::function<void(uint64_t frame, uint32_t windowId)> beforeFrame;
 };
 
 inline constexpr int OFFSCREEN_DEFAULT_FRAMES = 120;

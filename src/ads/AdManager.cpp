@@ -1,0 +1,188 @@
+#include "ads/AdManager.h"
+
+#include <nlohmann/json.hpp>
+
+#include "ads/AdmobController.h"
+#include "ads/PlatformAdController.h"
+#include "common/SingleInstance.h"
+#include "engine/core/Fields.h"
+#include "engine/math/Random.h"
+#include "game/GameManager.h"
+#include "ui/UIManager.h"
+
+namespace game {
+namespace {
+
+// Coin rewards come in whole steps of this many coins.
+constexpr int REWARD_COIN_STEP = 5;
+
+}  // namespace
+
+void ShowAdConfig::Fields(engine::FieldVisitor& v) {
+    v("GameStateForShowingAd", GameStateForShowingAd);
+    v("GameStateCountForShowingAd", GameStateCountForShowingAd);
+    v("ShowingAdDelay", ShowingAdDelay, engine::FieldRange{0, 3600});
+    v("ListInterstitialAdType", ListInterstitialAdType);
+}
+
+bool AdManager::IsRewardedVideoAdReady() {
+    for (RewardedAdType type : listRewardedAdType) {
+        if (type == RewardedAdType::PLATFORM) {
+            if (PlatformAdController::Instance->IsRewardedVideoReady()) {
+                readyAdType = RewardedAdType::PLATFORM;
+                return true;
+            }
+        } else if (AdmobController::Instance->IsRewardedVideoReady()) {
+            // Never reached in this build: the AdMob adapter has no network behind it.
+            readyAdType = RewardedAdType::ADMOB;
+            return true;
+        }
+    }
+    return false;
+}
+
+void AdManager::ShowRewardedVideoAd() {
+    if (readyAdType == RewardedAdType::PLATFORM) {
+        PlatformAdController::Instance->ShowRewardedVideo(showingRewardedVideoAdDelay);
+    } else {
+        AdmobController::Instance->ShowRewardedVideo(showingRewardedVideoAdDelay);
+    }
+}
+
+void AdManager::OnRewardedVideoClosed(bool isFinishedVideo) {
+    isCalledback = true;
+    isRewarded = isFinishedVideo;
+}
+
+void AdManager::GameManager_GameStateChanged(GameState obj) {
+    for (std::size_t i = 0; i < listShowAdCount.size(); ++i) {
+        const ShowAdConfig& rule = listShowInterstitialAdConfig[i];
+        if (obj != rule.GameStateForShowingAd) {
+            continue;
+        }
+        listShowAdCount[i] -= 1;
+        if (listShowAdCount[i] > 0) {
+            continue;
+        }
+        // Reset whether or not an ad follows: an occasion with no ready network is lost.
+        listShowAdCount[i] = rule.GameStateCountForShowingAd;
+        for (InterstitialAdType type : rule.ListInterstitialAdType) {
+            if (type == InterstitialAdType::PLATFORM) {
+                PlatformAdController& platform = *PlatformAdController::Instance;
+                if (platform.IsInterstitialReady()) {
+                    platform.ShowInterstitial(rule.ShowingAdDelay);
+                    break;
+                }
+            } else if (AdmobController::Instance->IsInterstitialReady()) {
+                AdmobController::Instance->ShowInterstitial(rule.ShowingAdDelay);
+                break;
+            }
+        }
+    }
+}
+
+void AdManager::HandleRewardedVideoOutcome() {
+    isCalledback = false;
+    GameManager* manager = GameManager::Instance.Get();
+    const bool reviving = manager && manager->GameState() == GameState::Revive;
+    if (!isRewarded) {
+        if (reviving) {
+            manager->GameOver();
+        }
+        return;
+    }
+    if (reviving) {
+        // IsRevived is set before Playing is raised: a revived run is offered no second revive.
+        manager->SetContinueGame();
+        return;
+    }
+    const int coins = engine::Random::Range(minRewardedCoins, maxRewardedCoins) / REWARD_COIN_STEP *
+                      REWARD_COIN_STEP;
+    pendingRewards.push_back(coins);
+}
+
+// The screens' coin pop-up pays the reward; with no screens there (another scene, or between
+// loads) the reward waits for the next ones rather than being lost.
+void AdManager::PayPendingRewards() {
+    UIManager* screens = UIManager::Instance.Get();
+    if (pendingRewards.empty() || !screens || !screens->isActiveAndEnabled()) {
+        return;
+    }
+    for (int coins : pendingRewards) {
+        screens->StartReward(rewardDelay, coins);
+    }
+    pendingRewards.clear();
+}
+
+void AdManager::Fields(engine::FieldVisitor& v) {
+    v("bannerAdType", bannerAdType);
+    v("showingBannerAdDelay", showingBannerAdDelay, engine::FieldRange{0, 3600});
+    v("listShowInterstitialAdConfig", listShowInterstitialAdConfig);
+    v("showingRewardedVideoAdDelay", showingRewardedVideoAdDelay, engine::FieldRange{0, 3600});
+    v("listRewardedAdType", listRewardedAdType);
+    v("minRewardedCoins", minRewardedCoins, engine::FieldRange{0, 1000000});
+    v("maxRewardedCoins", maxRewardedCoins, engine::FieldRange{0, 1000000});
+    v("rewardDelay", rewardDelay, engine::FieldRange{0, 3600});
+    v.Check(maxRewardedCoins > minRewardedCoins, "maxRewardedCoins",
+            "a bound above minRewardedCoins (" + std::to_string(minRewardedCoins) + ")",
+            std::to_string(maxRewardedCoins));
+}
+
+void AdManager::Awake() {
+    ClaimInstance(Instance, *this, InstanceRule::KeepFirst);
+}
+
+void AdManager::OnEnable() {
+    gameStateConnection = GameManager::GameStateChanged.Subscribe(
+        *this, [this](GameState state) { GameManager_GameStateChanged(state); });
+}
+
+void AdManager::Start() {
+    if (Instance.Get() != this) {
+        return;
+    }
+    for (const ShowAdConfig& rule : listShowInterstitialAdConfig) {
+        listShowAdCount.push_back(rule.GameStateCountForShowingAd);
+    }
+    if (bannerAdType == BannerAdType::PLATFORM) {
+        PlatformAdController::Instance->ShowBanner(showingBannerAdDelay);
+    } else if (bannerAdType == BannerAdType::ADMOB) {
+        AdmobController::Instance->LoadAndShowBanner(showingBannerAdDelay);
+    }
+    for (const ShowAdConfig& rule : listShowInterstitialAdConfig) {
+        for (InterstitialAdType type : rule.ListInterstitialAdType) {
+            if (type == InterstitialAdType::ADMOB) {
+                AdmobController::Instance->RequestInterstitial();
+            }
+        }
+    }
+    for (RewardedAdType type : listRewardedAdType) {
+        if (type == RewardedAdType::ADMOB) {
+            AdmobController::Instance->RequestRewardedVideo();
+        }
+    }
+}
+
+void AdManager::Update() {
+    if (isCalledback) {
+        HandleRewardedVideoOutcome();
+    }
+    PayPendingRewards();
+}
+
+void AdManager::OnDisable() {
+    gameStateConnection.Disconnect();
+}
+
+void AdManager::OnDestroy() {
+    ReleaseInstance(Instance, *this);
+}
+
+void AdManager::Report(nlohmann::json& out) const {
+    if (Instance.Get() != this) {
+        return;
+    }
+    out["pendingRewardCoins"] = pendingRewards;
+}
+
+}  // namespace game

@@ -1,0 +1,97 @@
+#include "ads/PlatformAdController.h"
+
+#include "ads/AdManager.h"
+#include "common/SingleInstance.h"
+#include "engine/core/Fields.h"
+#include "engine/core/Time.h"
+
+namespace game {
+
+void PlatformAdController::ShowBanner(float delay) {
+    StartRoutine(CRShowBanner(delay));
+}
+
+void PlatformAdController::HideBanner(bool destroyBanner) {
+    engine::AdSdk::Get().BannerHide(destroyBanner);
+}
+
+bool PlatformAdController::IsInterstitialReady() const {
+    return engine::AdSdk::Get().IsReady(videoAdPlacementID);
+}
+
+void PlatformAdController::ShowInterstitial(float delay) {
+    StartRoutine(CRShowInterstitial(delay));
+}
+
+bool PlatformAdController::IsRewardedVideoReady() const {
+    return engine::AdSdk::Get().IsReady(rewardedVideoAdPlacementID);
+}
+
+void PlatformAdController::ShowRewardedVideo(float delay) {
+    StartRoutine(CRShowRewardedVideo(delay));
+}
+
+// Waits for a banner the network may already be loading, asks for one every five seconds
+// without it, shows it once and ends: a banner lost later is not brought back.
+engine::Routine PlatformAdController::CRShowBanner(float delay) {
+    co_await engine::WaitSeconds{delay};
+    timer = 0.0f;
+    while (!engine::AdSdk::Get().BannerIsLoaded()) {
+        co_await engine::NextFrame{};
+        timer += engine::Time::DeltaTime();
+        if (timer >= BANNER_RELOAD_INTERVAL) {
+            timer = 0.0f;
+            engine::AdSdk::Get().BannerLoad(bannerAdPlacementID);
+        }
+    }
+    engine::AdSdk::Get().BannerShow(bannerAdPlacementID);
+}
+
+// An interstitial that stopped being ready during the delay is dropped.
+engine::Routine PlatformAdController::CRShowInterstitial(float delay) {
+    co_await engine::WaitSeconds{delay};
+    engine::AdSdk& sdk = engine::AdSdk::Get();
+    if (sdk.IsReady(videoAdPlacementID)) {
+        sdk.Show(videoAdPlacementID, engine::AdShowOptions{});
+    }
+}
+
+// Readiness is not asked again: AdManager asked just before the video was offered, and a video
+// that cannot be shown is reported as failed by the network.
+engine::Routine PlatformAdController::CRShowRewardedVideo(float delay) {
+    co_await engine::WaitSeconds{delay};
+    engine::AdShowOptions options;
+    options.resultCallback = &PlatformAdController::OnRewardedAdShowResult;
+    engine::AdSdk::Get().Show(rewardedVideoAdPlacementID, options);
+}
+
+void PlatformAdController::OnRewardedAdShowResult(engine::AdShowResult result) {
+    if (AdManager* manager = AdManager::Instance.Get()) {
+        manager->OnRewardedVideoClosed(result == engine::AdShowResult::Finished);
+    }
+}
+
+void PlatformAdController::Fields(engine::FieldVisitor& v) {
+    v("adGameID", adGameID);
+    v("bannerAdPlacementID", bannerAdPlacementID);
+    v("videoAdPlacementID", videoAdPlacementID);
+    v("rewardedVideoAdPlacementID", rewardedVideoAdPlacementID);
+    v("enableTestMode", enableTestMode);
+}
+
+void PlatformAdController::Awake() {
+    ClaimInstance(Instance, *this, InstanceRule::TakeWhenFree);
+}
+
+void PlatformAdController::Start() {
+    // A later copy never holds the role and is never called, so it leaves the network alone.
+    if (Instance.Get() == this) {
+        engine::AdSdk::Get().Initialize(adGameID, enableTestMode);
+    }
+}
+
+void PlatformAdController::OnDestroy() {
+    ReleaseInstance(Instance, *this);
+}
+
+}  // namespace game

@@ -1,0 +1,15 @@
+#pragma once
+// The gameplay scene's screens: one canvas laid out for a portrait phone (720x1280 reference
+// units) with the start and game-over screen, the in-game display, the revive offer and the
+// coin pop-up, every button bound to its UIManager handler.
+namespace engine {
+class World;
+}
+
+namespace game {
+
+class UIManager;
+
+UIManager& BuildGameplayScreens(engine::World& world);
+
+}  // namespace game

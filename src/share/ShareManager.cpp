@@ -1,0 +1,140 @@
+#include "share/ShareManager.h"
+
+#include "common/SingleInstance.h"
+#include "engine/core/Fields.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/platform/Links.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Png.h"
+#include "engine/render/ScreenCapture.h"
+#include "engine/render/Texture.h"
+#include "share/NativeShareManager.h"
+
+namespace VelmoroGames {
+
+namespace {
+
+constexpr const char* SHARE_LOG_TAG = "share";
+
+bool KeptInShareText(unsigned char byte) {
+    if (byte < 32 || byte > 126) {
+        return false;
+    }
+    static constexpr std::string_view ESCAPED = "@&;:<>=?\"'/\\!#%+$,{}|^[]`";
+    return ESCAPED.find(static_cast<char>(byte)) == std::string_view::npos;
+}
+
+}  // namespace
+
+std::string EscapeShareText(const std::string& text) {
+    static constexpr char HEX[] = "0123456789abcdef";
+    std::string escaped;
+    escaped.reserve(text.size() * 3);
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte == ' ') {
+            escaped += '+';
+        } else if (KeptInShareText(byte)) {
+            escaped += c;
+        } else {
+            escaped += '%';
+            escaped += HEX[byte >> 4];
+            escaped += HEX[byte & 0x0F];
+        }
+    }
+    return escaped;
+}
+
+void ShareManager::Fields(engine::FieldVisitor& v) {
+    v("screenshotName", screenshotName);
+    v("shareText", shareText);
+    v("shareSubject", shareSubject);
+    v("appUrl", appUrl);
+    v("twitterAddress", twitterAddress);
+    v("textToDisplay", textToDisplay);
+    v("tweetLanguage", tweetLanguage);
+    v("facebookFeedAddress", facebookFeedAddress);
+    v("fbAppID", fbAppID);
+    v("caption", caption);
+    v("pictureUrl", pictureUrl);
+    v("description", description);
+    // The capture is a bare file name inside the data folder.
+    v.Check(!screenshotName.empty() && screenshotName.find('/') == std::string::npos &&
+                screenshotName != "." && screenshotName != "..",
+            "screenshotName", "a file name without a folder", screenshotName);
+}
+
+void ShareManager::Awake() {
+    game::ClaimInstance(Instance, *this, game::InstanceRule::KeepFirst);
+    appUrlCopy = appUrl;
+}
+
+void ShareManager::OnDestroy() {
+    game::ReleaseInstance(Instance, *this);
+}
+
+void ShareManager::CreateScreenshot() {
+    screenshotPath = engine::PathJoin(engine::DataFolder::Path(), screenshotName);
+    engine::ScreenCapture::CaptureScreenshot(screenshotName);
+}
+
+void ShareManager::NativeShare() {
+    NativeShareManager share;
+    share.AddFile(screenshotPath);
+    share.SetSubject(shareSubject);
+    share.SetText(shareText + " " + AppUrl());
+    share.Share();
+}
+
+std::string ShareManager::TwitterLink() const {
+    return twitterAddress + "?text=" + EscapeShareText(textToDisplay) +
+           "&amp;lang=" + EscapeShareText(tweetLanguage);
+}
+
+std::string ShareManager::FacebookLink() const {
+    std::string link = facebookFeedAddress + fbAppID + "&link=" + appUrl;
+    if (!pictureUrl.empty()) {
+        link += "&picture=" + pictureUrl;
+    }
+    link += "&caption=" + caption + "&description=" + description;
+    return link;
+}
+
+void ShareManager::TwitterShare() {
+    if (twitterAddress.empty()) {
+        engine::LogWarning(SHARE_LOG_TAG, "no twitterAddress in the scene data; nothing to open");
+        return;
+    }
+    engine::OpenLink(TwitterLink());
+}
+
+void ShareManager::FacebookShare() {
+    if (facebookFeedAddress.empty() || fbAppID.empty()) {
+        engine::LogWarning(SHARE_LOG_TAG,
+                           "no facebookFeedAddress or fbAppID in the scene data; nothing to open");
+        return;
+    }
+    engine::OpenLink(FacebookLink());
+}
+
+std::shared_ptr<engine::Texture> ShareManager::LoadedScrenshot() const {
+    if (screenshotPath.empty()) {
+        return nullptr;
+    }
+    std::string error;
+    const std::optional<std::string> bytes = engine::ReadFile(screenshotPath, &error);
+    if (!bytes) {
+        engine::LogWarning(SHARE_LOG_TAG, "cannot read the screenshot " + screenshotPath + " (" +
+                                              error + "); the game-over screen shows none");
+        return nullptr;
+    }
+    auto picture = std::make_shared<engine::Texture>();
+    if (!engine::DecodePng(*bytes, *picture, &error)) {
+        engine::LogWarning(SHARE_LOG_TAG, "cannot decode the screenshot " + screenshotPath + " (" +
+                                              error + "); the game-over screen shows none");
+        return nullptr;
+    }
+    return picture;
+}
+
+}  // namespace VelmoroGames

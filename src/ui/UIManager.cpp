@@ -1,0 +1,478 @@
+#include "ui/UIManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+
+#include "ads/AdManager.h"
+#include "audio/SoundManager.h"
+#include "common/SingleInstance.h"
+#include "engine/core/Fields.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Links.h"
+#include "engine/platform/Log.h"
+#include "engine/ui/Animator.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/Text.h"
+#include "game/GameManager.h"
+#include "player/PlayerController.h"
+#include "progress/CoinManager.h"
+#include "progress/DailyRewardManager.h"
+#include "progress/ScoreManager.h"
+#include "share/ShareManager.h"
+#include "ui/RewardedCoinsController.h"
+
+namespace game {
+namespace {
+
+constexpr float STATE_SCREEN_DELAY = 0.5f;
+constexpr float CHARACTER_SCENE_DELAY = 0.5f;
+constexpr float DAILY_REWARD_DELAY = 0.5f;
+constexpr int64_t TICKS_PER_SECOND = 10'000'000;  // the reward clock counts 100 ns ticks
+
+void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
+    if (engine::GameObject* o = object.Get()) {
+        o->SetActive(shown);
+    }
+}
+
+template <class W>
+void SetShown(const engine::Ref<W>& widget, bool shown) {
+    if (W* w = widget.Get()) {
+        w->gameObject().SetActive(shown);
+    }
+}
+
+[[nodiscard]] bool IsShown(const engine::Ref<engine::GameObject>& object) {
+    return object && object->activeSelf();
+}
+
+// A heart's first child is its "full" picture.
+void SetHeartFull(const engine::Ref<engine::GameObject>& heart, bool full) {
+    if (engine::GameObject* h = heart.Get(); h && h->transform().ChildCount() > 0) {
+        h->transform().GetChild(0).gameObject().SetActive(full);
+    }
+}
+
+void SetFill(const engine::Ref<engine::Image>& image, float amount) {
+    if (engine::Image* i = image.Get()) {
+        i->fillAmount = amount;
+    }
+}
+
+// Written into the label only when the number changes, so an unchanged frame allocates
+// nothing.
+void ShowNumber(const engine::Ref<engine::Text>& label, const char* prefix, int value, int& shown) {
+    engine::Text* text = label.Get();
+    if (!text || value == shown) {
+        return;
+    }
+    shown = value;
+    char line[48];
+    std::snprintf(line, sizeof line, "%s%d", prefix, value);
+    text->text.assign(line);
+}
+
+}  // namespace
+
+void UIManager::Fields(engine::FieldVisitor& v) {
+    v("servicesBtns_Show", servicesBtns_Show);
+    v("servicesBtns_Hide", servicesBtns_Hide);
+    v("settingBtns_Hide", settingBtns_Hide);
+    v("settingBtns_Show", settingBtns_Show);
+}
+
+void UIManager::Awake() {
+    ClaimInstance(Instance, *this, InstanceRule::ReplaceOlder);
+}
+
+void UIManager::OnDestroy() {
+    ReleaseInstance(Instance, *this);
+}
+
+void UIManager::OnEnable() {
+    gameStateConnection = GameManager::GameStateChanged.Subscribe(
+        *this, [this](game::GameState state) { OnGameStateChanged(state); });
+}
+
+void UIManager::OnDisable() {
+    gameStateConnection.Disconnect();
+}
+
+void UIManager::Start() {
+    if (GameManager::isRestart) {
+        // Play begins at once; the Playing reaction sets the panels.
+        return;
+    }
+    LayOutStartScreen();
+}
+
+void UIManager::LayOutStartScreen() {
+    SetShown(gameplayUI, false);
+    SetShown(reviveUI, false);
+    SetShown(rewardedCoinsControl, false);
+    SetShown(gameOverUI, true);
+    SetShown(bestScoreTxt, false);
+    SetShown(shareImage, false);
+    SetShown(freeCoinsBtn, false);
+    SetShown(dailyRewardBtn, false);
+    SetShown(restartBtn, false);
+    SetShown(shareBtn, false);
+    SetShown(playBtn, true);
+}
+
+void UIManager::OnGameStateChanged(game::GameState state) {
+    switch (state) {
+        case game::GameState::Prepare:
+            break;
+        case game::GameState::Playing:
+            SetShown(gameplayUI, true);
+            SetShown(magnetTimeImg, false);
+            SetShown(gameOverUI, false);
+            SetShown(reviveUI, false);
+            break;
+        case game::GameState::Revive:
+            StartRoutine(ShowReviveUI(STATE_SCREEN_DELAY));
+            break;
+        case game::GameState::GameOver:
+            StartRoutine(ShowGameOverUI(STATE_SCREEN_DELAY));
+            break;
+    }
+}
+
+void UIManager::Update() {
+    if (SoundManager::IsMusicOff()) {
+        SetShown(musicOffBtn, true);
+        SetShown(musicOnBtn, false);
+    } else {
+        SetShown(musicOffBtn, false);
+        SetShown(musicOnBtn, true);
+    }
+    if (SoundManager::IsMuted()) {
+        SetShown(soundOnBtn, false);
+        SetShown(soundOffBtn, true);
+    } else {
+        SetShown(soundOnBtn, true);
+        SetShown(soundOffBtn, false);
+    }
+    RefreshTexts();
+    StartFromKeyboard();
+}
+
+void UIManager::StartFromKeyboard() {
+    GameManager* manager = GameManager::Instance.Get();
+    if (!manager || manager->GameState() != game::GameState::Prepare || !IsShown(playBtn)) {
+        return;
+    }
+    // The play button's keys on a desktop; --autostart presses it once the scene is prepared.
+    if (autostart || engine::Input::GetKeyDown(engine::Key::Space) ||
+        engine::Input::GetKeyDown(engine::Key::Enter)) {
+        autostart = false;
+        PlayBtn();
+    }
+}
+
+void UIManager::RefreshTexts() {
+    if (const auto* score = VelmoroGames::ScoreManager::Instance.Get()) {
+        ShowNumber(scoreTxt, "", score->Score(), shownScore);
+        ShowNumber(bestScoreTxt, "BEST: ", score->BestScore(), shownBestScore);
+    }
+    if (const auto* coins = VelmoroGames::CoinManager::Instance.Get()) {
+        ShowNumber(coinsTxt, "", coins->Coins(), shownCoins);
+    }
+    // NOTE: reading the stored reward time costs an allocation, so the caption and its button
+    // are brought up to date while they can be seen (and when the game-over screen opens),
+    // which keeps a run free of per-frame allocations.
+    if (dailyRewardBtn && dailyRewardBtn->gameObject().activeInHierarchy()) {
+        RefreshDailyReward();
+    }
+}
+
+void UIManager::RefreshDailyReward() {
+    if (const auto* daily = VelmoroGames::DailyRewardManager::Instance.Get()) {
+        ShowDailyReward(daily->CanRewardNow(), daily->TimeUntilNextReward());
+    }
+}
+
+void UIManager::ShowDailyReward(bool canReward, int64_t ticksLeft) {
+    if (engine::Button* button = dailyRewardBtn.Get()) {
+        button->interactable = canReward;
+    }
+    engine::Text* caption = dailyRewardText.Get();
+    if (!caption) {
+        return;
+    }
+    // Whole seconds left: the parts are cut, not rounded, so a fresh six-hour wait reads 5:59:59.
+    const long long seconds = canReward ? -1 : std::max<long long>(0, ticksLeft / TICKS_PER_SECOND);
+    if (seconds == shownRewardSeconds) {
+        return;
+    }
+    shownRewardSeconds = seconds;
+    if (canReward) {
+        caption->text.assign("Grap");
+        return;
+    }
+    char line[32];
+    std::snprintf(line, sizeof line, "%lld:%lld:%lld", seconds / 3600 % 24, seconds / 60 % 60,
+                  seconds % 60);
+    caption->text.assign(line);
+}
+
+void UIManager::UpdateLifesUI(int lifeCount) {
+    SetHeartFull(heart_0, lifeCount != 0);
+    SetHeartFull(heart_1, lifeCount != 0 && lifeCount != 1);
+    SetHeartFull(heart_2, lifeCount != 0 && lifeCount != 1 && lifeCount != 2);
+}
+
+void UIManager::HandleMagnetTime(float time) {
+    StartRoutine(CoutingDownMagnetTime(time));
+}
+
+void UIManager::StartReward(float delay, int coins) {
+    StartRoutine(RewardingCoins(delay, coins));
+}
+
+engine::Routine UIManager::ShowReviveUI(float delay) {
+    co_await engine::WaitSeconds{delay};
+    SetShown(reviveUI, true);
+    StartRoutine(ReviveCountDown());
+}
+
+engine::Routine UIManager::ReviveCountDown() {
+    float t = 0.0f;
+    while (true) {
+        GameManager* manager = GameManager::Instance.Get();
+        float waitTime = manager ? manager->ReviveWaitTime() : 0.0f;
+        if (!(t < waitTime)) {
+            SetShown(reviveUI, false);
+            if (manager) {
+                manager->GameOver();
+            }
+            co_return;
+        }
+        if (!IsShown(reviveUI)) {
+            // Revive or skip was pressed; their handlers go on from here.
+            co_return;
+        }
+        t += engine::Time::DeltaTime();
+        SetFill(reviveCoverImg, std::lerp(1.0f, 0.0f, std::clamp(t / waitTime, 0.0f, 1.0f)));
+        co_await engine::NextFrame();
+    }
+}
+
+engine::Routine UIManager::ShowGameOverUI(float delay) {
+    co_await engine::WaitSeconds{delay};
+    SetShown(gameplayUI, false);
+    SetShown(gameOverUI, true);
+    SetShown(gameNameTxt, false);
+    SetShown(bestScoreTxt, true);
+    SetShown(playBtn, false);
+    SetShown(restartBtn, true);
+    // Decided now: a video that becomes ready later does not bring the button.
+    AdManager* ads = AdManager::Instance.Get();
+    SetShown(freeCoinsBtn, ads && ads->IsRewardedVideoAdReady());
+    SetShown(dailyRewardBtn, true);
+    RefreshDailyReward();
+    SetShown(shareBtn, true);
+    SetShown(shareImage, true);
+    if (engine::RawImage* picture = shareImage.Get()) {
+        const GameManager* manager = GameManager::Instance.Get();
+        picture->texture = manager ? manager->LoadedScrenshot() : nullptr;
+        // No capture in this run, or an unreadable one: no picture, and no empty frame.
+        if (!picture->texture) {
+            picture->gameObject().SetActive(false);
+        }
+    }
+}
+
+engine::Routine UIManager::RewardingCoins(float delay, int coins) {
+    co_await engine::WaitSeconds{delay};
+    if (RewardedCoinsController* popup = rewardedCoinsControl.Get()) {
+        popup->gameObject().SetActive(true);
+        popup->StartReward(coins);
+    }
+}
+
+engine::Routine UIManager::CoutingDownMagnetTime(float time) {
+    SetShown(magnetTimeImg, true);
+    float t = 0.0f;
+    while (true) {
+        const PlayerController* player = PlayerController::Instance.Get();
+        if (!(t < time) || !player || player->PlayerState() == PlayerState::Die) {
+            SetShown(magnetTimeImg, false);
+            SetFill(magnetTimeImg, 1.0f);
+            co_return;
+        }
+        t += engine::Time::DeltaTime();
+        SetFill(magnetTimeImg, std::lerp(1.0f, 0.0f, std::clamp(t / time, 0.0f, 1.0f)));
+        co_await engine::NextFrame();
+    }
+}
+
+void UIManager::PlayButtonSound() {
+    if (SoundManager* sound = SoundManager::Instance.Get()) {
+        sound->PlaySound(sound->button, true, 1.0f);
+    }
+}
+
+void UIManager::PlayBtn() {
+    if (GameManager* manager = GameManager::Instance.Get()) {
+        manager->PlayingGame();
+    }
+}
+
+void UIManager::RestartBtn(float delay) {
+    if (GameManager* manager = GameManager::Instance.Get()) {
+        manager->LoadScene(gameObject().world().Scenes().ActiveSceneName(), delay);
+    }
+}
+
+void UIManager::NativeShareBtn() {
+    if (VelmoroGames::ShareManager* share = VelmoroGames::ShareManager::Instance.Get()) {
+        share->NativeShare();
+    }
+}
+
+void UIManager::CharacterBtn() {
+    if (GameManager* manager = GameManager::Instance.Get()) {
+        manager->LoadScene("Character", CHARACTER_SCENE_DELAY);
+    }
+}
+
+void UIManager::SettingBtn() {
+    if (servicesAnim) {
+        servicesAnim->Play(servicesBtns_Hide);
+    }
+    if (settingAnim) {
+        settingAnim->Play(settingBtns_Show);
+    }
+}
+
+void UIManager::BackBtn() {
+    if (settingAnim) {
+        settingAnim->Play(settingBtns_Hide);
+    }
+    if (servicesAnim) {
+        servicesAnim->Play(servicesBtns_Show);
+    }
+}
+
+void UIManager::ToggleSound() {
+    if (SoundManager* sound = SoundManager::Instance.Get()) {
+        sound->ToggleMute();
+    }
+}
+
+void UIManager::ToggleMusic() {
+    if (SoundManager* sound = SoundManager::Instance.Get()) {
+        sound->ToggleMusic();
+    }
+}
+
+void UIManager::RateAppBtn() {
+    const VelmoroGames::ShareManager* share = VelmoroGames::ShareManager::Instance.Get();
+    if (!share) {
+        return;
+    }
+    if (share->AppUrl().empty()) {
+        engine::LogWarning("screens",
+                           "rate: no store page set (ShareManager appUrl in the scene data)");
+        return;
+    }
+    engine::OpenLink(share->AppUrl());
+}
+
+void UIManager::FacebookShareBtn() {
+    if (VelmoroGames::ShareManager* share = VelmoroGames::ShareManager::Instance.Get()) {
+        share->FacebookShare();
+    }
+}
+
+void UIManager::DailyRewardBtn() {
+    VelmoroGames::DailyRewardManager* daily = VelmoroGames::DailyRewardManager::Instance.Get();
+    if (!daily) {
+        return;
+    }
+    daily->ResetNextRewardTime();
+    StartRoutine(RewardingCoins(DAILY_REWARD_DELAY, daily->GetRandomReward()));
+}
+
+void UIManager::FreeCoinsBtn() {
+    SetShown(freeCoinsBtn, false);
+    if (AdManager* ads = AdManager::Instance.Get()) {
+        ads->ShowRewardedVideoAd();
+    }
+}
+
+void UIManager::ReviveBtn() {
+    SetShown(reviveUI, false);
+    if (AdManager* ads = AdManager::Instance.Get()) {
+        ads->ShowRewardedVideoAd();
+    }
+}
+
+void UIManager::SkipBtn() {
+    SetShown(reviveUI, false);
+    if (GameManager* manager = GameManager::Instance.Get()) {
+        manager->GameOver();
+    }
+}
+
+const char* UIManager::ScreenName() const {
+    const GameManager* manager = GameManager::Instance.Get();
+    game::GameState state = manager ? manager->GameState() : game::GameState::Prepare;
+    switch (state) {
+        case game::GameState::Prepare:
+            return "Start";
+        case game::GameState::Playing:
+            return "Playing";
+        case game::GameState::Revive:
+            return "Revive";
+        case game::GameState::GameOver:
+            return "GameOver";
+    }
+    return "Start";
+}
+
+void UIManager::Report(nlohmann::json& out) const {
+    if (Instance.Get() != this) {
+        return;
+    }
+    out["screen"] = ScreenName();
+    out["buttons"] = VisibleButtons();
+}
+
+nlohmann::json UIManager::VisibleButtons() const {
+    nlohmann::json buttons = nlohmann::json::array();
+    const engine::Canvas* canvas = gameObject().GetComponent<engine::Canvas>();
+    if (!canvas || !gameObject().activeInHierarchy()) {
+        return buttons;
+    }
+    const glm::ivec2 screen = canvas->ScreenSize();
+    canvas->Walk(screen, [&](const engine::UiNode& node) {
+        const auto* button = node.object->GetComponent<engine::Button>();
+        if (!button || !button->enabled() || node.alpha <= 0.0f) {
+            return;
+        }
+        const engine::UiRect bounds = node.ScreenBounds();
+        const glm::vec2 size = bounds.Size();
+        // Canvas pixels run y up from the bottom; the report's from the top.
+        const float top = static_cast<float>(screen.y) - bounds.max.y;
+        buttons.push_back({{"name", node.object->name},
+                           {"rect",
+                            {std::lround(bounds.min.x), std::lround(top), std::lround(size.x),
+                             std::lround(size.y)}},
+                           {"interactable", button->interactable}});
+    });
+    return buttons;
+}
+
+}  // namespace game

@@ -1,0 +1,273 @@
+// ShareManager: the capture of the lost moment and reading it back, the share links and their
+// escaping, and the share sheet on the desktop (xdg-email).
+#include "share/ShareManager.h"
+
+#include <sys/stat.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/platform/JavaBridge.h"
+#include "engine/platform/Links.h"
+#include "engine/platform/Log.h"
+#include "engine/render/Texture.h"
+#include "engine_platform/ScopedEnv.h"
+#include "engine_platform/TempDir.h"
+#include "engine_render/RenderFixture.h"
+#include "share/NativeShareManager.h"
+
+namespace {
+
+using engine::testing::ReadText;
+using engine::testing::ScopedEnv;
+using engine::testing::TempDir;
+using engine::testing::WriteText;
+using ::testing::HasSubstr;
+using VelmoroGames::EscapeShareText;
+using VelmoroGames::NativeShareManager;
+using VelmoroGames::ShareManager;
+
+// Asks for the screenshot from its Update, as the player does when a run is lost.
+class LoseRun final : public engine::ComponentT<LoseRun> {
+public:
+    bool now = false;
+    void Update() override {
+        if (now) {
+            ShareManager::Instance->CreateScreenshot();
+            now = false;
+        }
+    }
+};
+
+struct ShareFixture : render_test::RenderWorldFixture {
+    ShareFixture() : RenderWorldFixture({90, 160}) {
+        engine::DataFolder::SetOverride(world.DataFolder());
+        engine::Camera& camera = AddCamera();
+        camera.skyTop = {1.0f, 0.0f, 0.0f, 1};
+        camera.skyBottom = {0.0f, 0.0f, 1.0f, 1};
+        share = &world->CreateObject("ShareManager").AddComponent<ShareManager>();
+        loser = &world->CreateObject("Player").AddComponent<LoseRun>();
+    }
+    ~ShareFixture() {
+        engine::Links::WaitAll();
+        engine::Links::SetProgram("xdg-open");
+        engine::JavaBridge::Set(nullptr);
+        NativeShareManager::ForgetHandles();
+        engine::DataFolder::ClearOverride();
+    }
+
+    void Capture() {
+        loser->now = true;
+        world.Step();
+    }
+
+    [[nodiscard]] std::string DataFile(const char* name) const {
+        return engine::PathJoin(world.DataFolder(), name);
+    }
+
+    ShareManager* share = nullptr;
+    LoseRun* loser = nullptr;
+};
+
+struct EscapeCase {
+    const char* text;
+    const char* escaped;
+};
+
+const EscapeCase ESCAPES[] = {
+    {"Hey Guys! Check out my score: ", "Hey+Guys%21+Check+out+my+score%3a+"},
+    {"en", "en"},
+    {"AZaz09-._~*()", "AZaz09-._~*()"},
+    {"@&;:<>=?\"'/\\!#%+$,{}|^[]`",
+     "%40%26%3b%3a%3c%3e%3d%3f%22%27%2f%5c%21%23%25%2b%24%2c%7b%7d%7c%5e%5b%5d%60"},
+    {"a\tb\x7f", "a%09b%7f"},
+    {"caf\xC3\xA9", "caf%c3%a9"},
+    {"  ", "++"},
+    {"", ""},
+};
+
+TEST(ShareText, EscapingFollowsTheShareLinkRule) {
+    for (const EscapeCase& c : ESCAPES) {
+        EXPECT_EQ(EscapeShareText(c.text), c.escaped) << c.text;
+    }
+}
+
+TEST(ShareLinks, TwitterAndFacebookLinksAreBuiltInOrder) {
+    ShareManager share;
+    share.twitterAddress = "http://twitter.example/intent/tweet";
+    EXPECT_EQ(share.TwitterLink(),
+              "http://twitter.example/intent/tweet?text=Hey+Guys%21+Check+out+my+score%3a+"
+              "&amp;lang=en");
+
+    share.facebookFeedAddress = "https://www.facebook.com/dialog/feed?app_id=";
+    share.fbAppID = "1234567890123456";
+    share.appUrl = "https://store.example/app?id=game";
+    const std::string head =
+        "https://www.facebook.com/dialog/feed?app_id=1234567890123456"
+        "&link=https://store.example/app?id=game";
+    const std::string tail =
+        "&caption=Check out My New Score: &description=Enjoy Fun, free games! Challenge "
+        "yourself or share with friends. Fun and easy to use games.";
+    EXPECT_EQ(share.FacebookLink(), head + tail);
+    share.pictureUrl = "https://pictures.example/a.jpg";
+    EXPECT_EQ(share.FacebookLink(), head + "&picture=https://pictures.example/a.jpg" + tail);
+}
+
+TEST(ShareLinks, TwitterShareOpensTheLinkAsOneArgument) {
+    ShareFixture f;
+    TempDir temp;
+    const std::string opener = temp.File("opener");
+    WriteText(opener, "#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > \"${0%/*}/args.txt\"\n");
+    chmod(opener.c_str(), 0700);
+    engine::Links::SetProgram(opener);
+    f.share->twitterAddress = "http://twitter.example/intent/tweet";
+    f.share->TwitterShare();
+    engine::Links::WaitAll();
+    EXPECT_EQ(ReadText(temp.File("args.txt")), "1|" + f.share->TwitterLink());
+}
+
+TEST(ShareLinks, ALinkLeftEmptyInTheSceneDataIsNotOpened) {
+    ShareFixture f;
+    TempDir temp;
+    engine::Links::SetProgram(temp.File("must-not-run"));
+    engine::LogCapture log;
+    f.share->TwitterShare();
+    f.share->FacebookShare();
+    ASSERT_EQ(log.Lines().size(), 2u);
+    EXPECT_THAT(log.Lines()[0].Text(), HasSubstr("share: warning: no twitterAddress"));
+    EXPECT_THAT(log.Lines()[1].Text(), HasSubstr("share: warning: no facebookFeedAddress"));
+}
+
+TEST(ShareCapture, TheLostMomentIsWrittenAtTheEndOfItsFrameAndReadBack) {
+    ShareFixture f;
+    f.Step(2);
+    EXPECT_TRUE(f.share->ScreenshotPath().empty());
+    f.Capture();
+    EXPECT_EQ(f.share->ScreenshotPath(), f.DataFile("screenshot.png"));
+    ASSERT_TRUE(engine::FileExists(f.DataFile("screenshot.png")));
+
+    const std::shared_ptr<engine::Texture> picture = f.share->LoadedScrenshot();
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->width, 90);
+    EXPECT_EQ(picture->height, 160);
+    // The sky of the frame: red at the top.
+    EXPECT_EQ(picture->pixels[0], 255);
+    EXPECT_EQ(picture->pixels[2], 0);
+    // Each call gives its own picture.
+    EXPECT_NE(f.share->LoadedScrenshot().get(), picture.get());
+
+    // A second loss in the run replaces the picture.
+    f.hooks.Backend().SetDrawableSize({30, 40});
+    f.Capture();
+    EXPECT_EQ(f.share->LoadedScrenshot()->width, 30);
+}
+
+TEST(ShareCapture, NoCaptureInThisRunOrAnUnreadableFileGivesNoPicture) {
+    ShareFixture f;
+    // A picture left by an earlier program run is not this run's lost moment.
+    WriteText(f.DataFile("screenshot.png"), "old");
+    {
+        engine::LogCapture log;
+        EXPECT_FALSE(f.share->LoadedScrenshot());
+        EXPECT_TRUE(log.Lines().empty());
+    }
+
+    f.Capture();
+    ASSERT_TRUE(f.share->LoadedScrenshot());
+    WriteText(f.DataFile("screenshot.png"), "not a png");
+    {
+        engine::LogCapture log;
+        EXPECT_FALSE(f.share->LoadedScrenshot());
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_THAT(log.Lines()[0].Text(), HasSubstr("share: warning: cannot decode"));
+    }
+    std::remove(f.DataFile("screenshot.png").c_str());
+    {
+        engine::LogCapture log;
+        EXPECT_FALSE(f.share->LoadedScrenshot());
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_THAT(log.Lines()[0].Text(), HasSubstr("share: warning: cannot read"));
+    }
+}
+
+TEST(ShareManagerInstance, TheStoreLinkIsCopiedAtCreationAndASecondCopyGoesAtOnce) {
+    testing_support::TestWorld world;
+    world->BeginSceneBuild();
+    auto& first = world->CreateObject("ShareManager").AddComponent<ShareManager>();
+    first.appUrl = "https://store.example/first";
+    world->EndSceneBuild();
+    EXPECT_EQ(first.AppUrl(), "https://store.example/first");
+    first.appUrl = "https://store.example/changed";
+    EXPECT_EQ(first.AppUrl(), "https://store.example/first");
+
+    world->BeginSceneBuild();
+    engine::GameObject& newcomer = world->CreateObject("ShareManager");
+    newcomer.AddComponent<ShareManager>().appUrl = "https://store.example/second";
+    engine::Ref<engine::GameObject> second(newcomer);
+    world->EndSceneBuild();
+    EXPECT_FALSE(second);
+    EXPECT_EQ(ShareManager::Instance.Get(), &first);
+    EXPECT_EQ(first.AppUrl(), "https://store.example/first");
+}
+
+// Stands in for xdg-email: writes its arguments, one per line between brackets.
+constexpr const char* FAKE_MAIL = R"(#!/bin/sh
+out="${0%/*}/mail-args.txt"
+: > "$out"
+for arg in "$@"; do printf '[%s]\n' "$arg" >> "$out"; done
+)";
+
+TEST(DesktopShare, TheShareSheetMailsThePictureThroughXdgEmail) {
+    ShareFixture f;
+    TempDir bin;
+    WriteText(bin.File("xdg-email"), FAKE_MAIL);
+    chmod(bin.File("xdg-email").c_str(), 0700);
+    ScopedEnv path("PATH", bin.Path().c_str());
+    f.share->appUrl = "https://store.example/app?id=game&x=$(touch pwned)";
+    f.share->Awake();  // takes the store link, as the component does when the scene sets it
+
+    f.Capture();
+    f.share->NativeShare();
+    engine::Links::WaitAll();
+    EXPECT_EQ(ReadText(bin.File("mail-args.txt")),
+              "[--subject]\n[Share Via]\n"
+              "[--body]\n[Can you beat my score!!! https://store.example/app?id=game&x=$(touch "
+              "pwned)]\n"
+              "[--attach]\n[" +
+                  f.DataFile("screenshot.png") + "]\n");
+    EXPECT_FALSE(engine::FileExists(bin.File("pwned")));
+}
+
+TEST(DesktopShare, WithoutACaptureTheMailHasNoAttachment) {
+    ShareFixture f;
+    TempDir bin;
+    WriteText(bin.File("xdg-email"), FAKE_MAIL);
+    chmod(bin.File("xdg-email").c_str(), 0700);
+    ScopedEnv path("PATH", bin.Path().c_str());
+    engine::LogCapture log;
+    f.share->NativeShare();
+    engine::Links::WaitAll();
+    EXPECT_EQ(ReadText(bin.File("mail-args.txt")),
+              "[--subject]\n[Share Via]\n[--body]\n[Can you beat my score!!! ]\n");
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0].Text(),
+              "share: error: File does not exist at path or permission denied: ");
+}
+
+TEST(DesktopShare, AMissingXdgEmailIsOneLogLine) {
+    ShareFixture f;
+    TempDir emptyBin;
+    ScopedEnv path("PATH", emptyBin.Path().c_str());
+    f.Capture();
+    engine::LogCapture log;
+    f.share->NativeShare();
+    engine::Links::WaitAll();
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_THAT(log.Lines()[0].Text(), HasSubstr("xdg-email"));
+}
+
+}  // namespace
