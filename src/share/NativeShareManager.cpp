@@ -33,14 +33,14 @@ void DesktopShare(const std::vector<engine::JavaValue>& args) {
     engine::ProgramOptions options;
     options.quiet = true;
     options.logTag = "share";
-    options.describeFailure = [](int status) {
+    options.describeFailure = [program = argv.front()](int status) {
         // xdg-email's documented exit statuses.
         const char* why = status == 2   ? "an attachment does not exist"
                           : status == 3 ? "no mail client was found"
                           : status == 5 ? "an attachment cannot be read"
                                         : "the mail client failed";
-        return "cannot share by mail: " + std::string(why) + " (xdg-email exited with status " +
-               std::to_string(status) + ")";
+        return "cannot share by mail: " + std::string(why) + " (" + program +
+               " exited with status " + std::to_string(status) + ")";
     };
     engine::Links::StartProgram(argv, "the mail client to share the picture", options);
 }
