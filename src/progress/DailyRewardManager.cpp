@@ -63,19 +63,21 @@ std::optional<std::string> DailyRewardManager::StoredText() {
     return prefs.GetString(NextRewardTimePPK, "");
 }
 
-void DailyRewardManager::WarnUnreadable(const std::string& text, const char* why) const {
+void DailyRewardManager::WarnUnreadable(std::string_view text, const char* why) const {
     // Once per text, not on every frame the screen asks.
     if (text == reportedText) {
         return;
     }
     reportedText = text;
-    engine::LogWarning(REWARD_LOG_TAG, "the stored next reward time \"" + text + "\" " + why +
-                                           "; the reward counts as available now");
+    engine::LogWarning(REWARD_LOG_TAG, "the stored next reward time \"" + reportedText + "\" " +
+                                           why + "; the reward counts as available now");
 }
 
 int64_t DailyRewardManager::GetNextRewardTime() const {
+    // Asked every frame by the game-over screen: the key and the text are not copied.
+    static const std::string key = NextRewardTimePPK;
     const int64_t now = engine::Clock::NowLocalTicks();
-    const std::string text = engine::PrefsStore::Get().GetString(NextRewardTimePPK, "");
+    const std::string_view text = engine::PrefsStore::Get().PeekString(key);
     if (text.empty()) {
         return now;
     }

@@ -14,6 +14,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Component.h"
 
@@ -56,7 +57,7 @@ public:
 private:
     [[nodiscard]] int64_t GetNextRewardTime() const;
     void SaveNextRewardTime(int64_t localTicks) const;
-    void WarnUnreadable(const std::string& text, const char* why) const;
+    void WarnUnreadable(std::string_view text, const char* why) const;
 
     // The unreadable stored text last warned about.
     mutable std::string reportedText;

@@ -33,9 +33,9 @@ constexpr vec2 TOP_LEFT{0.0f, 1.0f};
 constexpr vec2 TOP_RIGHT{1.0f, 1.0f};
 constexpr vec2 CENTRE{0.5f, 0.5f};
 constexpr vec2 BOTTOM{0.5f, 0.0f};
-// The button bar at the bottom of the start and game-over screen; a hidden group waits a
-// screen's width to the side.
-constexpr float BAR_Y = 120.0f;
+// The button bar near the bottom of the start and game-over screen, clear of the ad banner
+// strip; a hidden group waits a screen's width to the side.
+constexpr float BAR_Y = 200.0f;
 constexpr float BAR_SLIDE = 720.0f;
 constexpr float SLIDE_TIME = 0.35f;
 constexpr float ROUND_BUTTON = 108.0f;
@@ -44,7 +44,7 @@ constexpr float BUTTON_LIP = 8.0f;
 constexpr float LIFT = BUTTON_LIP * 0.5f;
 constexpr float RESTART_DELAY = 0.3f;
 // The screenshot keeps the portrait window's proportions.
-constexpr vec2 SHOT_SIZE{306.0f, 544.0f};
+constexpr vec2 SHOT_SIZE{288.0f, 512.0f};
 
 constexpr Color WHITE = palette::UI_CARD;
 constexpr Color INK = palette::UI_INK;
@@ -183,7 +183,7 @@ public:
 
         // The score, large, under the top edge.
         GameObject& score = Box(world, "scoreTxt", hud, TOP, {0.0f, -170.0f}, {600.0f, 150.0f});
-        ui.scoreTxt = Label(score, "0", 132.0f, WHITE);
+        ui.scoreTxt = Label(score, "0", 132.0f, INK);
 
         // Magnet time: a track with its fill on top, and the magnet at its left end.
         GameObject& magnet =
@@ -208,8 +208,9 @@ public:
         title.GetComponent<engine::RectTransform>()->anchoredPosition += vec2(5.0f, -7.0f);
         GameObject& titleFace = Box(world, "Face", title, CENTRE, {-5.0f, 7.0f}, {680.0f, 300.0f});
         Label(titleFace, "STAIR\nHOP", 150.0f, WHITE);
-        GameObject& hint = Box(world, "Hint", title, CENTRE, {0.0f, -205.0f}, {680.0f, 60.0f});
-        Label(hint, "Drag to steer, hop as high as you can", 32.0f, Color{1, 1, 1, 0.9f}, false);
+        GameObject& hint = Box(world, "Hint", title, CENTRE, {-5.0f, -198.0f}, {620.0f, 60.0f});
+        Picture(hint, art::RoundedRectSprite(620, 60, 30.0f), Color{0.08f, 0.1f, 0.18f, 0.35f});
+        Label(hint, "Drag to steer, hop as high as you can", 32.0f, WHITE, false);
 
         GameObject& best = Box(world, "bestScoreTxt", panel, TOP, {0.0f, -110.0f}, {440.0f, 90.0f});
         Picture(best, art::RoundedRectSprite(440, 90, 45.0f), Color{0.08f, 0.1f, 0.18f, 0.35f});
@@ -227,15 +228,15 @@ public:
                                        static_cast<int>(SHOT_SIZE.y + 16.0f), 22.0f, 12.0f),
                 WHITE);
 
-        ui.playBtn = RoundButton("playBtn", panel, CENTRE, {0.0f, -300.0f}, 230.0f, palette::UI_GO,
+        ui.playBtn = RoundButton("playBtn", panel, CENTRE, {0.0f, -230.0f}, 230.0f, palette::UI_GO,
                                  art::PlaySprite(120), &UIManager::PlayBtn);
         GameObject& play = *ui.playBtn;
         GameObject& ring = Box(world, "Ring", play, CENTRE, {0.0f, 0.0f}, vec2(262.0f));
         Picture(ring, art::RingSprite(262, 10.0f), Color{1, 1, 1, 0.6f});
 
         // Restart and share, then the two coin buttons.
-        const float row1 = 420.0f;
-        const float row2 = 275.0f;
+        const float row1 = 490.0f;
+        const float row2 = 350.0f;
         GameObject& restart =
             PillButton("restartBtn", panel, BOTTOM, {-70.0f, row1}, {380.0f, 120.0f},
                        palette::UI_GO, "RESTART", art::RestartSprite(80), nullptr);

@@ -41,11 +41,6 @@ public:
         if (!game::GameManager::Instance) {
             Load();
         }
-        // The stand-in for the screens reloads the scene after a game over; these tests decide
-        // themselves when a scene goes.
-        if (engine::GameObject* binding = scene.world->Find("PlayStartBinding")) {
-            engine::DestroyImmediate(*binding);
-        }
         scene.Start();
     }
     void Step(int frames = 1) { scene.world.Step(frames); }

@@ -22,7 +22,7 @@ using testing_support::TempFolder;
 // Long enough for the character to die at least once and the scene to reload.
 constexpr int FRAMES_THROUGH_A_RELOAD = 3600;
 // The middle of the restart button in a 720x1280 window, from its top-left corner.
-constexpr glm::vec2 RESTART_AT{290.0f, 860.0f};
+constexpr glm::vec2 RESTART_AT{290.0f, 790.0f};
 
 nlohmann::json ReadJson(const std::string& path) {
     std::ifstream in(path);

@@ -88,6 +88,23 @@ TEST_F(LinksTest, OpeningDoesNotWaitForTheHandler) {
     Links::WaitAll();
 }
 
+TEST_F(LinksTest, AProgramGetsEachArgumentAsGivenAndAFailureNamesIt) {
+    const std::string program = temp.File("mailer");
+    WriteText(program, std::string(RECORDER) + "exit 4\n");
+    chmod(program.c_str(), 0700);
+    LogCapture log;
+    ASSERT_TRUE(
+        Links::StartProgram({program, "--subject", "a b; $(x)", "", "--attach"}, "the test mail"));
+    Links::WaitAll();
+    EXPECT_EQ(ReadText(temp.File("args.txt")), "4\n[--subject]\n[a b; $(x)]\n[]\n[--attach]\n");
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0].message, program + " exited with status 4 for the test mail");
+
+    log.Clear();
+    EXPECT_FALSE(Links::StartProgram({}, "nothing"));
+    EXPECT_EQ(log.Lines().size(), 1u);
+}
+
 TEST(EscapeURL, KeepsUnreservedCharactersAndPercentEncodesTheRest) {
     struct Case {
         const char* text;

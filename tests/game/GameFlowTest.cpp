@@ -325,3 +325,21 @@ TEST(GameFlow, BestScoreAndCoinsSurviveARestartOfTheProgram) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SceneLoad, ANameThatDoesNotExistIsReportedAndTheCurrentSceneStays) {
+    testing_support::GameplayScene scene;
+    scene.Start();
+    game::GameManager* manager = game::GameManager::Instance.Get();
+    scene.world->Scenes().LoadScene("NoSuchScene");
+    scene.world.Step();
+    EXPECT_TRUE(scene.world->Scenes().LoadFailed());
+    EXPECT_NE(scene.world->Scenes().LastError().find("NoSuchScene"), std::string::npos);
+    EXPECT_EQ(game::GameManager::Instance.Get(), manager);
+    scene.world.Step();
+    EXPECT_FALSE(scene.world->Scenes().LoadFailed()) << "reported once, in its frame";
+    EXPECT_EQ(scene.world->Scenes().ActiveSceneName(), "Gameplay");
+}
+
+}  // namespace

@@ -14,6 +14,7 @@
 #include "engine/platform/Clock.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/PrefsStore.h"
+#include "support/CountingAllocator.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -118,6 +119,21 @@ TEST_F(DailyReward, TheCountDownRunsToTheBoundaryWhichCountsAsAvailable) {
     EXPECT_EQ(reward.TimeUntilNextReward(), 0);
     Clock::AdvanceFake(1);
     EXPECT_EQ(reward.TimeUntilNextReward(), -1);
+}
+
+TEST_F(DailyReward, TheScreensEveryFrameQuestionsAllocateNothing) {
+    DailyRewardManager& reward = Place();
+    reward.ResetNextRewardTime();
+    int64_t sum = reward.TimeUntilNextReward();  // the clock's first use may load the zone
+    const long long before = testing_support::allocations.load();
+    for (int frame = 0; frame < 100; ++frame) {
+        if (!reward.CanRewardNow()) {
+            sum += reward.TimeUntilNextReward() + reward.TimeUntilNextReward() +
+                   reward.TimeUntilNextReward();
+        }
+    }
+    EXPECT_EQ(testing_support::allocations.load() - before, 0);
+    EXPECT_GT(sum, 0);
 }
 
 TEST_F(DailyReward, AnotherTimeZoneLeavesTheRemainingTimeUnchanged) {

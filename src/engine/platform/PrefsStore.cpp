@@ -255,6 +255,13 @@ std::string PrefsStore::GetString(const std::string& key, const std::string& def
     return value ? *value : defaultValue;
 }
 
+std::string_view PrefsStore::PeekString(const std::string& key) const {
+    auto found = values.find(key);
+    const std::string* value =
+        found == values.end() ? nullptr : std::get_if<std::string>(&found->second);
+    return value ? std::string_view(*value) : std::string_view();
+}
+
 bool PrefsStore::HasKey(const std::string& key) const {
     return values.count(key) != 0;
 }

@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <variant>
 
 namespace engine {
@@ -35,6 +36,10 @@ public:
     void SetString(const std::string& key, const std::string& value);
     [[nodiscard]] std::string GetString(const std::string& key,
                                         const std::string& defaultValue = "") const;
+
+    // The stored text itself, for a reader that looks every frame and must not copy it; empty
+    // when the key holds no text. Valid until the store next changes.
+    [[nodiscard]] std::string_view PeekString(const std::string& key) const;
 
     [[nodiscard]] bool HasKey(const std::string& key) const;
     void DeleteKey(const std::string& key);
