@@ -74,6 +74,12 @@ void ScriptedPointer::Apply(const Event& event, Input& input) {
 void ScriptedPointer::Poll(World& world) {
     Input& input = world.Service<Input>();
     input.BeginFrame();
+    ApplyDue(world);
+    input.Feed();
+}
+
+void ScriptedPointer::ApplyDue(World& world) {
+    Input& input = world.Service<Input>();
     const uint64_t frame = world.Clock().frameCount;
     auto due = events.begin();
     while (due != events.end() && due->frame <= frame) {
@@ -85,9 +91,12 @@ void ScriptedPointer::Poll(World& world) {
 
 void ScriptedPointer::PollInput() {
     if (next) {
+        // The frame was begun (and fed) by `next`: the script's events join what it brought.
         next->PollInput();
+        ApplyDue(World::Current());
+    } else {
+        Poll(World::Current());
     }
-    Poll(World::Current());
 }
 
 void ScriptedPointer::Render() {

@@ -7,7 +7,7 @@
 // frame that has already passed are fed at the next poll, in the order they were queued.
 //
 // Either install it as the World's hooks; it forwards every hook to `next` (whose PollInput runs
-// first; the script then begins the input frame anew, so it replaces any input `next` fed):
+// first and begins the input frame; the script's events join whatever `next` fed):
 //     ScriptedPointer pointer;
 //     world.SetHooks(&pointer);
 //     pointer.Press(1, {360, 640}).Drag(2, {360, 640}, {500, 640}, 10).Release(11, {500, 640});
@@ -38,7 +38,8 @@ public:
     // Focus lost: everything held is let go.
     ScriptedPointer& ReleaseAll(uint64_t frame);
 
-    // Starts the World's input frame (Input::BeginFrame) and feeds the events that are due.
+    // Starts the World's input frame (Input::BeginFrame), feeds the events that are due, then
+    // the Input's own feeder.
     void Poll(World& world);
     [[nodiscard]] bool Done() const { return events.empty(); }
 
@@ -57,6 +58,8 @@ private:
     };
 
     ScriptedPointer& Queue(Event event);
+    // Feeds the events that are due into the frame begun already.
+    void ApplyDue(World& world);
     static void Apply(const Event& event, Input& input);
 
     FrameHooks* next;
