@@ -24,8 +24,10 @@ using game::GameState;
 using game::ItemType;
 using game::PlayerState;
 
-// The screens' buttons the autopilot presses, by the names of their objects.
-constexpr std::array<std::string_view, 3> PRESSED_BUTTONS{"playBtn", "restartBtn", "skipBtn"};
+// The screens' buttons the autopilot presses, by the names of their objects, the first found
+// first: the house ad's close button lies over everything else while it plays.
+constexpr std::array<std::string_view, 4> PRESSED_BUTTONS{"CloseBtn", "skipBtn", "restartBtn",
+                                                          "playBtn"};
 // A person takes a moment to read a screen before pressing.
 constexpr int BUTTON_READING_FRAMES = 40;
 constexpr uint64_t FRAMES_BETWEEN_TAPS = 30;
@@ -172,17 +174,19 @@ void Autopilot::Feed(engine::World& world, engine::Input& input) {
 
 bool Autopilot::PressButton(engine::World& world, engine::Input& input, glm::ivec2 screen) {
     const engine::GameObject* target = nullptr;
+    std::size_t rank = PRESSED_BUTTONS.size();
     world.ForEachObject([&](engine::GameObject& object) {
-        if (target || !object.activeInHierarchy()) {
+        if (!object.activeInHierarchy()) {
             return;
         }
         const auto* button = object.GetComponent<engine::Button>();
         if (!button || !button->interactable) {
             return;
         }
-        for (std::string_view name : PRESSED_BUTTONS) {
-            if (object.name == name) {
+        for (std::size_t i = 0; i < rank; ++i) {
+            if (object.name == PRESSED_BUTTONS[i]) {
                 target = &object;
+                rank = i;
             }
         }
     });

@@ -6,8 +6,9 @@
 // an obstacle; the nearest of equals) and drags a virtual finger toward it. It steers only
 // while the character is high enough to clear the obstacles of the stair it left, lifts and
 // puts the finger down again near the middle before it would leave the screen, and presses the
-// screens' buttons (play, restart, skip) a moment after they appear. It reads the scene but
-// never writes to it, and it has no randomness of its own, so a seeded run plays the same.
+// screens' buttons (play, restart, skip, an ad's close) a moment after they appear. It reads the
+// scene but never writes to it, and it has no randomness of its own, so a seeded run plays the
+// same.
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <string_view>
