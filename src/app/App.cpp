@@ -11,6 +11,7 @@
 #include "app/Autopilot.h"
 #include "app/Demo.h"
 #include "app/HeadlessRun.h"
+#include "app/Replay.h"
 #include "app/Report.h"
 #include "engine/backends/sdl_gl/RunWindowed.h"
 #include "engine/core/SceneManager.h"
@@ -22,6 +23,7 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/PrefsStore.h"
 #include "engine/platform/StopSignal.h"
+#include "engine/render/RenderWorld.h"
 #include "scenes/GalleryScene.h"
 #include "scenes/Scenes.h"
 
@@ -66,7 +68,7 @@ int RunApp(const std::vector<std::string>& args) {
     if (parsed.exitCode) {
         return *parsed.exitCode;
     }
-    const AppOptions& options = parsed.options;
+    AppOptions& options = parsed.options;
 
     // Without a display, --screenshot renders offscreen; anything else plays the demo.
     const bool demo = !options.headless && !HasDisplay() && options.screenshotFile.empty();
@@ -86,16 +88,40 @@ int RunApp(const std::vector<std::string>& args) {
         return 1;
     }
     if (RefuseOwnFile("--report", options.reportFile, folder) ||
+        RefuseOwnFile("--record", options.recordFile, folder) ||
         RefuseOwnFile("--screenshot", options.screenshotFile, folder)) {
         return 2;
     }
     if (!options.sceneDataDir.empty()) {
         engine::SceneManager::SetDataFolder(options.sceneDataDir);
     }
+    const std::string sceneData = SceneDataHash(engine::SceneManager::DataFolder());
+    if (!options.replayFile.empty()) {
+        Recording recording;
+        std::string error;
+        if (!LoadRecording(options.replayFile, recording, error)) {
+            engine::LogError("replay", error);
+            return 2;
+        }
+        if (recording.sceneData != sceneData) {
+            engine::LogError("replay", options.replayFile + " was recorded on other scene data (" +
+                                           recording.sceneData + "; the data in " +
+                                           engine::SceneManager::DataFolder() + " is " + sceneData +
+                                           "), so it would not play the same");
+            return 2;
+        }
+        options.seed = recording.seed;
+        options.seedGiven = true;
+        options.inputEvents = std::move(recording.input);
+        if (options.frames == 0) {
+            options.frames = static_cast<int>(recording.frames);
+        }
+    }
     engine::InstallStopSignals();
     engine::PrefsStore::Open(folder);
-    engine::Random::InitState(options.seedGiven ? options.seed
-                                                : static_cast<uint32_t>(std::time(nullptr)));
+    const uint32_t seed =
+        options.seedGiven ? options.seed : static_cast<uint32_t>(std::time(nullptr));
+    engine::Random::InitState(seed);
     game::SetAutostart(options.autostart);
     // Off: no network is installed, and the stand-in is never ready.
     engine::AdSdk::Install(options.ads == "local" ? std::make_unique<game::LocalAdNetwork>()
@@ -107,6 +133,10 @@ int RunApp(const std::vector<std::string>& args) {
             [&world, pilot = Autopilot()](engine::Input& input) mutable {
                 pilot.Feed(world, input);
             });
+    }
+    std::vector<engine::Input::FedEvent> fed;
+    if (!options.recordFile.empty()) {
+        world.Service<engine::Input>().RecordInto(&fed);
     }
     RunSummary summary;
     summary.scene = options.scene;
@@ -143,6 +173,16 @@ int RunApp(const std::vector<std::string>& args) {
         engine::LogError("prefs", "this run's progress could not be saved to " + prefs.FilePath() +
                                       "; see the warning above");
         status = status == 0 ? 1 : status;
+    }
+    if (!options.recordFile.empty()) {
+        world.Service<engine::Input>().RecordInto(nullptr);
+        const int height = world.Service<engine::RenderWorld>().ScreenSize().y;
+        const Recording recording{seed, sceneData, summary.frames, ScriptOf(fed, height)};
+        std::string error;
+        if (!WriteRecording(options.recordFile, recording, error)) {
+            engine::LogError("record", error);
+            status = status == 0 ? 1 : status;
+        }
     }
     if (!options.reportFile.empty()) {
         std::string error;

@@ -60,6 +60,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, std::string& 
     cli.add_flag("--autostart", o.autostart, "Start a run at once, as the play button would");
     cli.add_flag("--autoplay", o.autoplay,
                  "Let the autopilot play: it steers and presses the buttons with the pointer");
+    cli.add_option("--record", o.recordFile,
+                   "Write the run's seed, scene data digest and input to this file at exit");
+    cli.add_option("--replay", o.replayFile,
+                   "Play a recording made by --record again (same seed, input and frames)");
     cli.add_option("--input", o.inputFile,
                    "Replay a JSON array of input events, e.g. [{\"frame\": 10, \"type\": "
                    "\"press\", \"x\": 360, \"y\": 940}] (x, y: window pixels from the top left)");
@@ -140,6 +144,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, std::string& 
         result.exitCode = 2;
         return result;
     }
+    if (!o.replayFile.empty() && (!o.inputFile.empty() || o.autoplay)) {
+        err =
+            "stairhop: --replay plays the recorded input; it cannot be combined with --input or "
+            "--autoplay\n";
+        result.exitCode = 2;
+        return result;
+    }
     if (!o.inputFile.empty()) {
         std::string error;
         if (!LoadInputScript(o.inputFile, o.inputEvents, error)) {
@@ -148,7 +159,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, std::string& 
             return result;
         }
     }
-    if (o.headless && o.frames == 0) {
+    // A replay runs as many frames as its recording unless told otherwise.
+    if (o.headless && o.frames == 0 && o.replayFile.empty()) {
         o.frames = HEADLESS_DEFAULT_FRAMES;
     }
     return result;

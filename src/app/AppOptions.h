@@ -23,6 +23,8 @@ struct AppOptions {
     bool fullscreen = false;
     bool autostart = false;
     bool autoplay = false;
+    std::string recordFile;
+    std::string replayFile;
     std::string inputFile;
     // The events of inputFile, read while the command line is checked.
     std::vector<InputEvent> inputEvents;

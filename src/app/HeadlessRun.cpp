@@ -6,9 +6,9 @@
 #include "engine/backends/headless/HeadlessHooks.h"
 #include "engine/backends/headless/ScriptedPointer.h"
 #include "engine/core/World.h"
+#include "engine/platform/Log.h"
 #include "engine/platform/PrefsStore.h"
 #include "engine/platform/StopSignal.h"
-#include "engine/platform/Log.h"
 
 namespace app {
 

@@ -100,6 +100,10 @@ bool ParseInputScript(const std::string& text, std::vector<InputEvent>& events,
         error = "not valid JSON";
         return false;
     }
+    // A recording (--record) carries its script under "input".
+    if (script.is_object() && script.contains("input")) {
+        script = script["input"];
+    }
     if (!script.is_array()) {
         error = "expected a JSON array of events";
         return false;

@@ -36,7 +36,14 @@ void Input::BeginFrame() {
     keysDown.fill(false);
 }
 
+void Input::Note(FedEvent::Kind kind, glm::vec2 at, Key key) {
+    if (recording) {
+        recording->push_back({World::Current().Clock().frameCount, kind, at, key});
+    }
+}
+
 void Input::PointerPress(glm::vec2 at) {
+    Note(FedEvent::Kind::Press, at);
     position = at;
     if (!pointerHeld) {
         pointerDown = true;
@@ -45,10 +52,12 @@ void Input::PointerPress(glm::vec2 at) {
 }
 
 void Input::PointerMove(glm::vec2 at) {
+    Note(FedEvent::Kind::Move, at);
     position = at;
 }
 
 void Input::PointerRelease(glm::vec2 at) {
+    Note(FedEvent::Kind::Release, at);
     position = at;
     if (pointerHeld) {
         pointerUp = true;
@@ -57,6 +66,7 @@ void Input::PointerRelease(glm::vec2 at) {
 }
 
 void Input::KeyPress(Key key) {
+    Note(FedEvent::Kind::KeyDown, position, key);
     if (!keys[Index(key)]) {
         keys[Index(key)] = true;
         keysDown[Index(key)] = true;
@@ -64,10 +74,22 @@ void Input::KeyPress(Key key) {
 }
 
 void Input::KeyRelease(Key key) {
+    Note(FedEvent::Kind::KeyUp, position, key);
     keys[Index(key)] = false;
 }
 
 void Input::ReleaseAll() {
+    // Recorded as the releases a replay must feed to end up the same.
+    if (recording) {
+        if (pointerHeld) {
+            Note(FedEvent::Kind::Release, position);
+        }
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            if (keys[i]) {
+                Note(FedEvent::Kind::KeyUp, position, static_cast<Key>(i));
+            }
+        }
+    }
     if (pointerHeld) {
         pointerUp = true;
         pointerHeld = false;

@@ -14,8 +14,10 @@
 // Pointer positions are in drawable pixels with the origin at the bottom left (as Camera's
 // screen points); backends flip their top-left y when they feed.
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "engine/core/World.h"
 
@@ -49,6 +51,17 @@ public:
     // Input that a program feeds as a player would (the autopilot, an input script): backends
     // call Feed after their own events of the frame, so it reaches the game by the same path.
     using Feeder = std::function<void(Input&)>;
+    // What reached the input, as it was fed (for --record): the pointer in drawable pixels with
+    // the origin at the bottom left, frames as Time::FrameCount() reads during the feed.
+    struct FedEvent {
+        enum class Kind { Press, Move, Release, KeyDown, KeyUp };
+        uint64_t frame = 0;
+        Kind kind = Kind::Press;
+        glm::vec2 position{0.0f};
+        Key key = Key::Space;
+    };
+    // Appends every event fed from now on to `out` (nullptr: stops).
+    void RecordInto(std::vector<FedEvent>* out) { recording = out; }
     void SetFeeder(Feeder newFeeder) { feeder = std::move(newFeeder); }
     void Feed() {
         if (feeder) {
@@ -72,7 +85,10 @@ private:
     glm::vec2 position{0.0f};
     std::array<bool, static_cast<std::size_t>(Key::Count)> keys{};
     std::array<bool, static_cast<std::size_t>(Key::Count)> keysDown{};
+    void Note(FedEvent::Kind kind, glm::vec2 at, Key key = Key::Space);
+
     Feeder feeder;
+    std::vector<FedEvent>* recording = nullptr;
 };
 
 }  // namespace engine
