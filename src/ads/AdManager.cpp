@@ -28,11 +28,13 @@ void ShowAdConfig::Fields(engine::FieldVisitor& v) {
 bool AdManager::IsRewardedVideoAdReady() {
     for (RewardedAdType type : listRewardedAdType) {
         if (type == RewardedAdType::PLATFORM) {
-            if (PlatformAdController::Instance->IsRewardedVideoReady()) {
+            if (PlatformAdController* platform = PlatformAdController::Instance.Get();
+                platform && platform->IsRewardedVideoReady()) {
                 readyAdType = RewardedAdType::PLATFORM;
                 return true;
             }
-        } else if (AdmobController::Instance->IsRewardedVideoReady()) {
+        } else if (AdmobController* admob = AdmobController::Instance.Get();
+                   admob && admob->IsRewardedVideoReady()) {
             // Never reached in this build: the AdMob adapter has no network behind it.
             readyAdType = RewardedAdType::ADMOB;
             return true;
@@ -43,9 +45,11 @@ bool AdManager::IsRewardedVideoAdReady() {
 
 void AdManager::ShowRewardedVideoAd() {
     if (readyAdType == RewardedAdType::PLATFORM) {
-        PlatformAdController::Instance->ShowRewardedVideo(showingRewardedVideoAdDelay);
-    } else {
-        AdmobController::Instance->ShowRewardedVideo(showingRewardedVideoAdDelay);
+        if (PlatformAdController* platform = PlatformAdController::Instance.Get()) {
+            platform->ShowRewardedVideo(showingRewardedVideoAdDelay);
+        }
+    } else if (AdmobController* admob = AdmobController::Instance.Get()) {
+        admob->ShowRewardedVideo(showingRewardedVideoAdDelay);
     }
 }
 
@@ -68,13 +72,14 @@ void AdManager::GameManager_GameStateChanged(GameState obj) {
         listShowAdCount[i] = rule.GameStateCountForShowingAd;
         for (InterstitialAdType type : rule.ListInterstitialAdType) {
             if (type == InterstitialAdType::PLATFORM) {
-                PlatformAdController& platform = *PlatformAdController::Instance;
-                if (platform.IsInterstitialReady()) {
-                    platform.ShowInterstitial(rule.ShowingAdDelay);
+                PlatformAdController* platform = PlatformAdController::Instance.Get();
+                if (platform && platform->IsInterstitialReady()) {
+                    platform->ShowInterstitial(rule.ShowingAdDelay);
                     break;
                 }
-            } else if (AdmobController::Instance->IsInterstitialReady()) {
-                AdmobController::Instance->ShowInterstitial(rule.ShowingAdDelay);
+            } else if (AdmobController* admob = AdmobController::Instance.Get();
+                       admob && admob->IsInterstitialReady()) {
+                admob->ShowInterstitial(rule.ShowingAdDelay);
                 break;
             }
         }
@@ -144,21 +149,24 @@ void AdManager::Start() {
     for (const ShowAdConfig& rule : listShowInterstitialAdConfig) {
         listShowAdCount.push_back(rule.GameStateCountForShowingAd);
     }
-    if (bannerAdType == BannerAdType::PLATFORM) {
-        PlatformAdController::Instance->ShowBanner(showingBannerAdDelay);
-    } else if (bannerAdType == BannerAdType::ADMOB) {
-        AdmobController::Instance->LoadAndShowBanner(showingBannerAdDelay);
+    // A missing adapter is treated as a network that is never ready.
+    PlatformAdController* platform = PlatformAdController::Instance.Get();
+    AdmobController* admob = AdmobController::Instance.Get();
+    if (bannerAdType == BannerAdType::PLATFORM && platform) {
+        platform->ShowBanner(showingBannerAdDelay);
+    } else if (bannerAdType == BannerAdType::ADMOB && admob) {
+        admob->LoadAndShowBanner(showingBannerAdDelay);
     }
     for (const ShowAdConfig& rule : listShowInterstitialAdConfig) {
         for (InterstitialAdType type : rule.ListInterstitialAdType) {
-            if (type == InterstitialAdType::ADMOB) {
-                AdmobController::Instance->RequestInterstitial();
+            if (type == InterstitialAdType::ADMOB && admob) {
+                admob->RequestInterstitial();
             }
         }
     }
     for (RewardedAdType type : listRewardedAdType) {
-        if (type == RewardedAdType::ADMOB) {
-            AdmobController::Instance->RequestRewardedVideo();
+        if (type == RewardedAdType::ADMOB && admob) {
+            admob->RequestRewardedVideo();
         }
     }
 }

@@ -6,6 +6,7 @@
 #include "ads/AdmobController.h"
 #include "ads/PlatformAdController.h"
 #include "engine/core/World.h"
+#include "game/GameManager.h"
 #include "support/ScriptedAdSdk.h"
 #include "support/TestWorld.h"
 
@@ -148,6 +149,32 @@ TEST(AdmobController, EveryOperationKeepsItsShapeAndNothingFollows) {
     world.Step(120);
     EXPECT_FALSE(manager.isCalledback);
     EXPECT_EQ(sdk->initializeCalls, 0);
+    EXPECT_TRUE(sdk->shows.empty());
+    EXPECT_TRUE(sdk->bannerShows.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AdManagerWithoutAdapters, MissingAdaptersAreNetworksThatAreNeverReady) {
+    testing_support::ScopedAdSdk sdk;
+    sdk->ready["rewardedVideo"] = true;
+    sdk->ready["video"] = true;
+    testing_support::TestWorld world;
+    auto& manager = world->CreateObject("Ads").AddComponent<game::AdManager>();
+    manager.bannerAdType = game::BannerAdType::PLATFORM;
+    game::ShowAdConfig rule;
+    rule.GameStateCountForShowingAd = 1;
+    rule.ListInterstitialAdType = {game::InterstitialAdType::ADMOB,
+                                   game::InterstitialAdType::PLATFORM};
+    manager.listShowInterstitialAdConfig = {rule};
+    manager.listRewardedAdType = {game::RewardedAdType::ADMOB, game::RewardedAdType::PLATFORM};
+    world.Step();
+    game::GameManager::GameStateChanged.Raise(game::GameState::GameOver);
+    EXPECT_FALSE(manager.IsRewardedVideoAdReady());
+    manager.ShowRewardedVideoAd();
+    world.Step(60);
     EXPECT_TRUE(sdk->shows.empty());
     EXPECT_TRUE(sdk->bannerShows.empty());
 }
