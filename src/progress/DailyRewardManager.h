@@ -3,8 +3,9 @@
 //
 // The one thing it keeps is the next reward time, stored under "VELMOROGAMES_DAILY_REWARD_TIME"
 // as the decimal text of a signed 64-bit value: the instant as UTC ticks (100 ns since
-// 0001-01-01) in bits 0-61 with bit 63 set, the layout .NET uses for a local DateTime. Storing
-// UTC keeps the remaining time when the device moves to another time zone.
+// 0001-01-01) in bits 0-61, and bit 63 set to mark a local time kept as UTC (so the text is
+// always negative). Storing UTC keeps the remaining time when the device moves to another time
+// zone. Values with bit 63 clear are read as plain ticks; the game never writes them.
 //
 // A stored text that cannot be parsed or decodes outside 0001-01-01..9999-12-31 is taken as
 // "available now" (one warning, not one per frame); the next ResetNextRewardTime overwrites it.

@@ -30,7 +30,19 @@ void DesktopShare(const std::vector<engine::JavaValue>& args) {
             argv.insert(argv.end(), {"--attach", file});
         }
     }
-    engine::Links::StartProgram(argv, "the share by mail");
+    engine::ProgramOptions options;
+    options.quiet = true;
+    options.logTag = "share";
+    options.describeFailure = [program = argv.front()](int status) {
+        // xdg-email's documented exit statuses.
+        const char* why = status == 2   ? "an attachment does not exist"
+                          : status == 3 ? "no mail client was found"
+                          : status == 5 ? "an attachment cannot be read"
+                                        : "the mail client failed";
+        return "cannot share by mail: " + std::string(why) + " (" + program +
+               " exited with status " + std::to_string(status) + ")";
+    };
+    engine::Links::StartProgram(argv, "the mail client to share the picture", options);
 }
 
 // On the desktop the plug-in and the player class are stand-ins, defined on first use.

@@ -267,7 +267,31 @@ TEST(DesktopShare, AMissingXdgEmailIsOneLogLine) {
     f.share->NativeShare();
     engine::Links::WaitAll();
     ASSERT_EQ(log.Lines().size(), 1u);
-    EXPECT_THAT(log.Lines()[0].Text(), HasSubstr("xdg-email"));
+    EXPECT_THAT(log.Lines()[0].Text(),
+                HasSubstr("share: warning: cannot open the mail client to share the picture "
+                          "(xdg-email: "));
+}
+
+TEST(DesktopShare, AnXdgEmailWithoutAMailClientIsOneLogLineAndItsOwnOutputIsHidden) {
+    ShareFixture f;
+    TempDir bin;
+    // As the real one does on a machine without a mail client or browser.
+    WriteText(bin.File("xdg-email"),
+              "#!/bin/sh\necho 'xdg-email: no method available' >&2\necho noise\nexit 3\n");
+    chmod(bin.File("xdg-email").c_str(), 0700);
+    ScopedEnv path("PATH", bin.Path().c_str());
+    engine::LogCapture log;
+    f.Capture();
+    // The child's own stderr would be the test's stderr; it must go to /dev/null instead.
+    ::testing::internal::CaptureStderr();
+    f.share->NativeShare();
+    engine::Links::WaitAll();
+    const std::string childOutput = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(childOutput, "");
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0].Text(),
+              "share: warning: cannot share by mail: no mail client was found (xdg-email exited "
+              "with status 3)");
 }
 
 }  // namespace

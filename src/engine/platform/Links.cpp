@@ -1,5 +1,6 @@
 #include "engine/platform/Links.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -17,12 +18,12 @@ namespace engine {
 
 namespace {
 
-constexpr const char* LINKS_TAG = "links";
-
 struct Child {
     pid_t pid;
     std::string url;
     std::string who;
+    std::function<std::string(int)> describeFailure;
+    std::string logTag;
 };
 
 struct LinkState {
@@ -40,10 +41,14 @@ void ReportExit(const Child& child, int status) {
     if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
         return;
     }
+    if (WIFEXITED(status) && child.describeFailure) {
+        LogWarning(child.logTag, child.describeFailure(WEXITSTATUS(status)));
+        return;
+    }
     const std::string how = WIFEXITED(status)
                                 ? "exited with status " + std::to_string(WEXITSTATUS(status))
                                 : "was stopped by signal " + std::to_string(WTERMSIG(status));
-    LogWarning(LINKS_TAG, child.who + " " + how + " for " + child.url);
+    LogWarning(child.logTag, child.who + " " + how + " for " + child.url);
 }
 
 // Waits for the children that have ended (or all of them when blocking).
@@ -74,17 +79,18 @@ bool Links::OpenLink(const std::string& url) {
         std::lock_guard lock(LinkData().mutex);
         program = LinkData().program;
     }
-    return Start({program, url}, url, "the link handler");
+    return Start({program, url}, url, "the link handler", {});
 }
 
-bool Links::StartProgram(const std::vector<std::string>& argv, const std::string& what) {
-    return Start(argv, what, argv.empty() ? std::string() : argv.front());
+bool Links::StartProgram(const std::vector<std::string>& argv, const std::string& what,
+                         const ProgramOptions& options) {
+    return Start(argv, what, argv.empty() ? std::string() : argv.front(), options);
 }
 
 bool Links::Start(const std::vector<std::string>& argv, const std::string& what,
-                  const std::string& who) {
+                  const std::string& who, const ProgramOptions& options) {
     if (argv.empty() || argv.front().empty()) {
-        LogWarning(LINKS_TAG, "no program given for " + what);
+        LogWarning(options.logTag, "no program given for " + what);
         return false;
     }
     ReapFinished();
@@ -109,17 +115,25 @@ bool Links::Start(const std::vector<std::string>& argv, const std::string& what,
         pointers.push_back(argument.data());
     }
     pointers.push_back(nullptr);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    if (options.quiet) {
+        posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&files, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    }
+
     const std::string& program = arguments.front();
     pid_t pid = 0;
     const int error =
-        posix_spawnp(&pid, program.c_str(), nullptr, &attributes, pointers.data(), environ);
+        posix_spawnp(&pid, program.c_str(), &files, &attributes, pointers.data(), environ);
+    posix_spawn_file_actions_destroy(&files);
     posix_spawnattr_destroy(&attributes);
     if (error != 0) {
-        LogWarning(LINKS_TAG,
+        LogWarning(options.logTag,
                    "cannot open " + what + " (" + program + ": " + std::strerror(error) + ")");
         return false;
     }
-    state.children.push_back({pid, what, who});
+    state.children.push_back({pid, what, who, options.describeFailure, options.logTag});
     return true;
 }
 

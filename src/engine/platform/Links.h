@@ -1,9 +1,22 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace engine {
+
+// How Links::StartProgram runs a program.
+struct ProgramOptions {
+    // The program's own output and errors go to /dev/null: its failure is reported in one
+    // line of ours instead.
+    bool quiet = false;
+    // The log line for a non-zero exit status; when empty, "<program> exited with status
+    // N for <what>".
+    std::function<std::string(int exitStatus)> describeFailure;
+    // The tag of the log lines.
+    std::string logTag = "links";
+};
 
 // Opening links with the system's handler (xdg-open). The link is passed as one argument to
 // the program, never through a shell, so no character in it can run a command. The handler
@@ -16,7 +29,8 @@ public:
     // Starts argv[0] (looked up in PATH unless it contains a slash) with the given arguments,
     // never through a shell, and does not wait for it; `what` names the job in log lines. False
     // (and one warning) when the program could not be started.
-    static bool StartProgram(const std::vector<std::string>& argv, const std::string& what);
+    static bool StartProgram(const std::vector<std::string>& argv, const std::string& what,
+                             const ProgramOptions& options = {});
 
     // Collects handlers that have finished, without waiting; a handler that failed is logged.
     // Called by OpenLink; the frame loop may call it too.
@@ -29,7 +43,7 @@ public:
 
 private:
     static bool Start(const std::vector<std::string>& argv, const std::string& what,
-                      const std::string& who);
+                      const std::string& who, const ProgramOptions& options);
 };
 
 // Percent-encodes text for use inside a link: RFC 3986 unreserved characters (letters, digits,
