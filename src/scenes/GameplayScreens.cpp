@@ -347,7 +347,7 @@ public:
         Picture(popup, nullptr, palette::UI_SHADE).raycastTarget = true;
         auto& control = popup.AddComponent<RewardedCoinsController>();
         GameObject& burst = Box(world, "Sunbrust", popup, CENTRE, {0.0f, 60.0f}, vec2(760.0f));
-        Picture(burst, art::SunburstSprite(760, 18), Color{1.0f, 0.9f, 0.45f, 0.55f});
+        Picture(burst, art::SunburstSprite(760, 18), Color{1.0f, 0.9f, 0.45f, 0.4f});
         control.sunbrust = burst;
         GameObject& title = Box(world, "Title", popup, CENTRE, {0.0f, 330.0f}, {680.0f, 90.0f});
         Label(title, "REWARD", 64.0f, WHITE);

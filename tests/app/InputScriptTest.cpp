@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "app/App.h"
+#include "engine/backends/headless/ScriptedPointer.h"
+#include "engine/input/Input.h"
 #include "game/GameManager.h"
 #include "support/TestWorld.h"
 
@@ -75,6 +77,26 @@ TEST(InputScript, AMissingFileIsNamed) {
     std::string error;
     EXPECT_FALSE(app::LoadInputScript("/nonexistent/script.json", events, error));
     EXPECT_NE(error.find("/nonexistent/script.json"), std::string::npos);
+}
+
+TEST(InputScript, HeadlessEventsArriveInTheirFrameWithTheWindowsTopLeftAsOrigin) {
+    testing_support::TestWorld world;
+    engine::ScriptedPointer pointer;
+    world->SetHooks(&pointer);
+    std::vector<InputEvent> events;
+    std::string error;
+    ASSERT_TRUE(app::ParseInputScript(R"([{"frame": 2, "type": "press", "x": 10, "y": 20},
+                                          {"frame": 3, "type": "keydown", "key": "Right"}])",
+                                      events, error));
+    app::QueueHeadless(events, {100, 200}, pointer);
+    world.Step();
+    EXPECT_FALSE(engine::Input::Current().PointerDown()) << "frame 1: nothing yet";
+    world.Step();
+    EXPECT_TRUE(engine::Input::Current().PointerDown());
+    EXPECT_EQ(engine::Input::Current().Position(), glm::vec2(10.0f, 180.0f));
+    world.Step();
+    EXPECT_TRUE(engine::Input::Current().KeyPressed(engine::Key::Right));
+    world->SetHooks(nullptr);
 }
 
 nlohmann::json ReadJson(const std::string& path) {
