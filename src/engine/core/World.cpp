@@ -205,11 +205,13 @@ void World::DestroyNow(GameObject& object) {
 }
 
 void World::FlushDestroys() {
+    // By index: an OnDestroy may ask for more destroys, which go in this same flush.
     for (std::size_t i = 0; i < pendingDestroy.size(); ++i) {
         if (auto* go = static_cast<GameObject*>(Object::Resolve(pendingDestroy[i]))) {
             DestroyNow(*go);
         }
     }
+    pendingDestroy.clear();
 }
 
 void World::FreeGraveyard() {

@@ -100,6 +100,8 @@ public:
     void ForEachObject(const std::function<void(GameObject&)>& visit) const;
     [[nodiscard]] GameObject* Find(std::string_view name) const;
     [[nodiscard]] std::size_t ObjectCount() const;
+    // Destroys asked for in this frame and not yet carried out.
+    [[nodiscard]] std::size_t PendingDestroyCount() const { return pendingDestroy.size(); }
     // What the active components add to a --report summary.
     void Report(nlohmann::json& out) const;
 
