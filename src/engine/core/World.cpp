@@ -9,14 +9,33 @@
 
 namespace engine {
 namespace {
-World* current = nullptr;
+// Worlds alive, oldest first; and the one whose frame or teardown is under way, if any.
+std::vector<World*>& Alive() {
+    static std::vector<World*> alive;
+    return alive;
 }
+World* running = nullptr;
 
-World::World() : physics(std::make_unique<Physics>()), previous(current) {
-    current = this;
+// Makes `world` the current one while it runs its frame, so that game code called from it
+// (Time, Instantiate, ...) reaches that world and not one created after it.
+class RunningWorld {
+public:
+    explicit RunningWorld(World& world) : outer(running) { running = &world; }
+    ~RunningWorld() { running = outer; }
+    RunningWorld(const RunningWorld&) = delete;
+    RunningWorld& operator=(const RunningWorld&) = delete;
+
+private:
+    World* outer;
+};
+}  // namespace
+
+World::World() : physics(std::make_unique<Physics>()) {
+    Alive().push_back(this);
 }
 
 World::~World() {
+    const RunningWorld run(*this);
     // By index: an OnDestroy may still create objects.
     for (std::size_t i = 0; i < objects.size(); ++i) {
         GameObject* object = objects[i].get();
@@ -25,16 +44,16 @@ World::~World() {
         }
     }
     objects.clear();
-    current = previous;
+    std::erase(Alive(), this);
 }
 
 World& World::Current() {
-    assert(current && "no World exists");
-    return *current;
+    assert(HasCurrent() && "no World exists");
+    return running ? *running : *Alive().back();
 }
 
 bool World::HasCurrent() {
-    return current != nullptr;
+    return running || !Alive().empty();
 }
 
 void World::SetHooks(FrameHooks* newHooks) {
@@ -266,6 +285,7 @@ void World::RunUpdates() {
 }
 
 void World::Step(float realDeltaTime) {
+    const RunningWorld run(*this);
     ++clock.frameCount;
     clock.realDeltaTime = realDeltaTime;
     clock.realTime += realDeltaTime;
