@@ -43,6 +43,9 @@ bool OffscreenAskedFor() {
     return asked && std::strstr(asked, "offscreen");
 }
 
+// How long one turn of the held loop waits for an event before it redraws the paused frame.
+constexpr double HOLD_WAIT_SECONDS = 1.0 / 30.0;
+
 int FrameLimit(const WindowOptions& options) {
     if (options.frames > 0 || !OnOffscreenDriver()) {
         return options.frames;
@@ -62,6 +65,18 @@ int Loop(World& world, WindowFrameHooks& hooks, const WindowOptions& options) {
     const int frames = FrameLimit(options);
     FramePacer pacer(Now());
     for (int frame = 1;; ++frame) {
+        hooks.PollWindowEvents();
+        if (hooks.Holding()) {
+            // No step while the pause holds: the world stays exactly as it was.
+            while (hooks.Holding() && !hooks.QuitRequested()) {
+                hooks.HoldFrame(HOLD_WAIT_SECONDS);
+            }
+            if (hooks.QuitRequested()) {
+                return hooks.FinalScreenshotSaved() ? 0 : 1;
+            }
+            // Going on takes one ordinary step, not the time spent away.
+            pacer.Restart(Now(), world.Clock().targetFrameRate);
+        }
         const bool last = frames > 0 && frame >= frames;
         if (last) {
             hooks.MarkLastFrame();
