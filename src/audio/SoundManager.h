@@ -13,6 +13,7 @@
 // A long-lived service: the first one made keeps the role for the whole program run and
 // survives scene loads; a copy brought in by a later scene destroys its own object at once.
 #include <nlohmann/json_fwd.hpp>
+#include "common/SingleInstance.h"
 
 #include "audio/Sound.h"
 #include "common/Event.h"
@@ -30,7 +31,8 @@ enum class PlayingState : int { Playing = 0, Paused = 1, Stopped = 2 };
 
 class SoundManager : public engine::ComponentT<SoundManager> {
 public:
-    static inline engine::Ref<SoundManager> Instance;
+    static inline game::InstanceRef<SoundManager> Instance{
+        "the Gameplay scene's sound object (BuildSound), kept across scene loads"};
     using OnMuteStatusChanged = std::function<void(bool isMuted)>;
     using OnMusicStatusChanged = std::function<void(bool isOn)>;
     static inline Event<bool> MuteStatusChanged;
@@ -78,6 +80,7 @@ public:
 
     [[nodiscard]] int ExecutionOrder() const override { return -100; }
     void Fields(engine::FieldVisitor& v) override;
+    void Refs(engine::RefVisitor& v) override { v(audioSource); }
     void Awake() override;
     void Start() override;
     void OnDestroy() override;

@@ -6,6 +6,7 @@
 //
 // One per load of the gameplay scene: a newer one destroys the older one's object.
 #include <glm/vec3.hpp>
+#include "common/SingleInstance.h"
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -14,7 +15,8 @@ namespace game {
 
 class CameraController : public engine::ComponentT<CameraController> {
 public:
-    static inline engine::Ref<CameraController> Instance;
+    static inline game::InstanceRef<CameraController> Instance{
+        "the Gameplay scene's main camera (BuildCamera)"};
 
     float smoothTime = 0.5f;
     // Reference point of the camera's offsets.
@@ -27,6 +29,7 @@ public:
     // After the character's steering and before its hop step of the same frame.
     [[nodiscard]] int ExecutionOrder() const override { return 10; }
     void Fields(engine::FieldVisitor& v) override;
+    void Refs(engine::RefVisitor& v) override { v(firstStair); }
     void Awake() override;
     void Start() override;
     void Update() override;

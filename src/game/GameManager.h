@@ -14,6 +14,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
+#include "common/SingleInstance.h"
 
 #include "common/Event.h"
 #include "common/GameTypes.h"
@@ -38,7 +39,8 @@ class FadingStairController;
 
 class GameManager : public engine::ComponentT<GameManager> {
 public:
-    static inline engine::Ref<GameManager> Instance;
+    static inline game::InstanceRef<GameManager> Instance{
+        "the Gameplay scene's \"GameManager\" object (BuildGameManager)"};
     // Raised with the new state on every change of state.
     static inline Event<game::GameState> GameStateChanged;
     // True once any run has ended in this program run; later loads start play at once.

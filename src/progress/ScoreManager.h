@@ -6,6 +6,7 @@
 // The best score is mirrored under "BESTSCORE" in the preference store; the store's own flush
 // (scene load, background, exit) makes the writes durable.
 #include <nlohmann/json_fwd.hpp>
+#include "common/SingleInstance.h"
 
 #include "common/Event.h"
 #include "engine/core/Component.h"
@@ -14,7 +15,8 @@ namespace VelmoroGames {
 
 class ScoreManager : public engine::ComponentT<ScoreManager> {
 public:
-    static inline engine::Ref<ScoreManager> Instance;
+    static inline game::InstanceRef<ScoreManager> Instance{
+        "the Gameplay scene's \"ScoreManager\" object (BuildGameplayScene)"};
     // Raised on every AddScore with the new score.
     static inline game::Event<int> ScoreUpdated;
     // Raised when the best score rises, with the new best.

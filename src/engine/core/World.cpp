@@ -124,14 +124,19 @@ GameObject& World::Instantiate(const GameObject& original) {
         root.transform().SetPosition(original.transform().Position());
         root.transform().SetRotation(original.transform().Rotation());
     }
+    std::vector<Component*> copies;
     for (const CopyJob& job : jobs) {
         for (const auto& component : job.original->components) {
             std::unique_ptr<Component> copy = component->Clone();
             context.Map(*component, *copy);
+            copies.push_back(copy.get());
             job.copy->Attach(std::move(copy));
         }
     }
-    context.Remap();
+    // Every copy exists now: the Refs each one lists can find their targets' copies.
+    for (Component* copy : copies) {
+        copy->Refs(context);
+    }
     for (const CopyJob& job : jobs) {
         job.copy->awakePending = building;
     }
