@@ -6,7 +6,7 @@
 #include "audio/AudioChannel.h"
 #include "audio/SoundManager.h"
 #include "common/Event.h"
-#include "engine/audio/GameClips.h"
+#include "audio/GameClips.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
@@ -139,7 +139,7 @@ void BuildRoster(engine::World& world) {
 void BuildSound(engine::World& world) {
     // Synthesized once per program run; later scene loads bring a manager that gives way to the
     // first one anyway.
-    static const engine::GameClips clips = engine::MakeGameClips();
+    static const GameClips clips = MakeGameClips();
     engine::GameObject& object = world.CreateObject("SoundManager");
     object.AddComponent<AudioChannel>();
     auto& sound = object.AddComponent<SoundManager>();
