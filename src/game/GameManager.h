@@ -99,6 +99,27 @@ public:
     ObjectPool<engine::ParticleSystem> listMagnetExplode;
     ObjectPool<engine::ParticleSystem> listCubeExplode;
 
+    // Every pool above once, with its report name: `visit(name, pool)`. The report, the
+    // benchmark and the tests walk this list rather than naming the pools again.
+    template <class Visit>
+    void ForEachPool(Visit&& visit) const {
+        visit("listStairControl", listStairControl);
+        visit("listObstacleControl", listObstacleControl);
+        visit("listCoinControl", listCoinControl);
+        visit("listBonusScoreControl", listBonusScoreControl);
+        visit("listHeartControl", listHeartControl);
+        visit("listMagnetControl", listMagnetControl);
+        visit("listMysteryBoxControl", listMysteryBoxControl);
+        visit("textMeshControl", textMeshControl);
+        visit("listFadingStairControl", listFadingStairControl);
+        visit("listCoinExplode", listCoinExplode);
+        visit("listMysteryBoxExplode", listMysteryBoxExplode);
+        visit("listBonusScoreExplode", listBonusScoreExplode);
+        visit("listHeartExplode", listHeartExplode);
+        visit("listMagnetExplode", listMagnetExplode);
+        visit("listCubeExplode", listCubeExplode);
+    }
+
     // Run state, read by every part; only GameManager writes it.
     [[nodiscard]] game::GameState GameState() const { return gameState; }
     // Stores and raises GameStateChanged only when the state changes.

@@ -3,7 +3,6 @@
 // the heap. Every allocation of this test program is counted here.
 #include <gtest/gtest.h>
 
-
 #include "engine/backends/headless/HeadlessHooks.h"
 #include "game/GameplaySceneFixture.h"
 #include "player/PlayerController.h"
@@ -14,12 +13,9 @@ namespace {
 using testing_support::GameplayScene;
 
 std::size_t PoolElements(const game::GameManager& m) {
-    return m.listStairControl.Size() + m.listObstacleControl.Size() + m.listCoinControl.Size() +
-           m.listBonusScoreControl.Size() + m.listHeartControl.Size() + m.listMagnetControl.Size() +
-           m.listMysteryBoxControl.Size() + m.textMeshControl.Size() +
-           m.listFadingStairControl.Size() + m.listCoinExplode.Size() +
-           m.listMysteryBoxExplode.Size() + m.listBonusScoreExplode.Size() +
-           m.listHeartExplode.Size() + m.listMagnetExplode.Size() + m.listCubeExplode.Size();
+    std::size_t elements = 0;
+    m.ForEachPool([&elements](const char*, const auto& pool) { elements += pool.Size(); });
+    return elements;
 }
 
 TEST(SteadyStateAllocation, ALongRunRecyclesWithoutAllocating) {
