@@ -13,6 +13,7 @@
 // A long-lived service: the first one made keeps the role for the whole program run and
 // survives scene loads; a copy brought in by a later scene destroys its own object at once.
 #include <nlohmann/json_fwd.hpp>
+#include "common/GameTags.h"
 #include "common/SingleInstance.h"
 
 #include "audio/Sound.h"
@@ -78,7 +79,7 @@ public:
     // The channel on the manager's own object, looked up again if it is ever gone.
     [[nodiscard]] engine::AudioSource& AudioSource();
 
-    [[nodiscard]] int ExecutionOrder() const override { return -100; }
+    [[nodiscard]] int ExecutionOrder() const override { return execution_order::SERVICES; }
     void Fields(engine::FieldVisitor& v) override;
     void Refs(engine::RefVisitor& v) override { v(audioSource); }
     void Awake() override;

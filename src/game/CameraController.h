@@ -6,6 +6,7 @@
 //
 // One per load of the gameplay scene: a newer one destroys the older one's object.
 #include <glm/vec3.hpp>
+#include "common/GameTags.h"
 #include "common/SingleInstance.h"
 
 #include "engine/core/Component.h"
@@ -27,7 +28,7 @@ public:
     [[nodiscard]] float OriginalZDistance() const { return originalZDistance; }
 
     // After the character's steering and before its hop step of the same frame.
-    [[nodiscard]] int ExecutionOrder() const override { return 10; }
+    [[nodiscard]] int ExecutionOrder() const override { return execution_order::CAMERA; }
     void Fields(engine::FieldVisitor& v) override;
     void Refs(engine::RefVisitor& v) override { v(firstStair); }
     void Awake() override;

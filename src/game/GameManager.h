@@ -14,6 +14,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
+#include "common/GameTags.h"
 #include "common/SingleInstance.h"
 
 #include "common/Event.h"
@@ -186,7 +187,7 @@ public:
     // Runs one randomly chosen mystery-box event, unless one is running.
     void HandleMysteryBoxEvents();
 
-    [[nodiscard]] int ExecutionOrder() const override { return 100; }
+    [[nodiscard]] int ExecutionOrder() const override { return execution_order::GAME_MANAGER; }
     void Fields(engine::FieldVisitor& v) override;
     void Awake() override;
     void Start() override;

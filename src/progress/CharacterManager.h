@@ -13,6 +13,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
+#include "common/GameTags.h"
 #include "common/SingleInstance.h"
 
 #include "engine/core/Component.h"
@@ -44,7 +45,7 @@ public:
     [[nodiscard]] engine::GameObject* SelectedCharacter() const;
     [[nodiscard]] CharacterInfo* SelectedCharacterInfo() const;
 
-    [[nodiscard]] int ExecutionOrder() const override { return -100; }
+    [[nodiscard]] int ExecutionOrder() const override { return execution_order::SERVICES; }
     void Awake() override;
     void OnDestroy() override;
     void Report(nlohmann::json& out) const override;

@@ -5,6 +5,7 @@
 // once per program run (at the first frame of the first manager); AddCoins and RemoveCoins
 // store every change and raise CoinsUpdated.
 #include <nlohmann/json_fwd.hpp>
+#include "common/GameTags.h"
 #include "common/SingleInstance.h"
 
 #include "common/Event.h"
@@ -31,7 +32,7 @@ public:
     // Does not check the balance: a buyer compares Coins() with the price first.
     void RemoveCoins(int amount);
 
-    [[nodiscard]] int ExecutionOrder() const override { return -100; }
+    [[nodiscard]] int ExecutionOrder() const override { return game::execution_order::SERVICES; }
     void Fields(engine::FieldVisitor& v) override;
     void Awake() override;
     void Start() override;

@@ -6,6 +6,7 @@
 // The best score is mirrored under "BESTSCORE" in the preference store; the store's own flush
 // (scene load, background, exit) makes the writes durable.
 #include <nlohmann/json_fwd.hpp>
+#include "common/GameTags.h"
 #include "common/SingleInstance.h"
 
 #include "common/Event.h"
@@ -35,7 +36,7 @@ public:
     void UpdateHighScore(int newHighScore);
 
     // Services claim their role before the scene controllers wake.
-    [[nodiscard]] int ExecutionOrder() const override { return -100; }
+    [[nodiscard]] int ExecutionOrder() const override { return game::execution_order::SERVICES; }
     void Awake() override;
     void Start() override;
     void OnDestroy() override;

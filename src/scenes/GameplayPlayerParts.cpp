@@ -4,15 +4,17 @@
 #include <string>
 
 #include "audio/AudioChannel.h"
+#include "audio/GameClips.h"
 #include "audio/SoundManager.h"
 #include "common/Event.h"
-#include "audio/GameClips.h"
+#include "common/GameTags.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderWorld.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -158,7 +160,7 @@ void BuildSound(engine::World& world) {
 
 void BuildCharacter(engine::World& world, const engine::GameObject& firstStair) {
     engine::GameObject& object = world.CreateObject("Player");
-    object.tag = "Player";
+    object.tag = tags::PLAYER;
     object.transform().SetPosition(firstStair.transform().Position() +
                                    glm::vec3(0.0f, CHARACTER_HALF_HEIGHT, 0.0f));
     // The selected character's body replaces this one at the first frame.
@@ -181,7 +183,7 @@ void BuildCharacter(engine::World& world, const engine::GameObject& firstStair) 
 
 engine::GameObject& BuildCamera(engine::World& world, engine::GameObject& firstStair) {
     engine::GameObject& object = world.CreateObject("MainCamera");
-    object.tag = "MainCamera";
+    object.tag = engine::MAIN_CAMERA_TAG;
     object.transform().SetPosition(firstStair.transform().Position() + CAMERA_OFFSET);
     object.transform().SetEulerAngles(CAMERA_ANGLES);
     object.AddComponent<engine::Camera>();
