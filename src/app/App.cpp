@@ -13,7 +13,7 @@
 #include "engine/core/World.h"
 #include "engine/math/Random.h"
 #include "engine/platform/DataFolder.h"
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 #include "engine/platform/PrefsStore.h"
 #include "scenes/GalleryScene.h"
 #include "scenes/Scenes.h"

@@ -1,8 +1,7 @@
 #include "app/HeadlessRun.h"
 
-#include <iostream>
-
 #include "engine/backends/headless/HeadlessHooks.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 
 namespace app {
@@ -11,9 +10,8 @@ int RunHeadless(engine::World& world, const AppOptions& options, RunSummary& sum
     constexpr float STEP = 1.0f / 60.0f;
     engine::HeadlessHooks hooks;
     world.SetHooks(&hooks);
-    std::string error;
-    if (!world.Scenes().LoadNow(options.scene, error)) {
-        std::cerr << error << "\n";
+    if (const engine::Result loaded = world.Scenes().LoadNow(options.scene); !loaded) {
+        engine::LogError("scene", loaded.Error());
         world.SetHooks(nullptr);
         return 1;
     }
@@ -21,7 +19,7 @@ int RunHeadless(engine::World& world, const AppOptions& options, RunSummary& sum
     for (int i = 0; i < options.frames; ++i) {
         world.Step(STEP);
         if (world.Scenes().LoadFailed()) {
-            std::cerr << world.Scenes().LastError() << "\n";
+            engine::LogError("scene", world.Scenes().LastError());
             status = 1;
             break;
         }

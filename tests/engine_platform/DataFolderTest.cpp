@@ -10,7 +10,7 @@
 
 #include <vector>
 
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 #include "engine_platform/ScopedEnv.h"
 #include "engine_platform/TempDir.h"
 

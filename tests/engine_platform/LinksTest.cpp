@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/DataFolder.h"
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 #include "engine_platform/TempDir.h"
 
 namespace engine {

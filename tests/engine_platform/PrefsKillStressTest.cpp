@@ -6,7 +6,7 @@
 
 #include <random>
 
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 #include "engine/platform/PrefsStore.h"
 #include "engine_platform/TempDir.h"
 

@@ -15,7 +15,7 @@
 
 #include "engine/platform/Clock.h"
 #include "engine/platform/DataFolder.h"
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 #include "engine_platform/ChildProcess.h"
 #include "engine_platform/TempDir.h"
 

@@ -10,7 +10,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
 #include "engine/platform/DataFolder.h"
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 #include "engine/platform/Png.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"

@@ -1,20 +1,18 @@
 #include "engine/core/CloneContext.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Log.h"
 
 namespace engine {
 
 void RefBase::FollowedNone(const std::type_info& type) {
     const std::string name = ShortTypeName(type.name());
-    std::fprintf(stderr,
-                 "fatal: a Ref<%s> was followed while it points at nothing (never set, or its "
-                 "%s was destroyed); check it (if (ref) ...) before using it\n",
-                 name.c_str(), name.c_str());
-    std::fflush(stderr);
+    LogError("ref", "a Ref<" + name +
+                        "> was followed while it points at nothing (never set, or its " + name +
+                        " was destroyed); check it (if (ref) ...) before using it");
     std::abort();
 }
 

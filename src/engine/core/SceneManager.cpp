@@ -1,7 +1,8 @@
 #include "engine/core/SceneManager.h"
 
+#include "engine/core/Log.h"
+
 #include <sys/stat.h>
-#include <iostream>
 #include <map>
 
 #include "engine/core/Fields.h"
@@ -56,15 +57,14 @@ void SceneManager::LoadScene(const std::string& name) {
     pending = name;
 }
 
-bool SceneManager::LoadNow(const std::string& name, std::string& error) {
+Result SceneManager::LoadNow(const std::string& name) {
     auto it = Registry().find(name);
     if (it == Registry().end()) {
         std::string known;
         for (const auto& [n, b] : Registry()) {
             known += (known.empty() ? "" : ", ") + n;
         }
-        error = "scene: no scene named '" + name + "' (known: " + known + ")";
-        return false;
+        return Result::Fail("no scene named '" + name + "' (known: " + known + ")");
     }
     world.Hooks().BeforeSceneUnload();
     world.UnloadSceneObjects();
@@ -81,22 +81,27 @@ bool SceneManager::LoadNow(const std::string& name, std::string& error) {
     static bool folderWarned = false;
     if (!folderWarned && !Exists(DataFolder())) {
         // Designer values missing (a moved binary, say): the game still runs, but say so once.
-        std::cerr << "scene: warning: data folder " << DataFolder()
-                  << " not found; scenes use their built-in defaults\n";
+        LogWarning("scene", "data folder " + DataFolder() +
+                                " not found; scenes use their built-in defaults");
         folderWarned = true;
     }
     if (Exists(path)) {
         try {
             ApplySceneData(path, built);
         } catch (const SceneDataError& e) {
-            error = std::string("scene: ") + e.what();
             world.EndSceneBuildWithoutWaking();
             world.UnloadSceneObjects();
-            return false;
+            return Result::Fail(e.what());
         }
     }
     world.EndSceneBuild();
-    return true;
+    return Result::Ok();
+}
+
+bool SceneManager::LoadNow(const std::string& name, std::string& error) {
+    Result loaded = LoadNow(name);
+    error = loaded.Error();
+    return loaded.IsOk();
 }
 
 void SceneManager::RunPendingLoad() {
@@ -105,7 +110,9 @@ void SceneManager::RunPendingLoad() {
     }
     std::string name = std::move(*pending);
     pending.reset();
-    failed = !LoadNow(name, lastError);
+    Result loaded = LoadNow(name);
+    failed = !loaded;
+    lastError = loaded.Error();
 }
 
 }  // namespace engine

@@ -3,7 +3,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <iostream>
 #include <memory>
 #include <thread>
 
@@ -13,7 +12,7 @@
 #include "engine/backends/sdl_gl/GlWindow.h"
 #include "engine/backends/sdl_gl/SdlMixerAudioBackend.h"
 #include "engine/backends/sdl_gl/WindowFrameHooks.h"
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 #include "engine/platform/PrefsStore.h"
 
 namespace engine {
@@ -56,9 +55,8 @@ int FrameLimit(const WindowOptions& options) {
 }
 
 int Loop(World& world, WindowFrameHooks& hooks, const WindowOptions& options) {
-    std::string error;
-    if (!world.Scenes().LoadNow(options.scene, error)) {
-        std::cerr << error << "\n";
+    if (const Result loaded = world.Scenes().LoadNow(options.scene); !loaded) {
+        LogError("scene", loaded.Error());
         return 1;
     }
     hooks.SetFinalScreenshot(options.screenshotPath);
@@ -83,7 +81,7 @@ int Loop(World& world, WindowFrameHooks& hooks, const WindowOptions& options) {
         }
         world.Step(pacer.BeginFrame(Now()));
         if (world.Scenes().LoadFailed()) {
-            std::cerr << world.Scenes().LastError() << "\n";
+            LogError("scene", world.Scenes().LastError());
             return 1;
         }
         if (last || hooks.QuitRequested()) {
