@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "AllocationCounter.h"
 #include "RenderFixture.h"
 #include "engine/core/Transform.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderWorld.h"
+#include "support/CountingAllocator.h"
 
 namespace {
 
@@ -129,19 +129,15 @@ TEST(ParticleSystem, BurstsAfterTheFirstAllocateNothing) {
     f.system->Play();
     f.Step(40);  // the first burst lives and dies, every buffer reaches its size
     engine::World& world = f.world.World();
-    std::size_t allocations = 0;
-    {
-        render_test::AllocationCounter counter;
-        for (int burst = 0; burst < 3; ++burst) {
-            f.system->Play();
-            for (int frame = 0; frame < 40; ++frame) {
-                f.system->Update();
-                engine::RenderWorld::RenderFrame(world, f.hooks.Backend());
-            }
+    const long long before = testing_support::allocations.load();
+    for (int burst = 0; burst < 3; ++burst) {
+        f.system->Play();
+        for (int frame = 0; frame < 40; ++frame) {
+            f.system->Update();
+            engine::RenderWorld::RenderFrame(world, f.hooks.Backend());
         }
-        allocations = counter.Count();
     }
-    EXPECT_EQ(allocations, 0u);
+    EXPECT_EQ(testing_support::allocations.load() - before, 0);
 }
 
 }  // namespace
