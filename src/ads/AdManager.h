@@ -14,6 +14,7 @@
 
 #include "common/Event.h"
 #include "common/GameTypes.h"
+#include "common/SingleInstance.h"
 #include "engine/core/Component.h"
 
 namespace game {
@@ -45,7 +46,8 @@ struct ShowAdConfig {
 
 class AdManager : public engine::ComponentT<AdManager> {
 public:
-    static inline engine::Ref<AdManager> Instance;
+    static inline game::InstanceRef<AdManager> Instance{
+        "every first scene's services (PlaceServices)"};
 
     // Scene-set values; the construction defaults show no ads and offer no videos.
     BannerAdType bannerAdType = BannerAdType::NONE;

@@ -5,13 +5,15 @@
 //
 // Like PlatformAdController it takes Instance only when nobody holds it and does not keep
 // itself across scene loads.
+#include "common/SingleInstance.h"
 #include "engine/core/Component.h"
 
 namespace game {
 
 class AdmobController : public engine::ComponentT<AdmobController> {
 public:
-    static inline engine::Ref<AdmobController> Instance;
+    static inline game::InstanceRef<AdmobController> Instance{
+        "the AdManager object of every first scene (PlaceServices)"};
 
     void LoadAndShowBanner(float delay);
     void HideBanner() {}

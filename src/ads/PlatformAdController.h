@@ -9,6 +9,7 @@
 // operations return at once and run as frame routines on this component.
 #include <string>
 
+#include "common/SingleInstance.h"
 #include "engine/core/Component.h"
 #include "engine/platform/AdSdk.h"
 
@@ -16,7 +17,8 @@ namespace game {
 
 class PlatformAdController : public engine::ComponentT<PlatformAdController> {
 public:
-    static inline engine::Ref<PlatformAdController> Instance;
+    static inline game::InstanceRef<PlatformAdController> Instance{
+        "the AdManager object of every first scene (PlaceServices)"};
 
     // Seconds without a banner before (another) load is asked for.
     static constexpr float BANNER_RELOAD_INTERVAL = 5.0f;

@@ -13,6 +13,8 @@
 // A long-lived service: the first one made keeps the role for the whole program run and
 // survives scene loads; a copy brought in by a later scene destroys its own object at once.
 #include <nlohmann/json_fwd.hpp>
+#include "common/GameTags.h"
+#include "common/SingleInstance.h"
 
 #include "audio/Sound.h"
 #include "common/Event.h"
@@ -30,7 +32,8 @@ enum class PlayingState : int { Playing = 0, Paused = 1, Stopped = 2 };
 
 class SoundManager : public engine::ComponentT<SoundManager> {
 public:
-    static inline engine::Ref<SoundManager> Instance;
+    static inline game::InstanceRef<SoundManager> Instance{
+        "the Gameplay scene's sound object (BuildSound), kept across scene loads"};
     using OnMuteStatusChanged = std::function<void(bool isMuted)>;
     using OnMusicStatusChanged = std::function<void(bool isOn)>;
     static inline Event<bool> MuteStatusChanged;
@@ -76,8 +79,9 @@ public:
     // The channel on the manager's own object, looked up again if it is ever gone.
     [[nodiscard]] engine::AudioSource& AudioSource();
 
-    [[nodiscard]] int ExecutionOrder() const override { return -100; }
+    [[nodiscard]] int ExecutionOrder() const override { return execution_order::SERVICES; }
     void Fields(engine::FieldVisitor& v) override;
+    void Refs(engine::RefVisitor& v) override { v(audioSource); }
     void Awake() override;
     void Start() override;
     void OnDestroy() override;

@@ -9,11 +9,47 @@
 //   TakeWhenFree         take the role only when nobody holds it; never destroy anything
 //
 // Call Claim in Awake and Release in OnDestroy.
+//
+// The class-wide Instance is an InstanceRef that says who places it:
+//
+//   static inline game::InstanceRef<GameManager> Instance{"the Gameplay scene's GameManager
+//   object"};
+//
+// Reading it through -> or * while nobody holds the role stops the game at once, in every
+// build, with a message naming the service and what should have placed it. Code that can run
+// without the service asks first: `if (GameManager* m = GameManager::Instance.Get())`.
+#include <typeinfo>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/World.h"
 
 namespace game {
+
+// Prints which service was missing and who places it, then aborts.
+[[noreturn]] void MissingInstance(const std::type_info& type, const char* placedBy);
+
+template <class T>
+class InstanceRef : public engine::Ref<T> {
+public:
+    explicit InstanceRef(const char* placedBy) : placedBy(placedBy) {}
+    InstanceRef(const InstanceRef&) = delete;
+    InstanceRef& operator=(const InstanceRef&) = delete;
+    using engine::Ref<T>::operator=;
+
+    T* operator->() const {
+        T* target = this->Get();
+        if (!target) {
+            MissingInstance(typeid(T), placedBy);
+        }
+        return target;
+    }
+    T& operator*() const { return *operator->(); }
+    [[nodiscard]] const char* PlacedBy() const { return placedBy; }
+
+private:
+    const char* placedBy;
+};
 
 enum class InstanceRule { KeepFirst, KeepFirstEndOfFrame, ReplaceOlder, TakeWhenFree };
 

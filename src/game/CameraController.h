@@ -6,6 +6,8 @@
 //
 // One per load of the gameplay scene: a newer one destroys the older one's object.
 #include <glm/vec3.hpp>
+#include "common/GameTags.h"
+#include "common/SingleInstance.h"
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -14,7 +16,8 @@ namespace game {
 
 class CameraController : public engine::ComponentT<CameraController> {
 public:
-    static inline engine::Ref<CameraController> Instance;
+    static inline game::InstanceRef<CameraController> Instance{
+        "the Gameplay scene's main camera (BuildCamera)"};
 
     float smoothTime = 0.5f;
     // Reference point of the camera's offsets.
@@ -25,8 +28,9 @@ public:
     [[nodiscard]] float OriginalZDistance() const { return originalZDistance; }
 
     // After the character's steering and before its hop step of the same frame.
-    [[nodiscard]] int ExecutionOrder() const override { return 10; }
+    [[nodiscard]] int ExecutionOrder() const override { return execution_order::CAMERA; }
     void Fields(engine::FieldVisitor& v) override;
+    void Refs(engine::RefVisitor& v) override { v(firstStair); }
     void Awake() override;
     void Start() override;
     void Update() override;

@@ -195,21 +195,7 @@ void GameManager::Report(nlohmann::json& out) const {
     }
     out["activeStairs"] = activeStairs;
     nlohmann::json& pools = out["pools"];
-    pools["listStairControl"] = listStairControl.Size();
-    pools["listObstacleControl"] = listObstacleControl.Size();
-    pools["listCoinControl"] = listCoinControl.Size();
-    pools["listBonusScoreControl"] = listBonusScoreControl.Size();
-    pools["listHeartControl"] = listHeartControl.Size();
-    pools["listMagnetControl"] = listMagnetControl.Size();
-    pools["listMysteryBoxControl"] = listMysteryBoxControl.Size();
-    pools["textMeshControl"] = textMeshControl.Size();
-    pools["listFadingStairControl"] = listFadingStairControl.Size();
-    pools["listCoinExplode"] = listCoinExplode.Size();
-    pools["listMysteryBoxExplode"] = listMysteryBoxExplode.Size();
-    pools["listBonusScoreExplode"] = listBonusScoreExplode.Size();
-    pools["listHeartExplode"] = listHeartExplode.Size();
-    pools["listMagnetExplode"] = listMagnetExplode.Size();
-    pools["listCubeExplode"] = listCubeExplode.Size();
+    ForEachPool([&pools](const char* name, const auto& pool) { pools[name] = pool.Size(); });
 }
 
 }  // namespace game

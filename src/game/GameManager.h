@@ -16,6 +16,8 @@
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
+#include "common/GameTags.h"
+#include "common/SingleInstance.h"
 
 #include "common/Event.h"
 #include "common/GameTypes.h"
@@ -42,7 +44,8 @@ class FadingStairController;
 
 class GameManager : public engine::ComponentT<GameManager> {
 public:
-    static inline engine::Ref<GameManager> Instance;
+    static inline game::InstanceRef<GameManager> Instance{
+        "the Gameplay scene's \"GameManager\" object (BuildGameManager)"};
     // Raised with the new state on every change of state.
     static inline Event<game::GameState> GameStateChanged;
     // True once any run has ended in this program run; later loads start play at once.
@@ -102,6 +105,27 @@ public:
     ObjectPool<engine::ParticleSystem> listHeartExplode;
     ObjectPool<engine::ParticleSystem> listMagnetExplode;
     ObjectPool<engine::ParticleSystem> listCubeExplode;
+
+    // Every pool above once, with its report name: `visit(name, pool)`. The report, the
+    // benchmark and the tests walk this list rather than naming the pools again.
+    template <class Visit>
+    void ForEachPool(Visit&& visit) const {
+        visit("listStairControl", listStairControl);
+        visit("listObstacleControl", listObstacleControl);
+        visit("listCoinControl", listCoinControl);
+        visit("listBonusScoreControl", listBonusScoreControl);
+        visit("listHeartControl", listHeartControl);
+        visit("listMagnetControl", listMagnetControl);
+        visit("listMysteryBoxControl", listMysteryBoxControl);
+        visit("textMeshControl", textMeshControl);
+        visit("listFadingStairControl", listFadingStairControl);
+        visit("listCoinExplode", listCoinExplode);
+        visit("listMysteryBoxExplode", listMysteryBoxExplode);
+        visit("listBonusScoreExplode", listBonusScoreExplode);
+        visit("listHeartExplode", listHeartExplode);
+        visit("listMagnetExplode", listMagnetExplode);
+        visit("listCubeExplode", listCubeExplode);
+    }
 
     // Run state, read by every part; only GameManager writes it.
     [[nodiscard]] game::GameState GameState() const { return gameState; }
@@ -172,7 +196,7 @@ public:
     // Runs one randomly chosen mystery-box event, unless one is running.
     void HandleMysteryBoxEvents();
 
-    [[nodiscard]] int ExecutionOrder() const override { return 100; }
+    [[nodiscard]] int ExecutionOrder() const override { return execution_order::GAME_MANAGER; }
     void Fields(engine::FieldVisitor& v) override;
     void Awake() override;
     void Start() override;

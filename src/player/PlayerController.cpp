@@ -6,6 +6,7 @@
 
 #include "ads/AdManager.h"
 #include "audio/SoundManager.h"
+#include "common/GameTags.h"
 #include "common/SingleInstance.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Time.h"
@@ -344,11 +345,11 @@ void PlayerController::OnTriggerEnter(engine::Collider& other) {
         return;
     }
     engine::GameObject& object = other.gameObject();
-    if (object.CompareTag("Finish")) {
+    if (object.CompareTag(tags::FINISH)) {
         if (!isFlashing) {
             HitObstacle(object);
         }
-    } else if (object.CompareTag("BonusScore")) {
+    } else if (object.CompareTag(tags::BONUS_SCORE)) {
         TakeBonusScore();
     }
 }

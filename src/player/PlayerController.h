@@ -14,6 +14,7 @@
 #include <glm/vec3.hpp>
 #include <nlohmann/json_fwd.hpp>
 #include <vector>
+#include "common/SingleInstance.h"
 
 #include "common/Event.h"
 #include "common/GameTypes.h"
@@ -30,7 +31,8 @@ namespace game {
 
 class PlayerController : public engine::ComponentT<PlayerController> {
 public:
-    static inline engine::Ref<PlayerController> Instance;
+    static inline game::InstanceRef<PlayerController> Instance{
+        "the Gameplay scene's character (BuildCharacter)"};
     // Raised with the new state whenever the state changes.
     static inline Event<game::PlayerState> PlayerStateChanged;
 
@@ -77,6 +79,11 @@ public:
     [[nodiscard]] int Deaths() const { return deaths; }
 
     void Fields(engine::FieldVisitor& v) override;
+    void Refs(engine::RefVisitor& v) override {
+        v(trail);
+        v(render);
+        v(meshRender);
+    }
     void Awake() override;
     void OnEnable() override;
     void Start() override;

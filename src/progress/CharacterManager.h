@@ -13,6 +13,8 @@
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
+#include "common/GameTags.h"
+#include "common/SingleInstance.h"
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -23,12 +25,14 @@ class CharacterInfo;
 
 class CharacterManager : public engine::ComponentT<CharacterManager> {
 public:
-    static inline engine::Ref<CharacterManager> Instance;
+    static inline game::InstanceRef<CharacterManager> Instance{
+        "the Gameplay scene's roster object (BuildRoster), kept across scene loads"};
     // Preference key of the selected index.
     static inline const std::string Selected_Character_Key = "VELMORO_CURRENT_CHARACTER";
 
     // The roster in display order.
     std::vector<engine::Ref<engine::GameObject>> characters;
+    void Refs(engine::RefVisitor& v) override { v(characters); }
 
     // The stored selected index, 0 when none is stored.
     [[nodiscard]] static int SelectedIndex();
@@ -41,7 +45,7 @@ public:
     [[nodiscard]] engine::GameObject* SelectedCharacter() const;
     [[nodiscard]] CharacterInfo* SelectedCharacterInfo() const;
 
-    [[nodiscard]] int ExecutionOrder() const override { return -100; }
+    [[nodiscard]] int ExecutionOrder() const override { return execution_order::SERVICES; }
     void Awake() override;
     void OnDestroy() override;
     void Report(nlohmann::json& out) const override;

@@ -5,6 +5,8 @@
 // once per program run (at the first frame of the first manager); AddCoins and RemoveCoins
 // store every change and raise CoinsUpdated.
 #include <nlohmann/json_fwd.hpp>
+#include "common/GameTags.h"
+#include "common/SingleInstance.h"
 
 #include "common/Event.h"
 #include "engine/core/Component.h"
@@ -13,7 +15,8 @@ namespace VelmoroGames {
 
 class CoinManager : public engine::ComponentT<CoinManager> {
 public:
-    static inline engine::Ref<CoinManager> Instance;
+    static inline game::InstanceRef<CoinManager> Instance{
+        "the Gameplay scene's \"CoinManager\" object (BuildGameplayScene)"};
     // Raised on every AddCoins and RemoveCoins with the new balance.
     static inline game::Event<int> CoinsUpdated;
     static constexpr const char* PPK_COINS = "VELMORO_COINS";
@@ -29,7 +32,7 @@ public:
     // Does not check the balance: a buyer compares Coins() with the price first.
     void RemoveCoins(int amount);
 
-    [[nodiscard]] int ExecutionOrder() const override { return -100; }
+    [[nodiscard]] int ExecutionOrder() const override { return game::execution_order::SERVICES; }
     void Fields(engine::FieldVisitor& v) override;
     void Awake() override;
     void Start() override;

@@ -17,13 +17,15 @@
 #include <string>
 #include <string_view>
 
+#include "common/SingleInstance.h"
 #include "engine/core/Component.h"
 
 namespace VelmoroGames {
 
 class DailyRewardManager : public engine::ComponentT<DailyRewardManager> {
 public:
-    static inline engine::Ref<DailyRewardManager> Instance;
+    static inline game::InstanceRef<DailyRewardManager> Instance{
+        "every first scene's services (PlaceServices)"};
     static constexpr const char* NextRewardTimePPK = "VELMOROGAMES_DAILY_REWARD_TIME";
 
     // Scene-set: the waiting period and the range the reward is drawn from.

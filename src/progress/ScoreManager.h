@@ -6,6 +6,8 @@
 // The best score is mirrored under "BESTSCORE" in the preference store; the store's own flush
 // (scene load, background, exit) makes the writes durable.
 #include <nlohmann/json_fwd.hpp>
+#include "common/GameTags.h"
+#include "common/SingleInstance.h"
 
 #include "common/Event.h"
 #include "engine/core/Component.h"
@@ -14,7 +16,8 @@ namespace VelmoroGames {
 
 class ScoreManager : public engine::ComponentT<ScoreManager> {
 public:
-    static inline engine::Ref<ScoreManager> Instance;
+    static inline game::InstanceRef<ScoreManager> Instance{
+        "the Gameplay scene's \"ScoreManager\" object (BuildGameplayScene)"};
     // Raised on every AddScore with the new score.
     static inline game::Event<int> ScoreUpdated;
     // Raised when the best score rises, with the new best.
@@ -33,7 +36,7 @@ public:
     void UpdateHighScore(int newHighScore);
 
     // Services claim their role before the scene controllers wake.
-    [[nodiscard]] int ExecutionOrder() const override { return -100; }
+    [[nodiscard]] int ExecutionOrder() const override { return game::execution_order::SERVICES; }
     void Awake() override;
     void Start() override;
     void OnDestroy() override;

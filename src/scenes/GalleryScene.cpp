@@ -13,6 +13,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderWorld.h"
 #include "engine/render/TextMesh.h"
 #include "scenes/art/Bursts.h"
 #include "scenes/art/CharacterBodies.h"
@@ -111,7 +112,7 @@ GameObject& AddPiece(World& world, GameObject& row, const art::ArtPiece& piece, 
 void BuildCameraAndLight(World& world) {
     const glm::vec3 middle = RowOrigin(VIEW_MIDDLE_AT);
     GameObject& camera = world.CreateObject("Main Camera");
-    camera.tag = "MainCamera";
+    camera.tag = engine::MAIN_CAMERA_TAG;
     camera.transform().SetPosition(middle + BOARD_TOWARD_CAMERA * CAMERA_DISTANCE);
     camera.transform().SetEulerAngles({90.0f - BOARD_DEGREES, 0.0f, 0.0f});
     auto& view = camera.AddComponent<engine::Camera>();

@@ -2,11 +2,13 @@
 
 #include <string>
 
+#include "common/GameTags.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderWorld.h"
 #include "game/CameraController.h"
 #include "game/GameManager.h"
 #include "player/PlayerController.h"
@@ -27,7 +29,7 @@ constexpr glm::vec3 SUN_ANGLES{50.0f, -35.0f, 0.0f};
 
 void BuildCharacter(engine::World& world, const engine::GameObject& firstStair) {
     engine::GameObject& object = world.CreateObject("Player");
-    object.tag = "Player";
+    object.tag = tags::PLAYER;
     object.transform().SetPosition(firstStair.transform().Position() +
                                    glm::vec3(0.0f, CHARACTER_HALF_HEIGHT, 0.0f));
     // The selected character's body replaces this one at the first frame.
@@ -50,7 +52,7 @@ void BuildCharacter(engine::World& world, const engine::GameObject& firstStair) 
 
 engine::GameObject& BuildCamera(engine::World& world, engine::GameObject& firstStair) {
     engine::GameObject& object = world.CreateObject("MainCamera");
-    object.tag = "MainCamera";
+    object.tag = engine::MAIN_CAMERA_TAG;
     object.transform().SetPosition(firstStair.transform().Position() + CAMERA_OFFSET);
     object.transform().SetEulerAngles(CAMERA_ANGLES);
     object.AddComponent<engine::Camera>();

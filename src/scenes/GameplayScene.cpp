@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "common/GameTags.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
@@ -109,7 +110,7 @@ engine::Ref<GameObject> MakePickup(World& world, const char* name, ItemType type
 void AddObstacleTemplates(World& world, GameManager& manager) {
     for (const art::ArtPiece& piece : art::Obstacles()) {
         GameObject& obstacle = MakeTemplate(world, "ObstacleTemplate " + piece.name);
-        obstacle.tag = "Finish";
+        obstacle.tag = tags::FINISH;
         obstacle.AddComponent<engine::MeshRenderer>(piece.mesh, piece.material);
         auto& volume = obstacle.AddComponent<engine::BoxCollider>();
         volume.isTrigger = true;
@@ -122,7 +123,7 @@ void AddObstacleTemplates(World& world, GameManager& manager) {
 
 void AddPickupTemplates(World& world, GameManager& manager) {
     manager.bonusScoreTemplate = MakePickup(world, "BonusScoreTemplate", ItemType::Bonus_Score);
-    manager.bonusScoreTemplate->tag = "BonusScore";
+    manager.bonusScoreTemplate->tag = tags::BONUS_SCORE;
     manager.coinTemplate = MakePickup(world, "CoinTemplate", ItemType::Coin);
     manager.magnetTemplate = MakePickup(world, "MagnetTemplate", ItemType::Magnet);
     manager.mysteryBoxTemplate = MakePickup(world, "MysteryBoxTemplate", ItemType::Mystery_Box);
@@ -189,7 +190,7 @@ GameManager& BuildGameManager(World& world) {
 
 GameObject& BuildRespawnVolume(World& world, const GameObject& firstStair) {
     GameObject& object = world.CreateObject("Respawn");
-    object.tag = "Respawn";
+    object.tag = tags::RESPAWN;
     object.transform().SetPosition(firstStair.transform().Position() + RESPAWN_OFFSET);
     auto& volume = object.AddComponent<engine::BoxCollider>();
     volume.isTrigger = true;

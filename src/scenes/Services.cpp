@@ -7,8 +7,8 @@
 #include "ads/LocalAdNetworkView.h"
 #include "ads/PlatformAdController.h"
 #include "audio/AudioChannel.h"
+#include "audio/GameClips.h"
 #include "audio/SoundManager.h"
-#include "engine/audio/GameClips.h"
 #include "engine/core/World.h"
 #include "engine/render/MeshRenderer.h"
 #include "progress/CharacterInfo.h"
@@ -58,7 +58,7 @@ void PlaceRoster(engine::World& world) {
 void PlaceSound(engine::World& world) {
     // Synthesized once per program run; later scene loads bring a manager that gives way to the
     // first one anyway.
-    static const engine::GameClips clips = engine::MakeGameClips();
+    static const GameClips clips = MakeGameClips();
     engine::GameObject& object = world.CreateObject("SoundManager");
     object.AddComponent<AudioChannel>();
     auto& sound = object.AddComponent<SoundManager>();

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "common/SingleInstance.h"
 #include "engine/core/Component.h"
 
 namespace engine {
@@ -21,7 +22,8 @@ namespace VelmoroGames {
 
 class ShareManager : public engine::ComponentT<ShareManager> {
 public:
-    static inline engine::Ref<ShareManager> Instance;
+    static inline game::InstanceRef<ShareManager> Instance{
+        "every first scene's services (PlaceServices)"};
 
     // Scene-set.
     std::string screenshotName = "screenshot.png";

@@ -19,6 +19,7 @@ private:
     engine::Routine Fading(float scaleFactor);
 
     engine::Ref<engine::MeshRenderer> render;
+    void Refs(engine::RefVisitor& v) override { v(render); }
 };
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include <glm/geometric.hpp>
 
 #include "audio/SoundManager.h"
+#include "common/GameTags.h"
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -75,7 +76,7 @@ void ItemController::Free() {
 
 void ItemController::OnTriggerEnter(engine::Collider& other) {
     // A second volume of the character met in the same pass finds the pickup already gone.
-    if (!other.gameObject().CompareTag("Player") || !gameObject().activeInHierarchy()) {
+    if (!other.gameObject().CompareTag(tags::PLAYER) || !gameObject().activeInHierarchy()) {
         return;
     }
     GameManager& manager = *GameManager::Instance;

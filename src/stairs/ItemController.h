@@ -35,6 +35,7 @@ public:
     void MoveToPosition(float speed, StairPosition posName);
 
     void Fields(engine::FieldVisitor& v) override;
+    void Refs(engine::RefVisitor& v) override { v(stairControl); }
     void OnEnable() override;
     void Start() override;
     void Update() override;

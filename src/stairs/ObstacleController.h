@@ -17,6 +17,7 @@ public:
 
 private:
     engine::Ref<engine::MeshRenderer> render;
+    void Refs(engine::RefVisitor& v) override { v(render); }
 };
 
 }  // namespace game

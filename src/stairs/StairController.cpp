@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 
+#include "common/GameTags.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/math/MathUtil.h"
@@ -261,7 +262,7 @@ engine::Routine StairController::Moving(float frequency, float limitLeft, float 
 }
 
 void StairController::OnTriggerEnter(engine::Collider& other) {
-    if (other.gameObject().CompareTag("Respawn")) {
+    if (other.gameObject().CompareTag(tags::RESPAWN)) {
         StartRoutine(DisableObject());
     }
 }

@@ -32,6 +32,15 @@ public:
     engine::Ref<engine::GameObject> middleRight;
     engine::Ref<engine::GameObject> connerLeft;
     engine::Ref<engine::GameObject> connerRight;
+    void Refs(engine::RefVisitor& v) override {
+        v(center);
+        v(middleLeft);
+        v(middleRight);
+        v(connerLeft);
+        v(connerRight);
+        v(listTransform);
+        v(recycled);
+    }
 
     // Local positions of the anchors, captured at the stair object's very first frame.
     [[nodiscard]] glm::vec3 Center() const { return centerPos; }

@@ -18,6 +18,7 @@ private:
 
     // The text draws itself: its colour is the one that fades.
     engine::Ref<engine::TextMesh> textMesh;
+    void Refs(engine::RefVisitor& v) override { v(textMesh); }
 };
 
 }  // namespace game

@@ -17,6 +17,7 @@
 
 #include "common/Event.h"
 #include "common/GameTypes.h"
+#include "common/SingleInstance.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 
@@ -34,7 +35,8 @@ class RewardedCoinsController;
 
 class UIManager : public engine::ComponentT<UIManager> {
 public:
-    static inline engine::Ref<UIManager> Instance;
+    static inline game::InstanceRef<UIManager> Instance{
+        "the Gameplay scene's screens (BuildGameplayScreens)"};
 
     // HUD.
     engine::Ref<engine::GameObject> gameplayUI;

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "audio/AudioChannel.h"
+#include "audio/GameClips.h"
 #include "engine/audio/Audio.h"
-#include "engine/audio/GameClips.h"
 #include "engine/backends/headless/RecordingAudioBackend.h"
 #include "engine/core/World.h"
 #include "engine/platform/PrefsStore.h"
@@ -23,7 +23,7 @@ class SoundManagerTest : public ::testing::Test {
 protected:
     SoundManagerTest() {
         engine::Audio::SetBackend(backend);
-        static const engine::GameClips clips = engine::MakeGameClips();
+        static const game::GameClips clips = game::MakeGameClips();
         engine::GameObject& object = world->CreateObject("SoundManager");
         object.AddComponent<game::AudioChannel>();
         manager = &object.AddComponent<SoundManager>();

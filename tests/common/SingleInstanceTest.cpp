@@ -14,7 +14,7 @@ using testing_support::TestWorld;
 template <InstanceRule RULE>
 class Service : public engine::ComponentT<Service<RULE>> {
 public:
-    static inline engine::Ref<Service> Instance;
+    static inline InstanceRef<Service> Instance{"the test's own Place"};
     bool claimed = false;
     bool destroyed = false;
     inline static int starts = 0;
@@ -132,6 +132,32 @@ TEST(SingleInstance, AnInstanceLeftByAnEndedWorldReadsAsNone) {
     TestWorld world;
     EXPECT_TRUE(Place<InstanceRule::KeepFirst>(*world, "again").claimed);
     world->DestroyImmediate(world->Find("again")->GetComponent<S>()->gameObject());
+}
+
+class Clock : public engine::ComponentT<Clock> {
+public:
+    static inline InstanceRef<Clock> Instance{"the Gameplay scene's clock object (BuildClock)"};
+    int ticks = 0;
+};
+
+TEST(SingleInstanceDeathTest, UsingAMissingInstanceStopsNamingTheServiceAndWhoPlacesIt) {
+    EXPECT_FALSE(Clock::Instance);
+    EXPECT_EQ(Clock::Instance.Get(), nullptr);
+    EXPECT_DEATH((void)Clock::Instance->ticks,
+                 "Clock::Instance was used while no Clock exists; it is placed by the Gameplay "
+                 "scene's clock object \\(BuildClock\\)");
+    EXPECT_DEATH((void)(*Clock::Instance).ticks, "no Clock exists");
+}
+
+TEST(SingleInstanceDeathTest, AnInstanceReadsWhileItsHolderLivesAndStopsOnceItIsGone) {
+    TestWorld world;
+    Clock& clock = world->CreateObject("clock").AddComponent<Clock>();
+    Clock::Instance = &clock;
+    ++Clock::Instance->ticks;
+    EXPECT_EQ(clock.ticks, 1);
+    world->DestroyImmediate(clock.gameObject());
+    EXPECT_DEATH((void)Clock::Instance->ticks, "no Clock exists");
+    Clock::Instance = nullptr;
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "engine/audio/GameClips.h"
+#include "audio/GameClips.h"
 
 namespace engine {
 namespace {
@@ -78,11 +78,11 @@ TEST(LoopTune, NotesOfMissingInstrumentsAreSkipped) {
 }
 
 TEST(LoopTune, TheGameMusicLoopsWithoutASeam) {
-    ExpectSeamless(GameMusicTune());
+    ExpectSeamless(game::GameMusicTune());
 
     // And the clip itself: from its last frame back to its first the wave moves no more than it
     // does from frame to frame in its loudest stretches.
-    const AudioClip music = LoopTune::Make("background", GameMusicTune(), 0.35f);
+    const AudioClip music = LoopTune::Make("background", game::GameMusicTune(), 0.35f);
     float steepest = 0.0f;
     for (std::size_t i = 1; i < music.FrameCount(); ++i) {
         steepest = std::max(steepest, std::abs(music.Sample(i, 0) - music.Sample(i - 1, 0)));

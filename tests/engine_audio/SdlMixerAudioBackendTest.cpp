@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/audio/ClipSynth.h"
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 
 namespace engine {
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/GameClips.h"
+#include "audio/GameClips.h"
 
 namespace engine::test {
 namespace {
@@ -74,7 +74,7 @@ TEST(WavFile, WritesEveryGameClip) {
     const char* keep = std::getenv("STAIRHOP_WAV_DIR");
     const auto dir = keep ? std::filesystem::path(keep) : TempDir();
     std::filesystem::create_directories(dir);
-    for (const auto& clip : MakeGameClips().All()) {
+    for (const auto& clip : game::MakeGameClips().All()) {
         const auto path = dir / (clip->Name() + ".wav");
         ASSERT_TRUE(WriteWav(path, *clip)) << path;
         EXPECT_EQ(std::filesystem::file_size(path), 44 + clip->FrameCount() * 2) << path;

@@ -143,5 +143,45 @@ TEST_F(Destroying, TheWorldEndsEveryObjectWhenItGoes) {
                                           "c.OnDisable", "b.OnDestroy", "c.OnDestroy"));
 }
 
+TEST_F(Destroying, ADeferredDestroyIsForgottenOnceCarriedOut) {
+    Probe& victim = Make("victim");
+    Probe& other = Make("other");
+    world->Destroy(victim.gameObject());
+    world->Destroy(other.gameObject());
+    EXPECT_EQ(world->PendingDestroyCount(), 2u);
+
+    world.Step();
+
+    EXPECT_EQ(world->PendingDestroyCount(), 0u);
+    EXPECT_EQ(world->ObjectCount(), 0u);
+}
+
+TEST_F(Destroying, ADestroyAskedForByAnOnDestroyIsCarriedOutInTheSameFlush) {
+    Probe& first = Make("first");
+    Probe& second = Make("second");
+    Ref<GameObject> secondRef(second.gameObject());
+    first.onDestroy = [&](Probe&) { world->Destroy(*secondRef); };
+    world->Destroy(first.gameObject());
+
+    world.Step();
+
+    EXPECT_FALSE(secondRef);
+    EXPECT_EQ(world->PendingDestroyCount(), 0u);
+}
+
+TEST_F(Destroying, SceneReloadsDoNotPileUpDeferredDestroys) {
+    SceneManager::Register("CoreTest.SelfEnding", [this](World& w) {
+        for (int i = 0; i < 3; ++i) {
+            Probe& p = w.CreateObject("shortLived").AddComponent<Probe>(log, "shortLived");
+            p.onStart = [&w](Probe& self) { w.Destroy(self.gameObject()); };
+        }
+    });
+    for (int reload = 0; reload < 4; ++reload) {
+        world->Scenes().LoadScene("CoreTest.SelfEnding");
+        world.Step(3);
+        EXPECT_EQ(world->PendingDestroyCount(), 0u) << "after reload " << reload;
+    }
+}
+
 }  // namespace
 }  // namespace engine

@@ -25,6 +25,51 @@ public:
     Ref<Holder> self;
     Ref<GameObject> outside;
     std::vector<Ref<GameObject>> list;
+    void Refs(RefVisitor& v) override {
+        v(object);
+        v(place);
+        v(probe);
+        v(self);
+        v(outside);
+        v(list);
+    }
+};
+
+// A copy that builds its Refs the ways real code does: into a list that grows (and so moves
+// what it already holds), by assignment into a sized list, through a temporary, and inside
+// records of a list.
+class Builder : public ComponentT<Builder> {
+public:
+    struct Slot {
+        Ref<GameObject> object;
+        int weight = 0;
+        void Refs(RefVisitor& v) { v(object); }
+    };
+
+    std::vector<Ref<GameObject>> grown;
+    std::vector<Ref<GameObject>> assigned;
+    Ref<GameObject> viaTemporary;
+    std::vector<Slot> slots;
+
+    Builder() = default;
+    Builder(const Builder& other) : ComponentT(other) {
+        for (const Ref<GameObject>& ref : other.grown) {
+            grown.push_back(ref);
+        }
+        assigned.resize(other.assigned.size());
+        for (std::size_t i = 0; i < assigned.size(); ++i) {
+            assigned[i] = other.assigned[i];
+        }
+        const Ref<GameObject> temporary = other.viaTemporary;
+        viaTemporary = temporary;
+        slots = other.slots;
+    }
+    void Refs(RefVisitor& v) override {
+        v(grown);
+        v(assigned);
+        v(viaTemporary);
+        v(slots);
+    }
 };
 
 class Instantiating : public ::testing::Test {
@@ -159,6 +204,54 @@ TEST_F(Instantiating, AtAPlacementTheCopyWakesWhereItWasPut) {
     GameObject& still = world->Instantiate(*tmpl, {0, 0, 0}, glm::quat(1, 0, 0, 0));
     EXPECT_FALSE(still.activeSelf());
     EXPECT_THAT(log.Take(), IsEmpty());
+}
+
+TEST(InstantiatingRefs, RefsBuiltInAnyWayWhileCopyingPointIntoTheCopy) {
+    TestWorld world;
+    GameObject& tmpl = world->CreateObject("template");
+    tmpl.SetActive(false);
+    GameObject& outside = world->CreateObject("outside");
+    Builder& original = tmpl.AddComponent<Builder>();
+    for (int i = 0; i < 9; ++i) {
+        GameObject& part = world->CreateObject("part" + std::to_string(i), &tmpl.transform());
+        original.grown.emplace_back(part);
+        original.assigned.emplace_back(part);
+        original.slots.push_back({Ref<GameObject>(part), i});
+    }
+    original.grown.emplace_back(outside);
+    original.viaTemporary = original.grown[4];
+
+    GameObject& copy = world->Instantiate(tmpl);
+    const Builder& built = *copy.GetComponent<Builder>();
+
+    // Each Ref names the copy's own part, found by name among the copy's children.
+    auto partOfCopy = [&](const Ref<GameObject>& ref, const std::string& name) {
+        return ref && ref->name == name && ref->transform().Parent() == &copy.transform();
+    };
+    ASSERT_EQ(built.grown.size(), 10u);
+    ASSERT_EQ(built.assigned.size(), 9u);
+    ASSERT_EQ(built.slots.size(), 9u);
+    for (int i = 0; i < 9; ++i) {
+        const std::string name = "part" + std::to_string(i);
+        EXPECT_TRUE(partOfCopy(built.grown[i], name)) << "grown " << i;
+        EXPECT_TRUE(partOfCopy(built.assigned[i], name)) << "assigned " << i;
+        EXPECT_TRUE(partOfCopy(built.slots[i].object, name)) << "slot " << i;
+        EXPECT_EQ(built.slots[i].weight, i);
+    }
+    EXPECT_EQ(built.grown[9].Get(), &outside);
+    EXPECT_TRUE(partOfCopy(built.viaTemporary, "part4"));
+    // The template keeps its own.
+    EXPECT_EQ(original.grown[0]->transform().Parent(), &tmpl.transform());
+}
+
+TEST(RefDeathTest, FollowingARefThatPointsAtNothingStopsNamingItsType) {
+    TestWorld world;
+    GameObject& gone = world->CreateObject("gone");
+    const Ref<GameObject> ref(gone);
+    world->DestroyImmediate(gone);
+    EXPECT_DEATH((void)ref->name, "Ref<GameObject> was followed while it points at nothing");
+    const Ref<Transform> never;
+    EXPECT_DEATH((void)never->Position(), "Ref<Transform> was followed");
 }
 
 TEST(Ref, ReadsAsNoneAfterDestroyEvenOnceItsSlotIsReused) {

@@ -296,5 +296,31 @@ TEST_F(Routines, RoutineFramesAreRecycled) {
     EXPECT_EQ(RoutineFramePool::SystemAllocations(), before);
 }
 
+// A second World created after this one has its own clock, well ahead: the older World's
+// routines and the Time they read must still follow the older World.
+TEST_F(Routines, WaitsAndTimeFollowTheWorldThatRunsThemWhenANewerWorldExists) {
+    World newer;
+    for (int i = 0; i < 600; ++i) {
+        newer.Step(testing_support::FRAME);
+    }
+    Probe& p = Make("p");
+    float deltaSeen = -1.0f;
+    uint64_t frameSeen = 0;
+    p.onUpdate = [&](Probe&) {
+        deltaSeen = Time::DeltaTime();
+        frameSeen = Time::FrameCount();
+    };
+    p.StartRoutine(WaitingGame(&log, 1.0f));
+    p.StartRoutine(WaitingReal(&log, 0.5f));
+    p.StartRoutine(CountingFrames(&log, "r", 2));
+    Lines();  // the start line reads whichever World is current outside a frame
+
+    world->Step(0.5f / 30.0f);  // a step the newer World never takes
+    EXPECT_FLOAT_EQ(deltaSeen, 0.5f / 30.0f);
+    EXPECT_EQ(frameSeen, 1u);
+    world.Step(59);
+    EXPECT_THAT(Lines(), ElementsAre("r:1", "r:2", "real:30", "game:60"));
+}
+
 }  // namespace
 }  // namespace engine

@@ -10,18 +10,18 @@
 
 #include <vector>
 
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 #include "engine_platform/ScopedEnv.h"
-#include "engine_platform/TempDir.h"
+#include "support/TempFolder.h"
 
 namespace engine {
 namespace {
 
 using ::testing::HasSubstr;
-using testing::ReadText;
 using testing::ScopedEnv;
-using testing::TempDir;
-using testing::WriteText;
+using testing_support::ReadText;
+using testing_support::TempFolder;
+using testing_support::WriteText;
 
 unsigned ModeOf(const std::string& path) {
     struct stat info {};
@@ -77,7 +77,7 @@ TEST(DataFolder, DefaultFollowsXdgDataHomeAndFallsBackToTheHomeFolder) {
 }
 
 TEST(DataFolder, IsCreatedWithItsParentsPrivateToTheUser) {
-    TempDir temp;
+    TempFolder temp;
     ScopedEnv xdg("XDG_DATA_HOME", temp.File("share/deeper").c_str());
     const std::string path = DataFolder::Path();
     EXPECT_EQ(path, temp.File("share/deeper/stairhop"));
@@ -87,7 +87,7 @@ TEST(DataFolder, IsCreatedWithItsParentsPrivateToTheUser) {
 }
 
 TEST(DataFolder, OverrideReplacesTheDefaultUntilCleared) {
-    TempDir temp;
+    TempFolder temp;
     ScopedEnv xdg("XDG_DATA_HOME", temp.File("xdg").c_str());
     DataFolder::SetOverride(temp.File("custom"));
     EXPECT_EQ(DataFolder::Path(), temp.File("custom"));
@@ -97,7 +97,7 @@ TEST(DataFolder, OverrideReplacesTheDefaultUntilCleared) {
 }
 
 TEST(DataFolder, FolderThatCannotBeCreatedIsReportedOnce) {
-    TempDir temp;
+    TempFolder temp;
     WriteText(temp.File("blocker"), "a file, not a folder");
     DataFolder::SetOverride(temp.File("blocker/stairhop"));
     LogCapture log;
@@ -109,7 +109,7 @@ TEST(DataFolder, FolderThatCannotBeCreatedIsReportedOnce) {
 }
 
 TEST(Files, ReadFileGivesEveryByteOrTheReason) {
-    TempDir temp;
+    TempFolder temp;
     const std::string bytes("a\0b\xff\n", 5);
     WriteText(temp.File("blob"), bytes);
     EXPECT_EQ(ReadFile(temp.File("blob")), bytes);
@@ -122,7 +122,7 @@ TEST(Files, ReadFileGivesEveryByteOrTheReason) {
 }
 
 TEST(Files, AtomicWriteReplacesTheWholeFileAndLeavesNoTemporaryBehind) {
-    TempDir temp;
+    TempFolder temp;
     const std::string path = temp.File("prefs.json");
     ASSERT_TRUE(WriteFileAtomic(path, "first, and longer than the second"));
     ASSERT_TRUE(WriteFileAtomic(path, "second"));
@@ -132,7 +132,7 @@ TEST(Files, AtomicWriteReplacesTheWholeFileAndLeavesNoTemporaryBehind) {
 }
 
 TEST(Files, AtomicWriteIntoAMissingFolderFailsWithAReason) {
-    TempDir temp;
+    TempFolder temp;
     const WriteResult result = WriteFileAtomic(temp.File("gone/prefs.json"), "data");
     EXPECT_FALSE(result);
     EXPECT_THAT(result.error, HasSubstr("No such file or directory"));
@@ -140,7 +140,7 @@ TEST(Files, AtomicWriteIntoAMissingFolderFailsWithAReason) {
 }
 
 TEST(Files, StaleTemporaryFilesOfDeadWritersAreRemovedAndLiveOnesKept) {
-    TempDir temp;
+    TempFolder temp;
     const pid_t dead = fork();
     if (dead == 0) {
         _exit(0);

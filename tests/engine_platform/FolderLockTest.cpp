@@ -12,15 +12,15 @@
 #include <string>
 
 #include "engine_platform/ChildProcess.h"
-#include "engine_platform/TempDir.h"
+#include "support/TempFolder.h"
 
 namespace engine {
 namespace {
 
 using ::testing::HasSubstr;
 using testing::RunInChild;
-using testing::TempDir;
-using testing::WriteText;
+using TempDir = testing_support::TempFolder;
+using testing_support::WriteText;
 
 TEST(FolderLock, ASecondHolderIsRefusedWithTheFolderAndTheHoldersProcess) {
     TempDir temp;

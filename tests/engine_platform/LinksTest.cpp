@@ -5,17 +5,17 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/core/Log.h"
 #include "engine/platform/DataFolder.h"
-#include "engine/platform/Log.h"
-#include "engine_platform/TempDir.h"
+#include "support/TempFolder.h"
 
 namespace engine {
 namespace {
 
 using ::testing::HasSubstr;
-using testing::ReadText;
-using testing::TempDir;
-using testing::WriteText;
+using testing_support::ReadText;
+using testing_support::TempFolder;
+using testing_support::WriteText;
 
 // Stands in for xdg-open: writes how many arguments it got and each one between brackets.
 constexpr const char* RECORDER = R"(#!/bin/sh
@@ -39,7 +39,7 @@ protected:
         return path;
     }
 
-    TempDir temp;
+    TempFolder temp;
 };
 
 TEST_F(LinksTest, HostileLinksArriveAsOneArgumentAndRunNothing) {

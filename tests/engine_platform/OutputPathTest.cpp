@@ -16,15 +16,15 @@
 #include <thread>
 
 #include "engine/platform/DataFolder.h"
-#include "engine_platform/TempDir.h"
+#include "support/TempFolder.h"
 
 namespace engine {
 namespace {
 
 using ::testing::HasSubstr;
-using testing::ReadText;
-using testing::TempDir;
-using testing::WriteText;
+using testing_support::ReadText;
+using TempDir = testing_support::TempFolder;
+using testing_support::WriteText;
 
 mode_t KindOf(const std::string& path) {
     struct stat info {};

@@ -6,9 +6,9 @@
 
 #include <random>
 
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 #include "engine/platform/PrefsStore.h"
-#include "engine_platform/TempDir.h"
+#include "support/TempFolder.h"
 
 namespace engine {
 namespace {
@@ -35,7 +35,7 @@ std::string PaddingFor(int counter) {
 }
 
 TEST(PrefsKillStress, AFileSavedUnderRandomKillsAlwaysHoldsOneWholeSave) {
-    testing::TempDir temp;
+    testing_support::TempFolder temp;
     std::mt19937 timing(20261223u);
     int lastCounter = 0;
     for (int round = 0; round < 40; ++round) {

@@ -14,22 +14,22 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Log.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/DataFolder.h"
-#include "engine/platform/Log.h"
 #include "engine_platform/ChildProcess.h"
-#include "engine_platform/TempDir.h"
+#include "support/TempFolder.h"
 
 namespace engine {
 namespace {
 
 using ::testing::EndsWith;
 using ::testing::HasSubstr;
-using testing::ReadText;
 using testing::RunInChild;
 using ::testing::StartsWith;
-using testing::TempDir;
-using testing::WriteText;
+using testing_support::ReadText;
+using testing_support::TempFolder;
+using testing_support::WriteText;
 
 bool SameBits(float a, float b) {
     return std::memcmp(&a, &b, sizeof a) == 0;
@@ -45,7 +45,7 @@ protected:
 
     [[nodiscard]] std::string PrefsPath() const { return temp.File(PrefsStore::FILE_NAME); }
 
-    TempDir temp;
+    TempFolder temp;
 };
 
 TEST_F(PrefsStoreTest, EveryTypeRoundTripsExactlyAcrossAReopen) {

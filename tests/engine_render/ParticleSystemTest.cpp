@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "AllocationCounter.h"
 #include "RenderFixture.h"
 #include "engine/core/Transform.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderWorld.h"
+#include "support/CountingAllocator.h"
 
 namespace {
 
@@ -16,9 +16,9 @@ struct ParticleFixture : RenderWorldFixture {
         AddCamera({0, 0, -10});
         engine::GameObject& object = world->CreateObject("Burst");
         system = &object.AddComponent<engine::ParticleSystem>();
-        system->burstCount = 12;
-        system->startLifetime = 0.5f;
-        system->colorA = system->colorB = {1.0f, 0.8f, 0.2f, 0.9f};
+        system->burst.burstCount = 12;
+        system->burst.startLifetime = 0.5f;
+        system->burst.colorA = system->burst.colorB = {1.0f, 0.8f, 0.2f, 0.9f};
     }
 
     // Alpha of the first vertex of the drawn particle mesh.
@@ -57,7 +57,7 @@ TEST(ParticleSystem, PlayEmitsTheBurstWhichFadesAndDiesAfterItsLifetime) {
 
 TEST(ParticleSystem, WithoutFadeTheParticlesKeepTheirAlpha) {
     ParticleFixture f;
-    f.system->fade = false;
+    f.system->burst.fade = false;
     f.system->Play();
     f.Step(20);
     EXPECT_NEAR(f.DrawnAlpha(), 0.9f, 1e-6f);
@@ -65,8 +65,8 @@ TEST(ParticleSystem, WithoutFadeTheParticlesKeepTheirAlpha) {
 
 TEST(ParticleSystem, ParticlesStayInTheWorldWhenTheirObjectMoves) {
     ParticleFixture f;
-    f.system->gravity = 0.0f;
-    f.system->speedMin = f.system->speedMax = 0.0f;
+    f.system->burst.gravity = 0.0f;
+    f.system->burst.speedMin = f.system->burst.speedMax = 0.0f;
     f.system->transform().localPosition = {3, 0, 0};
     f.system->Play();
     f.system->transform().localPosition = {100, 0, 0};
@@ -89,7 +89,7 @@ TEST(ParticleSystem, DeactivatingClearsTheBurstAndPlayingAgainRestartsIt) {
 
 TEST(ParticleSystem, CubeParticlesAreSixQuadsEach) {
     ParticleFixture f;
-    f.system->cubes = true;
+    f.system->burst.cubes = true;
     f.system->Play();
     f.Frame();
     EXPECT_EQ(f.system->GetMesh()->vertices.size(), 12u * 24u);
@@ -104,7 +104,7 @@ TEST(ParticleSystem, ACopyHasItsOwnBurst) {
     f.Frame();
     auto& copy =
         *f.world->Instantiate(f.system->gameObject()).GetComponent<engine::ParticleSystem>();
-    EXPECT_EQ(copy.burstCount, 12);
+    EXPECT_EQ(copy.burst.burstCount, 12);
     EXPECT_EQ(copy.AliveCount(), 0u);
     EXPECT_EQ(copy.GetMesh(), nullptr);
     copy.Play();
@@ -125,23 +125,19 @@ TEST(ParticleSystem, SpreadUsesItsOwnRandomStreamNotTheGames) {
 
 TEST(ParticleSystem, BurstsAfterTheFirstAllocateNothing) {
     ParticleFixture f;
-    f.system->cubes = true;
+    f.system->burst.cubes = true;
     f.system->Play();
     f.Step(40);  // the first burst lives and dies, every buffer reaches its size
     engine::World& world = f.world.World();
-    std::size_t allocations = 0;
-    {
-        render_test::AllocationCounter counter;
-        for (int burst = 0; burst < 3; ++burst) {
-            f.system->Play();
-            for (int frame = 0; frame < 40; ++frame) {
-                f.system->Update();
-                engine::RenderWorld::RenderFrame(world, f.hooks.Backend());
-            }
+    const long long before = testing_support::allocations.load();
+    for (int burst = 0; burst < 3; ++burst) {
+        f.system->Play();
+        for (int frame = 0; frame < 40; ++frame) {
+            f.system->Update();
+            engine::RenderWorld::RenderFrame(world, f.hooks.Backend());
         }
-        allocations = counter.Count();
     }
-    EXPECT_EQ(allocations, 0u);
+    EXPECT_EQ(testing_support::allocations.load() - before, 0);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include "UiFixture.h"
 #include "engine/core/Time.h"
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 
 namespace {
 

@@ -121,7 +121,7 @@ TEST_F(ButtonClick, ACopiedButtonsHandlersReachIntoTheCopyThroughRefs) {
     GameObject& panel = AddRect("panel", {0.5f, 0.5f}, {0, 0}, {400, 400});
     GameObject& label = AddRect("label", {0.5f, 0}, {0, 0}, {10, 10}, &panel);
     Button& inner = AddButton("button", {0.5f, 0.5f}, {0, 0}, {100, 100}, nullptr, &panel);
-    inner.AddListener([target = engine::Ref<GameObject>(label)] { target->name = "clicked"; });
+    inner.AddListener(engine::Ref<GameObject>(label), [](GameObject& l) { l.name = "clicked"; });
     button.gameObject().SetActive(false);
     panel.SetActive(false);
 

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <vector>
 
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 #include "engine/render/Texture.h"
 #include "support/TestWorld.h"
 

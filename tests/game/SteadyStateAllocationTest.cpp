@@ -15,12 +15,9 @@ namespace {
 using testing_support::GameplayScene;
 
 std::size_t PoolElements(const game::GameManager& m) {
-    return m.listStairControl.Size() + m.listObstacleControl.Size() + m.listCoinControl.Size() +
-           m.listBonusScoreControl.Size() + m.listHeartControl.Size() + m.listMagnetControl.Size() +
-           m.listMysteryBoxControl.Size() + m.textMeshControl.Size() +
-           m.listFadingStairControl.Size() + m.listCoinExplode.Size() +
-           m.listMysteryBoxExplode.Size() + m.listBonusScoreExplode.Size() +
-           m.listHeartExplode.Size() + m.listMagnetExplode.Size() + m.listCubeExplode.Size();
+    std::size_t elements = 0;
+    m.ForEachPool([&elements](const char*, const auto& pool) { elements += pool.Size(); });
+    return elements;
 }
 
 TEST(SteadyStateAllocation, ALongRunRecyclesWithoutAllocating) {

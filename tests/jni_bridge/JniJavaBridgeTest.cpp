@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/platform/Log.h"
-#include "engine_platform/TempDir.h"
+#include "support/TempFolder.h"
 #include "share/NativeShareManager.h"
 
 namespace engine {
@@ -160,7 +160,7 @@ protected:
     JNIEnv* env = nullptr;
     jclass plugin = nullptr;
     std::unique_ptr<JniJavaBridge> jni;
-    testing::TempDir temp;
+    testing_support::TempFolder temp;
 };
 
 TEST_F(JniJavaBridgeTest, OpensTheClassReadsTheActivityFieldAndReleases) {
@@ -213,8 +213,8 @@ TEST_F(JniJavaBridgeTest, AMethodThatThrowsIsReportedAndTheBridgeGoesOn) {
 TEST_F(JniJavaBridgeTest, ShareCallsThePluginWithTheEightArgumentsInOrder) {
     const std::string picture = temp.File("screenshot.png");
     const std::string notes = temp.File("notes.txt");
-    testing::WriteText(picture, "png");
-    testing::WriteText(notes, "txt");
+    testing_support::WriteText(picture, "png");
+    testing_support::WriteText(notes, "txt");
     InstallCountingBridge();
 
     NativeShareManager share;

@@ -71,4 +71,14 @@ TEST(FramePacer, ALateFrameStartsTheNextAtOnceWithoutRushingToCatchUp) {
     EXPECT_NEAR(pacer.NextStart(1.006, 0), 1.006, 1e-12);
 }
 
+TEST(FramePacer, AfterAPauseTheFirstStepIsOnePeriodNotTheTimeAway) {
+    FramePacer pacer(0.0);
+    EXPECT_FLOAT_EQ(pacer.BeginFrame(1.0 / 60.0), 1.0f / 60.0f);
+    (void)pacer.NextStart(1.0 / 60.0, 60);
+    // Six seconds held, then the game goes on.
+    pacer.Restart(6.0, 60);
+    EXPECT_NEAR(pacer.BeginFrame(6.0), 1.0 / 60.0, 1e-6);
+    EXPECT_NEAR(pacer.NextStart(6.001, 60), 6.0 + 1.0 / 60.0, 1e-9);
+}
+
 }  // namespace

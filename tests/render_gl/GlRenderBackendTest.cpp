@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/math/MathUtil.h"
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 #include "engine/render/Texture.h"
 #include "render_gl/GlSceneFixture.h"
 #include "render_gl/TestMeshes.h"

@@ -1,13 +1,16 @@
 // The windowed run from start to end on the offscreen driver.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <cstdlib>
 
 #include "engine/backends/sdl_gl/RunWindowed.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/input/Input.h"
 #include "engine/platform/DataFolder.h"
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 #include "engine/platform/Png.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -33,6 +36,61 @@ void BuildTestScene(engine::World& world) {
     world.CreateObject("Cube").AddComponent<engine::MeshRenderer>(MakeCube(), material);
 }
 
+// Counts what runs while the game's clock is paused, and looks away from the window in its
+// second frame; an SDL timer brings the window back and clicks a little later, as a player
+// would, while the loop is holding.
+class LooksAway : public engine::ComponentT<LooksAway> {
+public:
+    int updates = 0;
+    int updatesWhilePaused = 0;
+    int ticksWhilePaused = 0;
+    int pointerPresses = 0;
+    uint64_t lastFrame = 0;
+    bool steppedOverTheFrames = false;
+
+    void Start() override { StartRoutine(Ticking()); }
+    void Update() override {
+        ++updates;
+        updatesWhilePaused += engine::Time::IsPaused() ? 1 : 0;
+        pointerPresses += engine::Input::GetPointerDown() ? 1 : 0;
+        const uint64_t frame = engine::Time::FrameCount();
+        steppedOverTheFrames |= lastFrame != 0 && frame != lastFrame + 1;
+        lastFrame = frame;
+        if (frame == 2) {
+            Push(SDL_WINDOWEVENT_FOCUS_LOST);
+            SDL_AddTimer(150, ComeBackAndClick, nullptr);
+        }
+    }
+
+private:
+    engine::Routine Ticking() {
+        for (;;) {
+            co_await engine::NextFrame();
+            ticksWhilePaused += engine::Time::IsPaused() ? 1 : 0;
+        }
+    }
+    static void Push(Uint8 windowEvent) {
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.event = windowEvent;
+        SDL_PushEvent(&event);
+    }
+    static Uint32 ComeBackAndClick(Uint32, void*) {
+        Push(SDL_WINDOWEVENT_FOCUS_GAINED);
+        for (const Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+            SDL_Event click{};
+            click.type = type;
+            click.button.button = SDL_BUTTON_LEFT;
+            click.button.x = 40;
+            click.button.y = 80;
+            SDL_PushEvent(&click);
+        }
+        return 0;
+    }
+};
+
+constexpr const char* LOOKING_AWAY_SCENE = "RenderGlTestLookingAway";
+
 class RunWindowedTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -40,6 +98,10 @@ protected:
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         if (!engine::SceneManager::IsRegistered(SCENE)) {
             engine::SceneManager::Register(SCENE, BuildTestScene);
+            engine::SceneManager::Register(LOOKING_AWAY_SCENE, [](engine::World& w) {
+                BuildTestScene(w);
+                w.CreateObject("Player").AddComponent<LooksAway>();
+            });
         }
         // Skipped, not failed, on a machine with no GL at all.
         OffscreenGl probe({64, 64});
@@ -110,6 +172,27 @@ TEST_F(RunWindowedTest, RefusesToRunUnseenWhenSdlFallsBackToOffscreenByItself) {
     ASSERT_EQ(log.Lines(engine::LogLevel::Error).size(), 1u);
     EXPECT_NE(log.Lines(engine::LogLevel::Error).front().message.find("--headless"),
               std::string::npos);
+}
+
+TEST_F(RunWindowedTest, NothingRunsWhileThePlayerLooksAwayAndTheGameGoesOnAtAClick) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_TIMER), 0) << SDL_GetError();
+    engine::WindowOptions options = Options(12, "");
+    options.scene = LOOKING_AWAY_SCENE;
+
+    EXPECT_EQ(engine::RunWindowed(*world, options), 0);
+    engine::GameObject* found = world->Find("Player");
+    ASSERT_NE(found, nullptr);
+    const LooksAway* player = found->GetComponent<LooksAway>();
+    ASSERT_NE(player, nullptr);
+
+    EXPECT_EQ(world->Clock().frameCount, 12u);
+    EXPECT_EQ(player->updates, 12);
+    EXPECT_EQ(player->updatesWhilePaused, 0);
+    EXPECT_EQ(player->ticksWhilePaused, 0);
+    EXPECT_FALSE(player->steppedOverTheFrames);
+    EXPECT_EQ(player->pointerPresses, 0) << "the click that went on reached the game";
+    EXPECT_FALSE(world->Clock().paused);
+    SDL_QuitSubSystem(SDL_INIT_TIMER);
 }
 
 }  // namespace

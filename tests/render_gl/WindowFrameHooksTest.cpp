@@ -11,6 +11,7 @@
 #include "engine/platform/PrefsStore.h"
 #include "engine/render/Texture.h"
 #include "render_gl/GlSceneFixture.h"
+#include "render_gl/TestMeshes.h"
 
 namespace render_gl_test {
 namespace {
@@ -147,10 +148,108 @@ TEST_P(WindowHooks, LosingFocusPausesTimeAndSoundLetsGoAndSavesUntilTheWindowIsB
     world.Step();
     EXPECT_EQ(world->Clock().gameTime, before);
 
+    // Back, but the game holds until the player says so.
     hooks->Handle(WindowEvent(SDL_WINDOWEVENT_RESTORED));
+    EXPECT_FALSE(hooks->Away());
+    EXPECT_TRUE(hooks->Holding());
+    EXPECT_TRUE(world->Clock().paused);
+    EXPECT_TRUE(audio->Calls(AudioCallKind::ResumeAll).empty());
+
+    hooks->Handle(KeyEvent(true, SDLK_SPACE));
+    EXPECT_FALSE(hooks->Holding());
     EXPECT_FALSE(world->Clock().paused);
     EXPECT_EQ(audio->Calls(AudioCallKind::ResumeAll).size(), 1u);
     EXPECT_EQ(audio->Calls(AudioCallKind::PauseAll).size(), 1u);
+}
+
+// What goes on from the pause, and that the game never sees that press or its release.
+struct GoOnCase {
+    const char* name;
+    SDL_Event press;
+    SDL_Event release;
+};
+
+TEST_P(WindowHooks, ATapAClickOrSpaceGoesOnAndStaysThePausesOwn) {
+    const GoOnCase cases[] = {
+        {"click", MouseButton(true, 10, 20), MouseButton(false, 10, 20)},
+        {"tap", Finger(SDL_FINGERDOWN, 3, 0.5f, 0.5f), Finger(SDL_FINGERUP, 3, 0.5f, 0.5f)},
+        {"space", KeyEvent(true, SDLK_SPACE), KeyEvent(false, SDLK_SPACE)},
+    };
+    for (const GoOnCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        hooks->Handle(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+        // Pressed while still away: nothing goes on.
+        hooks->Handle(c.press);
+        hooks->Handle(c.release);
+        EXPECT_TRUE(hooks->Holding());
+        hooks->Handle(WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+        EXPECT_TRUE(hooks->Holding());
+        // Other keys and the right button do not go on.
+        hooks->Handle(KeyEvent(true, SDLK_LEFT));
+        hooks->Handle(MouseButton(true, 10, 20, SDL_BUTTON_RIGHT));
+        EXPECT_TRUE(hooks->Holding());
+
+        input().BeginFrame();
+        hooks->Handle(c.press);
+        EXPECT_FALSE(hooks->Holding());
+        hooks->Handle(c.release);
+        EXPECT_FALSE(input().PointerDown());
+        EXPECT_FALSE(input().PointerUp());
+        EXPECT_FALSE(input().KeyPressed(engine::Key::Space));
+        EXPECT_FALSE(input().KeyHeld(engine::Key::Left));
+
+        // The next press is the game's again.
+        hooks->Handle(c.press);
+        EXPECT_TRUE(input().PointerDown() || input().KeyPressed(engine::Key::Space));
+        hooks->Handle(c.release);
+    }
+}
+
+TEST_P(WindowHooks, TheWindowEventsWaitingBeforeAStepAreTakenAndInputIsLeftForThePoll) {
+    SDL_Event lost = WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    SDL_Event press = KeyEvent(true, SDLK_LEFT);
+    SDL_PushEvent(&press);
+    SDL_PushEvent(&lost);
+
+    hooks->PollWindowEvents();
+
+    EXPECT_TRUE(hooks->Holding());
+    SDL_Event left{};
+    EXPECT_EQ(SDL_PeepEvents(&left, 1, SDL_PEEKEVENT, SDL_KEYDOWN, SDL_KEYDOWN), 1);
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+}
+
+TEST_P(WindowHooks, WhileHeldTheLastFrameShowsThePausedCardAndNothingSteps) {
+    AddRenderer(MakeCube(), MakeMaterial({1, 0, 0, 1}, true), {0, 0, 0}, glm::vec3(3.0f));
+    world.Step();
+    const Frame before = RenderWorldFrame();
+    const uint64_t frames = world->Clock().frameCount;
+    hooks->Handle(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+    hooks->Handle(WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+
+    hooks->HoldFrame(0.0);
+    EXPECT_EQ(world->Clock().frameCount, frames);
+    EXPECT_TRUE(hooks->Holding());
+    hooks->DrawPausedFrame();
+
+    const Frame held = gl->Read();
+    // The card's colour in the middle, over the cube; the corners are the frame, dimmed.
+    const Rgb middle = held.At(SCREEN.x / 2, SCREEN.y / 2);
+    EXPECT_LT(middle.r, 80) << middle;
+    EXPECT_GT(middle.b, middle.r) << middle;
+    const Rgb corner = held.At(1, 1);
+    const Rgb cornerBefore = before.At(1, 1);
+    EXPECT_LT(corner.r + corner.g + corner.b, cornerBefore.r + cornerBefore.g + cornerBefore.b);
+    EXPECT_GT(corner.r + corner.g + corner.b, 0);
+    // Somewhere in the card, the white of the title.
+    bool white = false;
+    for (int y = 0; y < held.height && !white; ++y) {
+        for (int x = 0; x < held.width && !white; ++x) {
+            const Rgb c = held.At(x, y);
+            white = c.r > 230 && c.g > 230 && c.b > 230;
+        }
+    }
+    EXPECT_TRUE(white) << "no title drawn";
 }
 
 TEST_P(WindowHooks, TheGamesOwnPauseOutlastsGoingToTheBackground) {

@@ -16,25 +16,25 @@ using game::art::BurstKind;
 using game::art::BurstLook;
 
 glm::vec3 Mid(const BurstLook& look) {
-    return (glm::vec3(look.colorA.r, look.colorA.g, look.colorA.b) +
-            glm::vec3(look.colorB.r, look.colorB.g, look.colorB.b)) *
+    return (glm::vec3(look.settings.colorA.r, look.settings.colorA.g, look.settings.colorA.b) +
+            glm::vec3(look.settings.colorB.r, look.settings.colorB.g, look.settings.colorB.b)) *
            0.5f;
 }
 
 TEST(Bursts, EveryBurstIsShortAndItsRangesAreInOrder) {
     for (const BurstLook& look : game::art::Bursts()) {
         SCOPED_TRACE(look.name);
-        EXPECT_GT(look.burstCount, 0);
-        EXPECT_LE(look.burstCount, 40) << "bursts are many at once in play";
+        EXPECT_GT(look.settings.burstCount, 0);
+        EXPECT_LE(look.settings.burstCount, 40) << "bursts are many at once in play";
         // The pool takes the effect back after its start lifetime.
-        EXPECT_GT(look.startLifetime, 0.2f);
-        EXPECT_LE(look.startLifetime, 1.0f);
-        EXPECT_GT(look.speedMin, 0.0f);
-        EXPECT_LE(look.speedMin, look.speedMax);
-        EXPECT_GT(look.sizeMin, 0.0f);
-        EXPECT_LE(look.sizeMin, look.sizeMax);
-        EXPECT_GE(look.shrink, 0.0f);
-        EXPECT_LE(look.shrink, 1.0f);
+        EXPECT_GT(look.settings.startLifetime, 0.2f);
+        EXPECT_LE(look.settings.startLifetime, 1.0f);
+        EXPECT_GT(look.settings.speedMin, 0.0f);
+        EXPECT_LE(look.settings.speedMin, look.settings.speedMax);
+        EXPECT_GT(look.settings.sizeMin, 0.0f);
+        EXPECT_LE(look.settings.sizeMin, look.settings.sizeMax);
+        EXPECT_GE(look.settings.shrink, 0.0f);
+        EXPECT_LE(look.settings.shrink, 1.0f);
     }
 }
 
@@ -59,21 +59,10 @@ TEST(Bursts, ApplyingABurstSetsEverySettingOfTheParticleSystem) {
         SCOPED_TRACE(look.name);
         auto& system = world->CreateObject(look.name).AddComponent<engine::ParticleSystem>();
         game::art::ApplyBurst(system, kind);
-        EXPECT_EQ(system.burstCount, look.burstCount);
-        EXPECT_EQ(system.StartLifetime(), look.startLifetime);
-        EXPECT_EQ(system.speedMin, look.speedMin);
-        EXPECT_EQ(system.speedMax, look.speedMax);
-        EXPECT_EQ(system.sizeMin, look.sizeMin);
-        EXPECT_EQ(system.sizeMax, look.sizeMax);
-        EXPECT_EQ(system.gravity, look.gravity);
-        EXPECT_EQ(system.shrink, look.shrink);
-        EXPECT_EQ(system.upwardBias, look.upwardBias);
-        EXPECT_EQ(system.colorA, look.colorA);
-        EXPECT_EQ(system.colorB, look.colorB);
-        EXPECT_EQ(system.fade, look.fade);
-        EXPECT_EQ(system.cubes, look.cubes);
+        EXPECT_TRUE(system.burst == look.settings);
+        EXPECT_EQ(system.StartLifetime(), look.settings.startLifetime);
         system.Play();
-        EXPECT_EQ(system.AliveCount(), static_cast<size_t>(look.burstCount));
+        EXPECT_EQ(system.AliveCount(), static_cast<size_t>(look.settings.burstCount));
     }
 }
 

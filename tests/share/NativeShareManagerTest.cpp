@@ -10,7 +10,7 @@
 
 #include "engine/platform/JavaBridge.h"
 #include "engine/platform/Log.h"
-#include "engine_platform/TempDir.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -75,12 +75,12 @@ protected:
 
     std::string ExistingFile(const char* name) {
         const std::string path = temp.File(name);
-        engine::testing::WriteText(path, "x");
+        testing_support::WriteText(path, "x");
         return path;
     }
 
     RecordingBridge* bridge = nullptr;
-    engine::testing::TempDir temp;
+    testing_support::TempFolder temp;
 };
 
 TEST_F(NativeShare, ThePluginGetsTheEightArgumentsInOrder) {

@@ -16,16 +16,16 @@
 #include "engine/platform/Log.h"
 #include "engine/render/Texture.h"
 #include "engine_platform/ScopedEnv.h"
-#include "engine_platform/TempDir.h"
+#include "support/TempFolder.h"
 #include "engine_render/RenderFixture.h"
 #include "share/NativeShareManager.h"
 
 namespace {
 
-using engine::testing::ReadText;
+using testing_support::ReadText;
 using engine::testing::ScopedEnv;
-using engine::testing::TempDir;
-using engine::testing::WriteText;
+using testing_support::TempFolder;
+using testing_support::WriteText;
 using ::testing::HasSubstr;
 using VelmoroGames::EscapeShareText;
 using VelmoroGames::NativeShareManager;
@@ -119,7 +119,7 @@ TEST(ShareLinks, TwitterAndFacebookLinksAreBuiltInOrder) {
 
 TEST(ShareLinks, TwitterShareOpensTheLinkAsOneArgument) {
     ShareFixture f;
-    TempDir temp;
+    TempFolder temp;
     const std::string opener = temp.File("opener");
     WriteText(opener, "#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > \"${0%/*}/args.txt\"\n");
     chmod(opener.c_str(), 0700);
@@ -132,7 +132,7 @@ TEST(ShareLinks, TwitterShareOpensTheLinkAsOneArgument) {
 
 TEST(ShareLinks, ALinkLeftEmptyInTheSceneDataIsNotOpened) {
     ShareFixture f;
-    TempDir temp;
+    TempFolder temp;
     engine::Links::SetProgram(temp.File("must-not-run"));
     engine::LogCapture log;
     f.share->TwitterShare();
@@ -223,7 +223,7 @@ for arg in "$@"; do printf '[%s]\n' "$arg" >> "$out"; done
 
 TEST(DesktopShare, TheShareSheetMailsThePictureThroughXdgEmail) {
     ShareFixture f;
-    TempDir bin;
+    TempFolder bin;
     WriteText(bin.File("xdg-email"), FAKE_MAIL);
     chmod(bin.File("xdg-email").c_str(), 0700);
     ScopedEnv path("PATH", bin.Path().c_str());
@@ -244,7 +244,7 @@ TEST(DesktopShare, TheShareSheetMailsThePictureThroughXdgEmail) {
 
 TEST(DesktopShare, WithoutACaptureTheMailHasNoAttachment) {
     ShareFixture f;
-    TempDir bin;
+    TempFolder bin;
     WriteText(bin.File("xdg-email"), FAKE_MAIL);
     chmod(bin.File("xdg-email").c_str(), 0700);
     ScopedEnv path("PATH", bin.Path().c_str());
@@ -260,7 +260,7 @@ TEST(DesktopShare, WithoutACaptureTheMailHasNoAttachment) {
 
 TEST(DesktopShare, AMissingXdgEmailIsOneLogLine) {
     ShareFixture f;
-    TempDir emptyBin;
+    TempFolder emptyBin;
     ScopedEnv path("PATH", emptyBin.Path().c_str());
     f.Capture();
     engine::LogCapture log;
@@ -274,7 +274,7 @@ TEST(DesktopShare, AMissingXdgEmailIsOneLogLine) {
 
 TEST(DesktopShare, AnXdgEmailWithoutAMailClientIsOneLogLineAndItsOwnOutputIsHidden) {
     ShareFixture f;
-    TempDir bin;
+    TempFolder bin;
     // As the real one does on a machine without a mail client or browser.
     WriteText(bin.File("xdg-email"),
               "#!/bin/sh\necho 'xdg-email: no method available' >&2\necho noise\nexit 3\n");

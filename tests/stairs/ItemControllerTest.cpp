@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "audio/GameClips.h"
 #include "engine/audio/Audio.h"
-#include "engine/audio/GameClips.h"
 #include "engine/backends/headless/RecordingAudioBackend.h"
 #include "player/MiniGameplay.h"
 
@@ -27,7 +27,7 @@ constexpr glm::vec3 PICKUP_LIFT{0.0f, 0.2f, 0.0f};
 struct PickupGame {
     PickupGame() {
         engine::Audio::SetBackend(backend);
-        static const engine::GameClips clips = engine::MakeGameClips();
+        static const game::GameClips clips = game::MakeGameClips();
         game::SoundManager& sound = *game.sound;
         sound.coin.clip = clips.coin;
         sound.item.clip = clips.item;

@@ -4,36 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "engine/core/World.h"
 #include "engine/math/Random.h"
 #include "engine/platform/PrefsStore.h"
+#include "support/TempFolder.h"
 
 namespace testing_support {
 
 constexpr float FRAME = 1.0f / 60.0f;
-
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "stairhop-test-XXXXXX");
-        char* made = mkdtemp(pattern.data());
-        EXPECT_NE(made, nullptr);
-        path = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    [[nodiscard]] const std::string& Path() const { return path; }
-
-private:
-    std::string path;
-};
 
 class TestWorld {
 public:

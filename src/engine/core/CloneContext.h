@@ -1,32 +1,23 @@
 #pragma once
-// While a template hierarchy is copied, every Ref copied along with its components is noted
-// here; once all copies exist, Refs whose target lies inside the template are re-pointed at the
-// matching copy. Refs to anything outside the template keep their target.
+// While a template hierarchy is copied, each original object is mapped to its copy; once all
+// copies exist, the Refs each copied component lists (Component::Refs) are re-pointed at the
+// matching copy where their target lies inside the template. Refs to anything outside the
+// template keep their target. No address of a Ref is kept: a component may build its Refs in
+// any way it likes while it is copied.
 #include <unordered_map>
-#include <vector>
 
 #include "engine/core/Ref.h"
 
 namespace engine {
 
-class CloneContext {
+class CloneContext final : public RefVisitor {
 public:
-    CloneContext();
-    ~CloneContext();
-    CloneContext(const CloneContext&) = delete;
-    CloneContext& operator=(const CloneContext&) = delete;
-
-    [[nodiscard]] static CloneContext* Active();
-
     void Map(const Object& original, const Object& copy);
-    void Note(RefBase& ref) { refs.push_back(&ref); }
-    // Re-points the noted Refs; call after every copy of the hierarchy exists.
-    void Remap();
+    // Re-points one Ref when its target is part of the template.
+    void Visit(RefBase& ref) override;
 
 private:
     std::unordered_map<uint32_t, Handle> copies;  // original slot index -> copy
-    std::vector<RefBase*> refs;
-    CloneContext* previous;
 };
 
 }  // namespace engine

@@ -52,6 +52,9 @@ public:
 
     // Scene-set values: list each once, `v("reviveWaitTime", reviveWaitTime);`.
     virtual void Fields(FieldVisitor&) {}
+    // Every Ref (or list of Refs) that may point into the component's own hierarchy: list
+    // each once, `v(render);`, so that Instantiate points a copy's Refs into the copy.
+    virtual void Refs(RefVisitor&) {}
     // Adds what this component wants in the --report summary.
     virtual void Report(nlohmann::json&) const {}
 

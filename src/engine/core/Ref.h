@@ -2,12 +2,22 @@
 // Ref<T>: a weak reference to a GameObject, Transform or Component.
 //
 // It reads as none (Get() == nullptr, false in a condition) once its target is destroyed, so a
-// routine can hold one across waits without ever touching freed memory. Refs copied while a
-// template is being instantiated are re-pointed at the copy when their target lies inside the
-// template (see CloneContext).
-#include <cassert>
+// routine can hold one across waits without ever touching freed memory. Following one that
+// reads as none (-> or *) stops the game with a message naming the type: it is a fault, never
+// a state to carry on from.
+//
+// A component lists the Refs it holds once, next to its Fields, so that a copy made by
+// Instantiate can point into the copy where the original pointed into the template:
+//
+//   void Refs(RefVisitor& v) override {
+//       v(render);           // a Ref
+//       v(listTransform);    // a list of Refs, or of records with their own Refs(RefVisitor&)
+//   }
 #include <cstddef>
+#include <string_view>
 #include <type_traits>
+#include <typeinfo>
+#include <vector>
 
 #include "engine/core/Object.h"
 
@@ -16,18 +26,36 @@ namespace engine {
 class RefBase {
 public:
     RefBase() = default;
-    RefBase(const RefBase& other);
-    RefBase& operator=(const RefBase& other) = default;
 
     [[nodiscard]] Handle GetHandle() const { return handle; }
 
 protected:
     explicit RefBase(const Object* object) : handle(object ? object->GetHandle() : Handle{}) {}
     [[nodiscard]] Object* Target() const { return Object::Resolve(handle); }
+    // Prints what was followed and aborts; always on, Release builds included.
+    [[noreturn]] static void FollowedNone(const std::type_info& type);
 
 private:
     friend class CloneContext;
     Handle handle;
+};
+
+// Walks the Refs a component (or a record inside it) lists in its Refs(RefVisitor&).
+class RefVisitor {
+public:
+    virtual ~RefVisitor() = default;
+    virtual void Visit(RefBase& ref) = 0;
+
+    void operator()(RefBase& ref) { Visit(ref); }
+    template <class T>
+    void operator()(std::vector<T>& list) {
+        for (T& item : list) {
+            (*this)(item);
+        }
+    }
+    template <class R>
+    requires requires(R r, RefVisitor& v) { r.Refs(v); }
+    void operator()(R& record) { record.Refs(*this); }
 };
 
 template <class T>
@@ -43,7 +71,9 @@ public:
     [[nodiscard]] T* Get() const { return static_cast<T*>(Target()); }
     T* operator->() const {
         T* target = Get();
-        assert(target && "Ref used after its target was destroyed");
+        if (!target) {
+            FollowedNone(typeid(T));
+        }
         return target;
     }
     T& operator*() const { return *operator->(); }

@@ -24,6 +24,8 @@
 
 namespace engine {
 
+class RoutineScheduler;
+
 enum class WaitKind : uint8_t { None, NextFrame, GameSeconds, RealSeconds, EndOfFrame, Routine };
 
 struct NextFrame {};
@@ -74,6 +76,9 @@ public:
         double wakeTime = 0.0;
         uint64_t waitFrame = 0;  // frame in which the wait began (end-of-frame: its target frame)
         RoutineHandle awaited;
+        // The scheduler that runs this routine: its clock stamps the waits, whichever World
+        // was created last.
+        RoutineScheduler* scheduler = nullptr;
 
         Routine get_return_object() {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));

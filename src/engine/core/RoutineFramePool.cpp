@@ -1,4 +1,5 @@
 #include <array>
+#include <cassert>
 #include <new>
 
 #include "engine/core/Routine.h"
@@ -75,9 +76,14 @@ bool RoutineHandle::IsRunning() const {
 }
 
 namespace {
+const FrameClock& ClockOf(const Routine::promise_type& p) {
+    assert(p.scheduler && "a routine waits before its scheduler started it");
+    return p.scheduler->Clock();
+}
+
 void Stamp(Routine::promise_type& p, WaitKind kind) {
     p.wait = kind;
-    p.waitFrame = World::Current().Clock().frameCount;
+    p.waitFrame = ClockOf(p).frameCount;
 }
 }  // namespace
 
@@ -88,21 +94,20 @@ std::suspend_always Routine::promise_type::await_transform(NextFrame) {
 
 std::suspend_always Routine::promise_type::await_transform(WaitSeconds w) {
     Stamp(*this, WaitKind::GameSeconds);
-    wakeTime = World::Current().Clock().gameTime + w.seconds;
+    wakeTime = ClockOf(*this).gameTime + w.seconds;
     return {};
 }
 
 std::suspend_always Routine::promise_type::await_transform(WaitRealSeconds w) {
     Stamp(*this, WaitKind::RealSeconds);
-    wakeTime = World::Current().Clock().realTime + w.seconds;
+    wakeTime = ClockOf(*this).realTime + w.seconds;
     return {};
 }
 
 std::suspend_always Routine::promise_type::await_transform(EndOfFrame) {
-    World& world = World::Current();
     Stamp(*this, WaitKind::EndOfFrame);
     // Asked for during the end of a frame, it means the end of the next one.
-    if (world.Routines().InEndOfFrame()) {
+    if (scheduler->InEndOfFrame()) {
         ++waitFrame;
     }
     return {};

@@ -50,6 +50,7 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
     e.running = false;
     e.stopRequested = false;
     order.push_back(slot);
+    coroutine.promise().scheduler = this;
     RoutineHandle handle(slot, e.generation);
     Resume(slot);
     return handle;

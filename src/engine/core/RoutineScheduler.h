@@ -27,6 +27,7 @@ public:
     void ResumeFrame();
     void ResumeEndOfFrame();
     [[nodiscard]] bool InEndOfFrame() const { return inEndOfFrame; }
+    [[nodiscard]] const FrameClock& Clock() const { return clock; }
 
     [[nodiscard]] std::size_t RunningCount() const;
 

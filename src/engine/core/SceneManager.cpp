@@ -1,5 +1,7 @@
 #include "engine/core/SceneManager.h"
 
+#include "engine/core/Log.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -87,15 +89,14 @@ void SceneManager::LoadScene(const std::string& name) {
     pending = name;
 }
 
-bool SceneManager::LoadNow(const std::string& name, std::string& error) {
+Result SceneManager::LoadNow(const std::string& name) {
     auto it = Registry().find(name);
     if (it == Registry().end()) {
         std::string known;
         for (const auto& [n, b] : Registry()) {
             known += (known.empty() ? "" : ", ") + n;
         }
-        error = "scene: no scene named '" + name + "' (known: " + known + ")";
-        return false;
+        return Result::Fail("no scene named '" + name + "' (known: " + known + ")");
     }
     world.Hooks().BeforeSceneUnload();
     world.UnloadSceneObjects();
@@ -111,8 +112,8 @@ bool SceneManager::LoadNow(const std::string& name, std::string& error) {
     static bool folderWarned = false;
     if (!folderWarned && !Exists(DataFolder())) {
         // Designer values missing (a moved binary, say): the game still runs, but say so once.
-        std::cerr << "scene: warning: data folder " << DataFolder()
-                  << " not found; scenes use their built-in defaults\n";
+        LogWarning("scene", "data folder " + DataFolder() +
+                                " not found; scenes use their built-in defaults");
         folderWarned = true;
     }
     std::vector<std::string> files = it->second.sharedData;
@@ -125,15 +126,20 @@ bool SceneManager::LoadNow(const std::string& name, std::string& error) {
         try {
             ApplySceneData(path, built);
         } catch (const SceneDataError& e) {
-            error = std::string("scene: ") + e.what();
             world.EndSceneBuildWithoutWaking();
             world.UnloadSceneObjects();
             sceneUnloaded = true;
-            return false;
+            return Result::Fail(e.what());
         }
     }
     world.EndSceneBuild();
-    return true;
+    return Result::Ok();
+}
+
+bool SceneManager::LoadNow(const std::string& name, std::string& error) {
+    Result loaded = LoadNow(name);
+    error = loaded.Error();
+    return loaded.IsOk();
 }
 
 void SceneManager::RunPendingLoad() {
@@ -145,13 +151,14 @@ void SceneManager::RunPendingLoad() {
     pending.reset();
     const std::string previous = activeScene;
     sceneUnloaded = false;
-    failed = !LoadNow(name, lastError);
+    Result loaded = LoadNow(name);
+    failed = !loaded;
+    lastError = loaded.Error();
     if (failed && sceneUnloaded && !previous.empty()) {
         // The bad scene was already in place of the current one: bring the current one back,
         // so the game goes on where it was.
-        std::string again;
-        if (!LoadNow(previous, again)) {
-            lastError += "; " + again;
+        if (Result again = LoadNow(previous); !again) {
+            lastError += "; " + again.Error();
         }
     }
 }

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Result.h"
+
 namespace engine {
 
 class World;
@@ -40,8 +42,10 @@ public:
     [[nodiscard]] const std::string& ActiveSceneName() const { return activeScene; }
     [[nodiscard]] bool LoadPending() const { return pending.has_value(); }
 
-    // Replaces the scene now; false (with `error` set) when the scene is unknown or its data
+    // Replaces the scene now; fails with the message when the scene is unknown or its data
     // file is bad. Called by the World at the end of a frame, and by the app for the first scene.
+    Result LoadNow(const std::string& name);
+    // The same, for callers that keep the message themselves.
     bool LoadNow(const std::string& name, std::string& error);
     // The error of the last failed load at the end of a frame, if any.
     [[nodiscard]] const std::string& LastError() const { return lastError; }

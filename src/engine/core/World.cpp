@@ -9,14 +9,33 @@
 
 namespace engine {
 namespace {
-World* current = nullptr;
+// Worlds alive, oldest first; and the one whose frame or teardown is under way, if any.
+std::vector<World*>& Alive() {
+    static std::vector<World*> alive;
+    return alive;
 }
+World* running = nullptr;
 
-World::World() : physics(std::make_unique<Physics>()), previous(current) {
-    current = this;
+// Makes `world` the current one while it runs its frame, so that game code called from it
+// (Time, Instantiate, ...) reaches that world and not one created after it.
+class RunningWorld {
+public:
+    explicit RunningWorld(World& world) : outer(running) { running = &world; }
+    ~RunningWorld() { running = outer; }
+    RunningWorld(const RunningWorld&) = delete;
+    RunningWorld& operator=(const RunningWorld&) = delete;
+
+private:
+    World* outer;
+};
+}  // namespace
+
+World::World() : physics(std::make_unique<Physics>()) {
+    Alive().push_back(this);
 }
 
 World::~World() {
+    const RunningWorld run(*this);
     // By index: an OnDestroy may still create objects.
     for (std::size_t i = 0; i < objects.size(); ++i) {
         GameObject* object = objects[i].get();
@@ -25,16 +44,16 @@ World::~World() {
         }
     }
     objects.clear();
-    current = previous;
+    std::erase(Alive(), this);
 }
 
 World& World::Current() {
-    assert(current && "no World exists");
-    return *current;
+    assert(HasCurrent() && "no World exists");
+    return running ? *running : *Alive().back();
 }
 
 bool World::HasCurrent() {
-    return current != nullptr;
+    return running || !Alive().empty();
 }
 
 void World::SetHooks(FrameHooks* newHooks) {
@@ -105,14 +124,19 @@ GameObject& World::Instantiate(const GameObject& original) {
         root.transform().SetPosition(original.transform().Position());
         root.transform().SetRotation(original.transform().Rotation());
     }
+    std::vector<Component*> copies;
     for (const CopyJob& job : jobs) {
         for (const auto& component : job.original->components) {
             std::unique_ptr<Component> copy = component->Clone();
             context.Map(*component, *copy);
+            copies.push_back(copy.get());
             job.copy->Attach(std::move(copy));
         }
     }
-    context.Remap();
+    // Every copy exists now: the Refs each one lists can find their targets' copies.
+    for (Component* copy : copies) {
+        copy->Refs(context);
+    }
     for (const CopyJob& job : jobs) {
         job.copy->awakePending = building;
     }
@@ -205,11 +229,13 @@ void World::DestroyNow(GameObject& object) {
 }
 
 void World::FlushDestroys() {
+    // By index: an OnDestroy may ask for more destroys, which go in this same flush.
     for (std::size_t i = 0; i < pendingDestroy.size(); ++i) {
         if (auto* go = static_cast<GameObject*>(Object::Resolve(pendingDestroy[i]))) {
             DestroyNow(*go);
         }
     }
+    pendingDestroy.clear();
 }
 
 void World::FreeGraveyard() {
@@ -264,6 +290,7 @@ void World::RunUpdates() {
 }
 
 void World::Step(float realDeltaTime) {
+    const RunningWorld run(*this);
     ++clock.frameCount;
     clock.realDeltaTime = realDeltaTime;
     clock.realTime += realDeltaTime;

@@ -16,7 +16,8 @@
 //   then the memory of every object destroyed during the frame is freed.
 //
 // Game code reaches the World through the free functions below (Instantiate, Destroy, ...) and
-// through World::Current(), the most recently created World still alive.
+// through World::Current(): the World whose frame is running, or else the most recently created
+// World still alive. Routine waits read the clock of the World that runs the routine.
 #include <functional>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -100,6 +101,8 @@ public:
     void ForEachObject(const std::function<void(GameObject&)>& visit) const;
     [[nodiscard]] GameObject* Find(std::string_view name) const;
     [[nodiscard]] std::size_t ObjectCount() const;
+    // Destroys asked for in this frame and not yet carried out.
+    [[nodiscard]] std::size_t PendingDestroyCount() const { return pendingDestroy.size(); }
     // What the active components add to a --report summary.
     void Report(nlohmann::json& out) const;
 
@@ -152,7 +155,6 @@ private:
     uint64_t nextSerial = 1;
     bool building = false;
     std::vector<Handle> builtObjects;
-    World* previous = nullptr;
 };
 
 // Free functions on the current World, in the manner game code expects.

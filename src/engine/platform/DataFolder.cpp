@@ -13,7 +13,7 @@
 #include <cstring>
 #include <mutex>
 
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 
 namespace engine {
 

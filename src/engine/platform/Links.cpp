@@ -10,7 +10,7 @@
 #include <mutex>
 #include <vector>
 
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 
 extern char** environ;
 

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 #include "engine/render/Font.h"
 #include "engine/render/Texture.h"
 

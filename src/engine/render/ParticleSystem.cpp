@@ -76,11 +76,11 @@ void ParticleSystem::Prepare() {
         state.material->alphaBlend = true;
     }
     // Quads are flat and self-lit; cubes take the light so their spin shows.
-    state.material->unlit = !cubes;
-    state.material->texture = cubes ? nullptr : SoftDot();
-    const std::size_t count = static_cast<std::size_t>(std::max(burstCount, 0));
-    const std::size_t corners = cubes ? 24 : 4;
-    const std::size_t indices = cubes ? 36 : 6;
+    state.material->unlit = !burst.cubes;
+    state.material->texture = burst.cubes ? nullptr : SoftDot();
+    const std::size_t count = static_cast<std::size_t>(std::max(burst.burstCount, 0));
+    const std::size_t corners = burst.cubes ? 24 : 4;
+    const std::size_t indices = burst.cubes ? 36 : 6;
     state.alive.reserve(count);
     Mesh& mesh = *state.mesh;
     mesh.vertices.reserve(count * corners);
@@ -96,10 +96,10 @@ ParticleSystem::Particle ParticleSystem::Emit(glm::vec3 origin) const {
     const float phi = Unit(random) * 2.0f * std::numbers::pi_v<float>;
     const float ring = std::sqrt(std::max(0.0f, 1.0f - z * z));
     glm::vec3 direction(ring * std::cos(phi), z, ring * std::sin(phi));
-    direction.y += upwardBias;
+    direction.y += burst.upwardBias;
     const float length = glm::length(direction);
     direction = length > 1e-5f ? direction / length : glm::vec3(0, 1, 0);
-    const float speed = speedMin + (speedMax - speedMin) * Unit(random);
+    const float speed = burst.speedMin + (burst.speedMax - burst.speedMin) * Unit(random);
     const glm::vec3 spin =
         glm::normalize(glm::vec3(Unit(random) - 0.5f, Unit(random) - 0.5f, Unit(random) - 0.5f) +
                        glm::vec3(0.0f, 0.0f, 1e-3f));
@@ -107,8 +107,8 @@ ParticleSystem::Particle ParticleSystem::Emit(glm::vec3 origin) const {
     p.position = origin;
     p.velocity = direction * speed;
     p.spinAxis = spin;
-    p.color = Lerp(colorA, colorB, Unit(random));
-    p.size = sizeMin + (sizeMax - sizeMin) * Unit(random);
+    p.color = Lerp(burst.colorA, burst.colorB, Unit(random));
+    p.size = burst.sizeMin + (burst.sizeMax - burst.sizeMin) * Unit(random);
     p.age = 0.0f;
     return p;
 }
@@ -117,7 +117,7 @@ void ParticleSystem::Play() {
     Prepare();
     state.alive.clear();
     const glm::vec3 origin = transform().Position();
-    for (int i = 0; i < burstCount; ++i) {
+    for (int i = 0; i < burst.burstCount; ++i) {
         state.alive.push_back(Emit(origin));
     }
 }
@@ -128,10 +128,10 @@ void ParticleSystem::Stop() {
 
 void ParticleSystem::Update() {
     const float dt = Time::DeltaTime();
-    const float lifetime = startLifetime;
+    const float lifetime = burst.startLifetime;
     for (Particle& p : state.alive) {
         p.age += dt;
-        p.velocity.y -= gravity * dt;
+        p.velocity.y -= burst.gravity * dt;
         p.position += p.velocity * dt;
     }
     std::erase_if(state.alive, [lifetime](const Particle& p) { return p.age >= lifetime; });
@@ -181,15 +181,15 @@ void ParticleSystem::BuildMesh(glm::vec3 cameraRight, glm::vec3 cameraUp) {
     mesh.uv.clear();
     mesh.colors.clear();
     mesh.triangles.clear();
-    const float lifetime = startLifetime > 0.0f ? startLifetime : 1.0f;
+    const float lifetime = burst.startLifetime > 0.0f ? burst.startLifetime : 1.0f;
     for (const Particle& p : state.alive) {
         const float life = std::clamp(p.age / lifetime, 0.0f, 1.0f);
-        const float size = p.size * (1.0f - shrink * life) * 0.5f;
+        const float size = p.size * (1.0f - burst.shrink * life) * 0.5f;
         Color color = p.color;
-        if (fade) {
+        if (burst.fade) {
             color.a *= 1.0f - life;
         }
-        if (cubes) {
+        if (burst.cubes) {
             AddCube(p, size, color);
         } else {
             AddQuad(p, size, color, cameraRight, cameraUp);
@@ -198,7 +198,7 @@ void ParticleSystem::BuildMesh(glm::vec3 cameraRight, glm::vec3 cameraUp) {
     mesh.MarkChanged();
 }
 
-void ParticleSystem::Fields(FieldVisitor& v) {
+void BurstSettings::Fields(FieldVisitor& v) {
     v("burstCount", burstCount, FieldRange{0, 10000});
     v("startLifetime", startLifetime, FieldRange{0, 1000});
     v("speedMin", speedMin, FieldRange{0, 1000});
@@ -212,6 +212,10 @@ void ParticleSystem::Fields(FieldVisitor& v) {
     v("colorB", colorB);
     v("fade", fade);
     v("cubes", cubes);
+}
+
+void ParticleSystem::Fields(FieldVisitor& v) {
+    burst.Fields(v);
 }
 
 void ParticleSystem::OnEnable() {

@@ -1,7 +1,7 @@
 #pragma once
 // ParticleSystem: a burst of particles from its object's position (pickup and crash effects).
 //
-// Play() emits `burstCount` particles at once, each flying off in a random direction with a
+// Play() emits `burst.burstCount` particles at once, each flying off in a random direction with a
 // speed in [speedMin, speedMax], a colour picked between colorA and colorB and a size in
 // [sizeMin, sizeMax]; they fall with `gravity`, shrink by `shrink` and fade out over
 // `startLifetime` seconds of game time, then die. Playing again restarts the burst. Particles
@@ -24,8 +24,9 @@
 
 namespace engine {
 
-class ParticleSystem : public ComponentT<ParticleSystem> {
-public:
+// How a burst looks: one description, so an effect is a name and these values, and scene data
+// lists them as the component's own fields.
+struct BurstSettings {
     int burstCount = 20;
     float startLifetime = 1.0f;
     float speedMin = 2.0f;
@@ -40,10 +41,18 @@ public:
     bool fade = true;
     bool cubes = false;  // small spinning cubes instead of flat quads
 
+    void Fields(FieldVisitor& v);
+    bool operator==(const BurstSettings&) const = default;
+};
+
+class ParticleSystem : public ComponentT<ParticleSystem> {
+public:
+    BurstSettings burst;
+
     void Play();
     void Stop();
     [[nodiscard]] bool IsPlaying() const { return !state.alive.empty(); }
-    [[nodiscard]] float StartLifetime() const { return startLifetime; }
+    [[nodiscard]] float StartLifetime() const { return burst.startLifetime; }
     [[nodiscard]] std::size_t AliveCount() const { return state.alive.size(); }
 
     void Fields(FieldVisitor& v) override;

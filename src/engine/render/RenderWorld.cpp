@@ -12,11 +12,7 @@
 
 namespace engine {
 
-namespace {
-
-constexpr const char* MAIN_CAMERA_TAG = "MainCamera";
-
-}  // namespace
+namespace {}  // namespace
 
 RenderWorld& RenderWorld::Of(const Component& component) {
     return component.gameObject().world().Service<RenderWorld>();

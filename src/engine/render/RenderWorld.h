@@ -26,6 +26,9 @@
 
 namespace engine {
 
+// The tag of the camera that draws the frame when several are active.
+inline constexpr const char* MAIN_CAMERA_TAG = "MainCamera";
+
 class Camera;
 class Light;
 class MeshRenderer;

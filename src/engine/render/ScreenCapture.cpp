@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/platform/DataFolder.h"
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 #include "engine/platform/Png.h"
 #include "engine/render/RenderBackend.h"
 

@@ -18,9 +18,12 @@ void Button::OnDisable() {
 
 void Button::Click() {
     // A handler may add handlers, or deactivate or destroy this button: run the list as it was.
-    const std::vector<std::function<void()>> handlers = onClick;
-    for (const auto& handler : handlers) {
-        handler();
+    const std::vector<Listener> handlers = onClick;
+    for (const Listener& listener : handlers) {
+        Object* target = listener.target.Get();
+        if (!listener.targeted || target) {
+            listener.handler(target);
+        }
     }
 }
 

@@ -7,10 +7,12 @@
 // that is not interactable is tinted with `disabledColor` and ignores the pointer, but still
 // catches it (a press on it is over UI and reaches nothing below).
 //
-// NOTE: handlers are copied along with the button when a template is instantiated. A Ref that a
-// handler captured by value and that points into the template is re-pointed at the copy, like
-// every Ref; a raw pointer would keep reaching the template.
+// NOTE: handlers are copied along with the button when a template is instantiated. A handler
+// that acts on an object of the template names it as its target (AddListener(target, ...)):
+// the copy's handler then acts on the copy's object. What a handler captures itself is copied
+// as it is, so a captured Ref or pointer keeps reaching the template.
 #include <functional>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -24,12 +26,26 @@ public:
     Color normalColor{1, 1, 1, 1};
     Color pressedColor{0.78f, 0.78f, 0.78f, 1};
     Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
-    std::vector<std::function<void()>> onClick;
+    struct Listener {
+        std::function<void(Object*)> handler;
+        Ref<Object> target;
+        bool targeted = false;  // a handler whose target is gone no longer runs
+        void Refs(RefVisitor& v) { v(target); }
+    };
+    std::vector<Listener> onClick;
 
     void Fields(FieldVisitor& v) override;
+    void Refs(RefVisitor& v) override { v(onClick); }
     void OnDisable() override;
 
-    void AddListener(std::function<void()> handler) { onClick.push_back(std::move(handler)); }
+    void AddListener(std::function<void()> handler) {
+        onClick.push_back({[run = std::move(handler)](Object*) { run(); }, {}, false});
+    }
+    template <class T>
+    void AddListener(Ref<T> target, std::type_identity_t<std::function<void(T&)>> handler) {
+        onClick.push_back({[run = std::move(handler)](Object* o) { run(*static_cast<T*>(o)); },
+                           Ref<Object>(target.Get()), true});
+    }
     // Runs the handlers as a click does (for code and tests that click without a pointer).
     void Click();
 

@@ -23,19 +23,30 @@ void BackgroundPause::Set(Reason reason, bool on) {
     if (Away() && !wasAway) {
         GoAway();
     } else if (!Away() && wasAway) {
-        ComeBack();
+        // Nothing runs until the player says so: a game that went on by itself the moment the
+        // window came back would hop before anyone looks at it.
+        waitingToGoOn = true;
     }
 }
 
 void BackgroundPause::GoAway() {
-    pausedBefore = world.Clock().paused;
+    // Going away again before the player went on: the game's own pause is still the one
+    // noted the first time.
+    if (!waitingToGoOn) {
+        pausedBefore = world.Clock().paused;
+        Audio::Backend().PauseAll();
+    }
+    waitingToGoOn = false;
     world.Clock().paused = true;
-    Audio::Backend().PauseAll();
     world.Service<Input>().ReleaseAll();
     PrefsStore::Get().FlushIfDirty();
 }
 
-void BackgroundPause::ComeBack() {
+void BackgroundPause::GoOn() {
+    if (Away() || !waitingToGoOn) {
+        return;
+    }
+    waitingToGoOn = false;
     world.Clock().paused = pausedBefore;
     Audio::Backend().ResumeAll();
 }

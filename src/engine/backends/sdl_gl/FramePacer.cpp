@@ -10,6 +10,12 @@ float FramePacer::BeginFrame(double now) {
     return static_cast<float>(step);
 }
 
+void FramePacer::Restart(double now, int targetFrameRate) {
+    const double period = targetFrameRate > 0 ? 1.0 / targetFrameRate : 0.0;
+    lastStart = now - period;
+    scheduled = now;
+}
+
 double FramePacer::NextStart(double now, int targetFrameRate) {
     if (targetFrameRate <= 0) {
         scheduled = now;

@@ -15,6 +15,9 @@ public:
 
     explicit FramePacer(double now) : lastStart(now), scheduled(now) {}
 
+    // After the loop stood still (a pause): the next frame starts now and steps by one
+    // period of the target rate, as if no time had passed in between.
+    void Restart(double now, int targetFrameRate);
     // At the start of a frame: the step, in seconds, to advance the world by.
     [[nodiscard]] float BeginFrame(double now);
     // At the end of a frame: the time at which the next one may start (no later than `now`

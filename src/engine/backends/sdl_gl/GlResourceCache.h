@@ -14,7 +14,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Texture.h"
 

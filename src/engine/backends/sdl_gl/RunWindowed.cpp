@@ -3,7 +3,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <iostream>
 #include <memory>
 #include <thread>
 
@@ -13,7 +12,7 @@
 #include "engine/backends/sdl_gl/GlWindow.h"
 #include "engine/backends/sdl_gl/SdlMixerAudioBackend.h"
 #include "engine/backends/sdl_gl/WindowFrameHooks.h"
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 #include "engine/platform/PrefsStore.h"
 #include "engine/platform/StopSignal.h"
 
@@ -44,6 +43,9 @@ bool OffscreenAskedFor() {
     return asked && std::strstr(asked, "offscreen");
 }
 
+// How long one turn of the held loop waits for an event before it redraws the paused frame.
+constexpr double HOLD_WAIT_SECONDS = 1.0 / 30.0;
+
 int FrameLimit(const WindowOptions& options) {
     if (options.frames > 0 || !OnOffscreenDriver()) {
         return options.frames;
@@ -54,15 +56,26 @@ int FrameLimit(const WindowOptions& options) {
 }
 
 int Loop(World& world, GlWindow& window, WindowFrameHooks& hooks, const WindowOptions& options) {
-    std::string error;
-    if (!world.Scenes().LoadNow(options.scene, error)) {
-        std::cerr << error << "\n";
+    if (const Result loaded = world.Scenes().LoadNow(options.scene); !loaded) {
+        LogError("scene", loaded.Error());
         return 1;
     }
     hooks.SetFinalScreenshot(options.screenshotPath);
     const int frames = FrameLimit(options);
     FramePacer pacer(Now());
     for (int frame = 1;; ++frame) {
+        hooks.PollWindowEvents();
+        if (hooks.Holding()) {
+            // No step while the pause holds: the world stays exactly as it was.
+            while (hooks.Holding() && !hooks.QuitRequested()) {
+                hooks.HoldFrame(HOLD_WAIT_SECONDS);
+            }
+            if (hooks.QuitRequested()) {
+                return hooks.FinalScreenshotSaved() ? 0 : 1;
+            }
+            // Going on takes one ordinary step, not the time spent away.
+            pacer.Restart(Now(), world.Clock().targetFrameRate);
+        }
         // A stop signal makes the next frame the last: it ends whole, with the final screenshot.
         const bool last = (frames > 0 && frame >= frames) || StopSignalReceived() != 0;
         if (last) {

@@ -1,9 +1,11 @@
 #include "engine/backends/sdl_gl/WindowFrameHooks.h"
 
+#include <algorithm>
+
 #include "engine/backends/sdl_gl/GlWindow.h"
 #include "engine/backends/sdl_gl/SdlInputMap.h"
 #include "engine/input/Input.h"
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/ScreenCapture.h"
 
@@ -22,8 +24,93 @@ void WindowFrameHooks::PollInput() {
     input.Feed();
 }
 
+void WindowFrameHooks::PollWindowEvents() {
+    SDL_PumpEvents();
+    SDL_Event event;
+    // Quit, the app's background events and the window's events sit together at the start of
+    // SDL's event numbers.
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_QUIT, SDL_SYSWMEVENT) > 0) {
+        Handle(event);
+    }
+}
+
+void WindowFrameHooks::HoldFrame(double maxWaitSeconds) {
+    SDL_Event event;
+    const int waitMs = std::max(0, static_cast<int>(maxWaitSeconds * 1000.0));
+    if (SDL_WaitEventTimeout(&event, waitMs)) {
+        Handle(event);
+        while (SDL_PollEvent(&event)) {
+            Handle(event);
+        }
+    }
+    if (quitRequested) {
+        SaveFinalScreenshotIfDue();
+        return;
+    }
+    if (!Holding() || pause.Away()) {
+        return;  // going on (the next step draws), or nobody can see the window
+    }
+    DrawPausedFrame();
+    backend.Present();
+}
+
+void WindowFrameHooks::DrawPausedFrame() {
+    // The world as it stood, with the card over it; drawing moves nothing in it.
+    RenderWorld& render = world.Service<RenderWorld>();
+    render.AddOverlay(pausedOverlay);
+    RenderWorld::RenderFrame(world, backend);
+    render.RemoveOverlay(pausedOverlay);
+}
+
+void WindowFrameHooks::HandleWhileHolding(const SDL_Event& event) {
+    bool press = false;
+    switch (event.type) {
+        case SDL_MOUSEBUTTONDOWN:
+            if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID) {
+                press = true;
+                swallowRelease = Swallow::Pointer;
+            }
+            break;
+        case SDL_FINGERDOWN:
+            press = true;
+            swallowRelease = Swallow::Finger;
+            break;
+        case SDL_KEYDOWN:
+            if (event.key.keysym.sym == SDLK_SPACE && !event.key.repeat) {
+                press = true;
+                swallowRelease = Swallow::Space;
+            }
+            break;
+        default:
+            break;
+    }
+    if (press && !pause.Away()) {
+        pause.GoOn();
+    }
+}
+
 void WindowFrameHooks::Handle(const SDL_Event& event) {
     using Reason = BackgroundPause::Reason;
+    const bool input = event.type == SDL_KEYDOWN || event.type == SDL_KEYUP ||
+                       event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP ||
+                       event.type == SDL_MOUSEMOTION || event.type == SDL_FINGERDOWN ||
+                       event.type == SDL_FINGERMOTION || event.type == SDL_FINGERUP;
+    if (input && Holding()) {
+        HandleWhileHolding(event);
+        return;
+    }
+    if (swallowRelease != Swallow::None) {
+        const Swallow release =
+            event.type == SDL_MOUSEBUTTONUP && event.button.button == SDL_BUTTON_LEFT
+                ? Swallow::Pointer
+            : event.type == SDL_FINGERUP                                    ? Swallow::Finger
+            : event.type == SDL_KEYUP && event.key.keysym.sym == SDLK_SPACE ? Swallow::Space
+                                                                            : Swallow::None;
+        if (release != Swallow::None && release == swallowRelease) {
+            swallowRelease = Swallow::None;
+            return;
+        }
+    }
     switch (event.type) {
         case SDL_QUIT:
         case SDL_APP_TERMINATING:
@@ -64,6 +151,10 @@ void WindowFrameHooks::Handle(const SDL_Event& event) {
 
 void WindowFrameHooks::HandleWindow(const SDL_WindowEvent& event) {
     using Reason = BackgroundPause::Reason;
+    // Another window of the process (a closed probe window, say) is not the game's.
+    if (event.windowID != 0 && event.windowID != SDL_GetWindowID(window.Handle())) {
+        return;
+    }
     switch (event.event) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
             pause.Set(Reason::FocusLost, true);
@@ -150,6 +241,11 @@ void WindowFrameHooks::Render() {
 
 void WindowFrameHooks::EndOfFrame() {
     world.Service<ScreenCapture>().WritePending(backend);
+    SaveFinalScreenshotIfDue();
+    backend.Present();
+}
+
+void WindowFrameHooks::SaveFinalScreenshotIfDue() {
     if (!finalScreenshot.empty() && (lastFrame || quitRequested)) {
         std::string error;
         finalScreenshotSaved = ScreenCapture::SaveFrame(backend, finalScreenshot, error);
@@ -158,7 +254,6 @@ void WindowFrameHooks::EndOfFrame() {
         }
         finalScreenshot.clear();
     }
-    backend.Present();
 }
 
 }  // namespace engine

@@ -7,12 +7,17 @@
 // background pause the game (BackgroundPause); closing the window asks the loop to stop.
 // Render: the World's frame on the GL backend. EndOfFrame: screenshots asked for in the frame
 // (ScreenCapture) and the run's own last-frame picture are written, then the frame is shown.
+//
+// While the pause holds, the loop does not step the World: it calls HoldFrame instead, which
+// waits for events, shows "Paused" over the last frame once the window is back, and lets the
+// game go on at a tap, a click or Space (that press, and its release, stay the pause's own).
 #include <SDL.h>
 
 #include <optional>
 #include <string>
 
 #include "engine/backends/sdl_gl/BackgroundPause.h"
+#include "engine/backends/sdl_gl/PausedOverlay.h"
 #include "engine/platform/PlatformHooks.h"
 
 namespace engine {
@@ -30,6 +35,15 @@ public:
 
     // Handles one event as PollInput does (tests push theirs through here or through SDL).
     void Handle(const SDL_Event& event);
+    // Before a step: the window's own events (focus, minimize, quit) waiting in SDL's queue, so
+    // that a step never begins after the player looked away. Input events stay queued for
+    // PollInput.
+    void PollWindowEvents();
+    // One turn of the loop while Holding(): waits up to `maxWaitSeconds` for events, handles
+    // them, and shows the last frame with the "Paused" card when the window can be seen.
+    void HoldFrame(double maxWaitSeconds);
+    // The last frame with the "Paused" card over it, not yet shown.
+    void DrawPausedFrame();
 
     [[nodiscard]] bool QuitRequested() const { return quitRequested; }
     // The frame in which the run ends (this one, when MarkLastFrame was called, or the one in
@@ -39,6 +53,8 @@ public:
     // False when the final screenshot could not be written.
     [[nodiscard]] bool FinalScreenshotSaved() const { return finalScreenshotSaved; }
     [[nodiscard]] bool Away() const { return pause.Away(); }
+    // The World must not be stepped (away, or back and waiting for the player).
+    [[nodiscard]] bool Holding() const { return pause.Holding(); }
 
 private:
     void HandleWindow(const SDL_WindowEvent& event);
@@ -46,11 +62,17 @@ private:
     void HandleMouseButton(const SDL_MouseButtonEvent& event, bool pressed);
     void HandleFinger(const SDL_TouchFingerEvent& event);
     [[nodiscard]] glm::vec2 MousePointer(int x, int y) const;
+    // Input events while the pause holds: a press goes on; nothing reaches the game.
+    void HandleWhileHolding(const SDL_Event& event);
+    void SaveFinalScreenshotIfDue();
 
     World& world;
     GlWindow& window;
     RenderBackend& backend;
     BackgroundPause pause;
+    PausedOverlay pausedOverlay;
+    // The press that went on from the pause: its release is not the game's either.
+    enum class Swallow { None, Pointer, Finger, Space } swallowRelease = Swallow::None;
     bool quitRequested = false;
     std::optional<SDL_FingerID> primaryFinger;
     std::string finalScreenshot;

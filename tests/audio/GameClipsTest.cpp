@@ -1,4 +1,4 @@
-#include "engine/audio/GameClips.h"
+#include "audio/GameClips.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,10 @@
 #include <set>
 #include <string>
 
-namespace engine {
+namespace game {
 namespace {
+
+using engine::AudioClip;
 
 float Rms(const AudioClip& clip) {
     double sum = 0.0;
@@ -71,4 +73,4 @@ TEST(GameClips, SynthesisIsRepeatable) {
 }
 
 }  // namespace
-}  // namespace engine
+}  // namespace game

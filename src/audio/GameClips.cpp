@@ -1,4 +1,4 @@
-#include "engine/audio/GameClips.h"
+#include "audio/GameClips.h"
 
 #include <initializer_list>
 #include <string>
@@ -6,7 +6,15 @@
 
 #include "engine/audio/ClipSynth.h"
 
-namespace engine {
+namespace game {
+
+using engine::AudioClip;
+using engine::ClipSynth;
+using engine::Envelope;
+using engine::LoopTune;
+using engine::TuneDesc;
+using engine::Samples;
+using engine::Waveform;
 
 namespace {
 
@@ -282,4 +290,4 @@ GameClips MakeGameClips() {
                      .tick = Share(Tick())};
 }
 
-}  // namespace engine
+}  // namespace game

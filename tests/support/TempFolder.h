@@ -1,5 +1,7 @@
 #pragma once
-
+// A fresh folder for one test, removed with everything in it afterwards (even where the test
+// took its permissions away), and small whole-file reads and writes.
+#include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <filesystem>
@@ -7,23 +9,24 @@
 #include <sstream>
 #include <string>
 
-namespace engine::testing {
+namespace testing_support {
 
-// A fresh folder for one test, removed with everything in it afterwards.
-class TempDir {
+class TempFolder {
 public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "stairhop-XXXXXX").string();
-        path = mkdtemp(pattern.data());
+    TempFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "stairhop-test-XXXXXX");
+        char* made = mkdtemp(pattern.data());
+        EXPECT_NE(made, nullptr);
+        path = pattern;
     }
-    ~TempDir() {
+    ~TempFolder() {
         std::error_code ignored;
         std::filesystem::permissions(path, std::filesystem::perms::owner_all,
                                      std::filesystem::perm_options::add, ignored);
         std::filesystem::remove_all(path, ignored);
     }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
 
     [[nodiscard]] const std::string& Path() const { return path; }
     [[nodiscard]] std::string File(const std::string& name) const { return path + "/" + name; }
@@ -43,4 +46,4 @@ inline std::string ReadText(const std::string& path) {
     return text.str();
 }
 
-}  // namespace engine::testing
+}  // namespace testing_support
