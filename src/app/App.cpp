@@ -32,6 +32,7 @@ bool HasDisplay() {
 }  // namespace
 
 int RunApp(const std::vector<std::string>& args) {
+    const auto started = std::chrono::steady_clock::now();
     game::RegisterGameScenes();
     game::RegisterGalleryScene();
 
@@ -77,7 +78,12 @@ int RunApp(const std::vector<std::string>& args) {
         window.frames = options.frames;
         window.screenshotPath = options.screenshotFile;
         window.scene = options.scene;
-        status = engine::RunWindowed(world, window);
+        window.uncapped = options.uncapped;
+        window.startedAt = started;
+        engine::WindowRunTimes times;
+        status = engine::RunWindowed(world, window, &times);
+        summary.firstFrameSeconds = times.firstFrameSeconds;
+        summary.framesPerSecond = times.framesPerSecond;
         summary.frames = static_cast<long>(world.Clock().frameCount);
         summary.simulatedSeconds = world.Clock().gameTime;
     }

@@ -34,6 +34,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, std::string& 
     cli.add_option("--window", window, "Window size in pixels, WxH (default 720x1280)");
     cli.add_flag("--fullscreen", o.fullscreen, "Start in fullscreen (F11 toggles)");
     cli.add_flag("--autostart", o.autostart, "Start a run at once, as the play button would");
+    cli.add_flag("--uncapped", o.uncapped,
+                 "Benchmark: no vsync and no 60 fps cap (the game runs faster than real time)");
 
     std::vector<std::string> reversed(args.rbegin(), args.rend() - 1);
     try {

@@ -19,6 +19,7 @@ struct AppOptions {
     int windowHeight = 1280;
     bool fullscreen = false;
     bool autostart = false;
+    bool uncapped = false;
 };
 
 struct ParseResult {

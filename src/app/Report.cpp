@@ -23,6 +23,12 @@ bool WriteReport(const std::string& path, const RunSummary& s, const engine::Wor
     report["frames"] = s.frames;
     report["simulatedSeconds"] = s.simulatedSeconds;
     report["wallSeconds"] = s.wallSeconds;
+    if (s.firstFrameSeconds >= 0.0) {
+        report["firstFrameSeconds"] = s.firstFrameSeconds;
+    }
+    if (s.framesPerSecond >= 0.0) {
+        report["framesPerSecond"] = s.framesPerSecond;
+    }
     world.Report(report);
     std::ofstream out(path);
     if (!out) {

@@ -34,7 +34,7 @@ TEST_F(AppOptionsTest, DefaultsOpenTheGameplaySceneInAPortraitWindow) {
 TEST_F(AppOptionsTest, ReadsEveryOption) {
     app::ParseResult r =
         Parse({"--headless", "--frames", "90", "--seed", "7", "--data-dir", "/tmp/x", "--report",
-               "r.json", "--window", "400x300", "--fullscreen", "--autostart"});
+               "r.json", "--window", "400x300", "--fullscreen", "--autostart", "--uncapped"});
     ASSERT_FALSE(r.exitCode) << err;
     EXPECT_TRUE(r.options.headless);
     EXPECT_EQ(r.options.frames, 90);
@@ -46,6 +46,7 @@ TEST_F(AppOptionsTest, ReadsEveryOption) {
     EXPECT_EQ(r.options.windowHeight, 300);
     EXPECT_TRUE(r.options.fullscreen);
     EXPECT_TRUE(r.options.autostart);
+    EXPECT_TRUE(r.options.uncapped);
 }
 
 TEST_F(AppOptionsTest, HeadlessWithoutFramesRunsADefaultCount) {

@@ -210,6 +210,25 @@ TEST_P(GlBackend, ReadsPixelsOnlyOfAFinishedFrameNotYetShown) {
     EXPECT_FALSE(backend.ReadPixels(rgba, width, height));
 }
 
+TEST_P(GlBackend, PresentsFrameAfterFrameAndFinishesWithoutGlErrors) {
+    const auto cube = MakeCube();
+    const auto white = MakeMaterial({1, 1, 1, 1}, true);
+    auto& backend = gl->Backend();
+    while (glGetError() != GL_NO_ERROR) {
+    }
+
+    // Past the first frames, each Present waits for the one before it.
+    for (int frame = 0; frame < 4; ++frame) {
+        backend.BeginFrame(Setup());
+        backend.DrawMesh(Item(*cube, *white, At({0, 0, 0})));
+        backend.EndFrame();
+        backend.Present();
+    }
+    backend.Finish();
+
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 TEST_P(GlBackend, UploadsAChangedMeshAgainAndFreesCopiesOfMeshesThatAreGone) {
     auto cube = MakeCube();
     const auto white = MakeMaterial({1, 1, 1, 1}, true);

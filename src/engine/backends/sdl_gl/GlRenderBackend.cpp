@@ -135,6 +135,9 @@ bool GlRenderBackend::Init(std::string& error) {
 }
 
 GlRenderBackend::~GlRenderBackend() {
+    if (previousFrame) {
+        glDeleteSync(previousFrame);
+    }
     meshes.Clear();
     textures.Clear();
     glDeleteTextures(1, &whiteTexture);
@@ -337,6 +340,22 @@ bool GlRenderBackend::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& he
 void GlRenderBackend::Present() {
     window.SwapBuffers();
     frameFinished = false;
+    // The frame before this one must be done before another is prepared. A driver that never
+    // signals (a lost device) costs a bounded wait, then the frame goes on regardless.
+    constexpr GLuint64 MOST_NANOSECONDS = 1'000'000'000;
+    if (previousFrame) {
+        glClientWaitSync(previousFrame, GL_SYNC_FLUSH_COMMANDS_BIT, MOST_NANOSECONDS);
+        glDeleteSync(previousFrame);
+    }
+    previousFrame = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+}
+
+void GlRenderBackend::Finish() {
+    glFinish();
+    if (previousFrame) {
+        glDeleteSync(previousFrame);
+        previousFrame = nullptr;
+    }
 }
 
 }  // namespace engine

@@ -10,8 +10,11 @@
 // the view), so far
 // geometry melts into the horizon. Texture coordinates have v = 0 at the top row.
 //
-// ReadPixels gives the finished frame until Present shows it. The window's context must be
-// current whenever the backend is used, and the backend must go before its window.
+// ReadPixels gives the finished frame until Present shows it. Present lets at most one frame
+// be drawing while the next is prepared: some drivers (SDL's offscreen one, software ones)
+// return from the swap at once, and frames queued without a bound would pile up memory and
+// input latency. The window's context must be current whenever the backend is used, and the
+// backend must go before its window.
 #include <epoxy/gl.h>
 
 #include <memory>
@@ -42,6 +45,8 @@ public:
     void EndFrame() override;
     bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) override;
     void Present() override;
+    // Waits until every frame handed over has been drawn.
+    void Finish();
 
     // GPU copies held now (for tests of their release).
     [[nodiscard]] std::size_t CachedMeshCount() const { return meshes.Size(); }
@@ -91,6 +96,8 @@ private:
     std::vector<DrawItem> transparent;
     bool skyDrawn = false;
     bool frameFinished = false;
+    // Signalled once the previous frame has been drawn.
+    GLsync previousFrame = nullptr;
 };
 
 }  // namespace engine

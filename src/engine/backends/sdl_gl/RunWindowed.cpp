@@ -52,7 +52,12 @@ int FrameLimit(const WindowOptions& options) {
     return OFFSCREEN_DEFAULT_FRAMES;
 }
 
-int Loop(World& world, WindowFrameHooks& hooks, const WindowOptions& options) {
+double Seconds(SteadyClock::time_point from, SteadyClock::time_point to) {
+    return std::chrono::duration<double>(to - from).count();
+}
+
+int Loop(World& world, WindowFrameHooks& hooks, GlRenderBackend& backend,
+         const WindowOptions& options, WindowRunTimes& times) {
     std::string error;
     if (!world.Scenes().LoadNow(options.scene, error)) {
         std::cerr << error << "\n";
@@ -61,30 +66,46 @@ int Loop(World& world, WindowFrameHooks& hooks, const WindowOptions& options) {
     hooks.SetFinalScreenshot(options.screenshotPath);
     const int frames = FrameLimit(options);
     FramePacer pacer(Now());
+    SteadyClock::time_point firstShown;
     for (int frame = 1;; ++frame) {
         const bool last = frames > 0 && frame >= frames;
         if (last) {
             hooks.MarkLastFrame();
         }
         world.Step(pacer.BeginFrame(Now()));
+        if (frame == 1) {
+            firstShown = SteadyClock::now();
+            times.firstFrameSeconds = Seconds(options.startedAt, firstShown);
+        }
         if (world.Scenes().LoadFailed()) {
             std::cerr << world.Scenes().LastError() << "\n";
             return 1;
         }
         if (last || hooks.QuitRequested()) {
+            backend.Finish();
+            if (frame > 1) {
+                times.framesPerSecond = (frame - 1) / Seconds(firstShown, SteadyClock::now());
+            }
             return hooks.FinalScreenshotSaved() ? 0 : 1;
         }
-        SleepUntil(pacer.NextStart(Now(), world.Clock().targetFrameRate));
+        SleepUntil(pacer.NextStart(Now(), options.uncapped ? 0 : world.Clock().targetFrameRate));
     }
 }
 
 }  // namespace
 
-int RunWindowed(World& world, const WindowOptions& options) {
+int RunWindowed(World& world, const WindowOptions& options, WindowRunTimes* times) {
+    WindowOptions run = options;
+    if (run.startedAt == SteadyClock::time_point{}) {
+        run.startedAt = SteadyClock::now();
+    }
+    WindowRunTimes measured;
     std::string error;
-    const std::unique_ptr<GlWindow> window = GlWindow::Open(
-        {.width = options.width, .height = options.height, .fullscreen = options.fullscreen},
-        error);
+    const std::unique_ptr<GlWindow> window = GlWindow::Open({.width = options.width,
+                                                             .height = options.height,
+                                                             .fullscreen = options.fullscreen,
+                                                             .vsync = !options.uncapped},
+                                                            error);
     if (!window) {
         LogError("window", "could not open the game window: " + error);
         return 1;
@@ -110,7 +131,10 @@ int RunWindowed(World& world, const WindowOptions& options) {
 
     WindowFrameHooks hooks(world, *window, *backend);
     world.SetHooks(&hooks);
-    const int status = Loop(world, hooks, options);
+    const int status = Loop(world, hooks, *backend, run, measured);
+    if (times) {
+        *times = measured;
+    }
     world.SetHooks(nullptr);
     PrefsStore::Get().FlushIfDirty();
     Audio::SetBackend(nullptr);
