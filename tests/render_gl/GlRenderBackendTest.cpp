@@ -113,6 +113,34 @@ TEST_P(GlBackend, ShadesByLightAngleEmissionAndVertexColour) {
     EXPECT_TRUE(Near(frame.AtScreen(Screen({0, -0.6f, 0})), {89, 179, 179}));
 }
 
+TEST_P(GlBackend, LightsCurvedSurfacesPerFragmentAndAddsEmissionAfterTheTexture) {
+    // Corner normals turned 45 degrees apart to either side: in the middle the surface faces
+    // the light squarely, which lighting at the corners alone would miss.
+    auto curved = MakeQuad();
+    for (std::size_t i = 0; i < curved->vertices.size(); ++i) {
+        const float side = curved->vertices[i].x < 0.0f ? 1.0f : -1.0f;
+        curved->normals[i] = glm::normalize(glm::vec3(side, 0, -1));
+    }
+    const auto red = MakeMaterial({1, 0, 0, 1});
+    auto tint = std::make_shared<engine::Texture>(1, 1);
+    tint->pixels = {128, 255, 255, 255};
+    auto textured = MakeMaterial({1, 1, 1, 1});
+    textured->texture = tint;
+    textured->emission = {0, 0, 0.2f, 1};
+    const auto quad = MakeQuad();
+    auto& backend = gl->Backend();
+
+    backend.BeginFrame(Setup());
+    backend.DrawMesh(Item(*curved, *red, At({-0.6f, 0, 0})));
+    backend.DrawMesh(Item(*quad, *textured, At({0.6f, 0, 0})));
+    backend.EndFrame();
+    const Frame frame = gl->Read();
+
+    // Ambient 0.2 plus half the light, full on in the middle of the curved quad.
+    EXPECT_TRUE(Near(frame.AtScreen(Screen({-0.6f, 0, 0})), {179, 0, 0}, 4));
+    EXPECT_TRUE(Near(frame.AtScreen(Screen({0.6f, 0, 0})), {90, 179, 230}, 4));
+}
+
 TEST_P(GlBackend, FadesGeometryIntoTheBottomSkyOverTheFrameFogDistances) {
     const auto wall = MakeQuad(100.0f);
     const auto red = MakeMaterial({1, 0, 0, 1}, true);
