@@ -9,6 +9,7 @@
 #include "app/AppOptions.h"
 #include "app/HeadlessRun.h"
 #include "app/Report.h"
+#include "engine/audio/SynthCache.h"
 #include "engine/backends/sdl_gl/RunWindowed.h"
 #include "engine/core/World.h"
 #include "engine/math/Random.h"
@@ -59,6 +60,8 @@ int RunApp(const std::vector<std::string>& args) {
         engine::DataFolder::SetOverride(options.dataDir);
     }
     engine::PrefsStore::Open(engine::DataFolder::Path());
+    // The sounds made by an earlier run, so this one need not synthesize them again.
+    engine::SynthCache::UseFolder(engine::SynthCache::DefaultFolder());
     engine::Random::InitState(options.seedGiven ? options.seed
                                                 : static_cast<uint32_t>(std::time(nullptr)));
     game::SetAutostart(options.autostart);
@@ -101,6 +104,11 @@ int RunApp(const std::vector<std::string>& args) {
         std::cout << SummaryLine(summary) << "\n";
     }
     engine::PrefsStore::Get().FlushIfDirty();
+    std::string cacheError;
+    if (!engine::SynthCache::Save(cacheError)) {
+        engine::LogWarning("audio",
+                           "the synthesized sounds are not kept for the next start: " + cacheError);
+    }
     return status;
 }
 
