@@ -165,6 +165,31 @@ TEST_P(GlBackend, FadesGeometryIntoTheBottomSkyOverTheFrameFogDistances) {
     }
 }
 
+TEST_P(GlBackend, KeepsTheFogCurveAlongAFloorLongerThanTheFogRange) {
+    // A floor below the camera running from the near plane far past the fog's end, in one
+    // pair of triangles: nine tenths into the fog range, the fog is 0.81 there.
+    auto floor = std::make_shared<Mesh>();
+    for (glm::vec3 corner : {glm::vec3(-50, -8, -4), glm::vec3(50, -8, -4), glm::vec3(-50, -8, 96),
+                             glm::vec3(50, -8, 96)}) {
+        floor->vertices.push_back(corner);
+        floor->normals.emplace_back(0, 1, 0);
+    }
+    floor->triangles = {0, 2, 1, 1, 2, 3};
+    const auto red = MakeMaterial({1, 0, 0, 1}, true);
+    auto& backend = gl->Backend();
+    engine::FrameSetup setup = Setup();
+    setup.fogStart = 10.0f;
+    setup.fogEnd = 30.0f;
+
+    backend.BeginFrame(setup);
+    backend.DrawMesh(Item(*floor, *red, glm::mat4(1.0f)));
+    backend.EndFrame();
+    const Frame frame = gl->Read();
+
+    const Rgb want = ToRgb(engine::Lerp(Color{1, 0, 0, 1}, SKY_BOTTOM, 0.81f));
+    EXPECT_TRUE(Near(frame.AtScreen(Screen({0, -8, 24})), want, 6));
+}
+
 TEST_P(GlBackend, SkyIsTheBottomColourBelowTheHorizonAndGrowsToTheTopColourAboveIt) {
     auto& backend = gl->Backend();
     // Level, tilted down by a quarter of the view and looking up past the whole view: the

@@ -26,6 +26,11 @@ void OverlayAttribute(GLuint slot, GLint size, std::size_t offset) {
                           reinterpret_cast<const void*>(offset));
 }
 
+// The largest part of the fog's depth range a mesh may span along the view and still have its
+// fog worked out at its corners: the fog squared then strays from the true curve inside a
+// triangle by less than a hundredth of the way to the fog colour.
+constexpr float FOG_PER_VERTEX_SHARE = 0.2f;
+
 // Normals follow the inverse transpose, so stretched stairs still light correctly; a matrix
 // squashed flat has none, and its own upper part is the best guess.
 glm::mat3 NormalMatrix(const glm::mat3& model, float determinant) {
@@ -94,6 +99,7 @@ bool GlRenderBackend::BuildVariant(std::size_t index, std::string& error) {
         "#define LIGHT_PER_FRAGMENT\n#define TEXTURED\n",
         "#define LIGHT_PER_FRAGMENT\n#define FACE_NORMALS\n",
         "#define LIGHT_PER_FRAGMENT\n#define FACE_NORMALS\n#define TEXTURED\n",
+        "#define FOG_PER_VERTEX\n",
     };
     MeshVariant& variant = variants[index];
     if (!variant.program.Build(window.IsGles(), gl_shaders::MESH_VERTEX, gl_shaders::MESH_FRAGMENT,
@@ -318,7 +324,17 @@ bool GlRenderBackend::Prepare(const DrawItem& item, Queued& out) {
     } else if (!material.unlit && gpu->normals == MeshNormals::Missing) {
         lighting = Lighting::Face;
     }
-    out = {item, gpu, texture, static_cast<uint8_t>(VariantIndex(lighting, texture != 0))};
+    std::size_t variant = VariantIndex(lighting, texture != 0);
+    if (variant == VariantIndex(Lighting::Vertex, false)) {
+        // Fog at the corners is the same to the eye when the mesh spans little of the fog's
+        // depth range: the fog then differs little between a triangle's corners.
+        const Bounds bounds = TransformBounds(item.mesh->LocalBounds(), item.model);
+        const float alongView = 2.0f * glm::dot(glm::abs(viewForward), bounds.extents);
+        if (alongView <= FOG_PER_VERTEX_SHARE * (setup.fogEnd - setup.fogStart)) {
+            variant = FOG_PER_VERTEX;
+        }
+    }
+    out = {item, gpu, texture, static_cast<uint8_t>(variant)};
     return true;
 }
 

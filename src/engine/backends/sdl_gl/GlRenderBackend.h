@@ -54,7 +54,9 @@ private:
     enum class Phase { Idle, Scene, Overlay };
     // Lighting of a mesh variant (see GlShaders.h).
     enum class Lighting { Vertex, Fragment, Face };
-    static constexpr std::size_t VARIANT_COUNT = 6;  // lighting x textured or not
+    // Lighting x textured or not, then the plainest with the fog at the corners too.
+    static constexpr std::size_t VARIANT_COUNT = 7;
+    static constexpr std::size_t FOG_PER_VERTEX = 6;
 
     struct MeshUniforms {
         GLint draw, viewProjection, texture, cameraPosition, cameraForward;

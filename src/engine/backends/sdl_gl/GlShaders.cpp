@@ -17,8 +17,12 @@ uniform vec3 uCameraForward;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
+uniform vec3 uFogColor;
+uniform vec2 uFog;
 out vec4 vColor;
+#ifndef FOG_PER_VERTEX
 out float vDepth;
+#endif
 #ifdef TEXTURED
 out vec2 vUv;
 #endif
@@ -55,14 +59,24 @@ void main() {
     vWorld = world.xyz;
 #endif
     // Depth along the view is linear in the position, so it interpolates exactly.
-    vDepth = dot(world.xyz - uCameraPosition, uCameraForward);
+    float depth = dot(world.xyz - uCameraPosition, uCameraForward);
+#ifdef FOG_PER_VERTEX
+    // Chosen only for meshes short along the view next to the fog distances, over which the
+    // fog then changes too little for the corners to show.
+    float fog = clamp(depth * uFog.x + uFog.y, 0.0, 1.0);
+    vColor.rgb = mix(vColor.rgb, uFogColor, fog * fog);
+#else
+    vDepth = depth;
+#endif
     gl_Position = uViewProjection * world;
 }
 )";
 
 const char* const MESH_FRAGMENT = R"(
 in vec4 vColor;
+#ifndef FOG_PER_VERTEX
 in float vDepth;
+#endif
 #ifdef TEXTURED
 in vec2 vUv;
 uniform sampler2D uTexture;
@@ -83,6 +97,9 @@ uniform vec3 uFogColor;
 uniform vec2 uFog;
 layout(location = 0) out vec4 fragColor;
 void main() {
+#ifdef FOG_PER_VERTEX
+    fragColor = vColor;
+#else
     vec4 base = vColor;
 #ifdef TEXTURED
     base *= texture(uTexture, vUv);
@@ -112,6 +129,7 @@ void main() {
     // and the far end still melts away.
     float fog = clamp(vDepth * uFog.x + uFog.y, 0.0, 1.0);
     fragColor = vec4(mix(rgb, uFogColor, fog * fog), base.a);
+#endif
 }
 )";
 
