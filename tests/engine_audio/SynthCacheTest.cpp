@@ -8,6 +8,7 @@
 #include "engine/audio/ClipSynth.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Log.h"
+#include "engine_platform/ScopedEnv.h"
 #include "support/TestWorld.h"
 
 namespace engine {
@@ -76,6 +77,21 @@ TEST_F(SynthCacheTest, AFolderThatCannotBeMadeFailsTheSaveWithTheReason) {
     std::string error;
     EXPECT_FALSE(SynthCache::Save(error));
     EXPECT_NE(error.find("/proc/no-such-place/stairhop"), std::string::npos);
+}
+
+TEST_F(SynthCacheTest, TheFolderFollowsTheCacheVariablesAndIsNoneWithoutAHome) {
+    struct Case {
+        const char* cache;
+        const char* home;
+        std::string folder;
+    };
+    for (const Case& c :
+         {Case{"/c", "/h", "/c/stairhop"}, Case{"relative", "/h", "/h/.cache/stairhop"},
+          Case{nullptr, "/h", "/h/.cache/stairhop"}, Case{nullptr, nullptr, ""}}) {
+        const testing::ScopedEnv cache("XDG_CACHE_HOME", c.cache);
+        const testing::ScopedEnv home("HOME", c.home);
+        EXPECT_EQ(SynthCache::DefaultFolder(), c.folder) << (c.cache ? c.cache : "(unset)");
+    }
 }
 
 TEST_F(SynthCacheTest, EveryFieldOfADescriptionTellsBlocksApart) {

@@ -126,7 +126,8 @@ std::string SynthCache::DefaultFolder() {
         return PathJoin(xdg, "stairhop");
     }
     const char* home = std::getenv("HOME");
-    return PathJoin(PathJoin(home && home[0] == '/' ? home : "/tmp", ".cache"), "stairhop");
+    // No home of its own: nothing is kept rather than sounds left in a folder others share.
+    return home && home[0] == '/' ? PathJoin(PathJoin(home, ".cache"), "stairhop") : "";
 }
 
 void SynthCache::UseFolder(const std::string& folder) {
@@ -134,7 +135,7 @@ void SynthCache::UseFolder(const std::string& folder) {
     std::lock_guard lock(store.mutex);
     store.folder = folder;
     const std::string path = PathJoin(folder, FILE_NAME);
-    if (!FileExists(path)) {
+    if (folder.empty() || !FileExists(path)) {
         return;
     }
     const std::optional<std::string> bytes = ReadFile(path);
