@@ -13,6 +13,7 @@
 #include "app/HeadlessRun.h"
 #include "app/Replay.h"
 #include "app/Report.h"
+#include "engine/audio/SynthCache.h"
 #include "engine/backends/sdl_gl/RunWindowed.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
@@ -57,6 +58,7 @@ bool RefuseOwnFile(const std::string& option, const std::string& path, const std
 }  // namespace
 
 int RunApp(const std::vector<std::string>& args) {
+    const auto started = std::chrono::steady_clock::now();
     game::RegisterGameScenes();
     game::RegisterGalleryScene();
 
@@ -119,6 +121,8 @@ int RunApp(const std::vector<std::string>& args) {
     }
     engine::InstallStopSignals();
     engine::PrefsStore::Open(folder);
+    // The sounds made by an earlier run, so this one need not synthesize them again.
+    engine::SynthCache::UseFolder(engine::SynthCache::DefaultFolder());
     const uint32_t seed =
         options.seedGiven ? options.seed : static_cast<uint32_t>(std::time(nullptr));
     engine::Random::InitState(seed);
@@ -159,7 +163,12 @@ int RunApp(const std::vector<std::string>& args) {
                 PushSdlEvents(options.inputEvents, frame, windowId);
             };
         }
-        status = engine::RunWindowed(world, window);
+        window.uncapped = options.uncapped;
+        window.startedAt = started;
+        engine::WindowRunTimes times;
+        status = engine::RunWindowed(world, window, &times);
+        summary.firstFrameSeconds = times.firstFrameSeconds;
+        summary.framesPerSecond = times.framesPerSecond;
         summary.frames = static_cast<long>(world.Clock().frameCount);
         summary.simulatedSeconds = world.Clock().gameTime;
     }
@@ -193,6 +202,11 @@ int RunApp(const std::vector<std::string>& args) {
     }
     if (options.headless) {
         std::cout << SummaryLine(summary) << "\n";
+    }
+    std::string cacheError;
+    if (!engine::SynthCache::Save(cacheError)) {
+        engine::LogWarning("audio",
+                           "the synthesized sounds are not kept for the next start: " + cacheError);
     }
     if (const int signal = engine::StopSignalReceived(); signal != 0) {
         engine::LogInfo("stairhop",

@@ -69,6 +69,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, std::string& 
                    "\"press\", \"x\": 360, \"y\": 940}] (x, y: window pixels from the top left)");
     cli.add_option("--ads", o.ads, "Ad network: local (house ads, default) or off (no ads)")
         ->check(CLI::IsMember({"local", "off"}));
+    cli.add_flag("--uncapped", o.uncapped,
+                 "Benchmark: no vsync and no 60 fps cap (the game runs faster than real time)");
 
     std::vector<std::string> reversed(args.rbegin(), args.rend() - 1);
     try {

@@ -30,6 +30,7 @@ struct AppOptions {
     std::vector<InputEvent> inputEvents;
     // The ad network: "local" (the house-ad network) or "off" (nothing is ever ready).
     std::string ads = "local";
+    bool uncapped = false;
 };
 
 struct ParseResult {

@@ -23,6 +23,12 @@ bool WriteReport(const std::string& path, const RunSummary& s, const engine::Wor
     report["frames"] = s.frames;
     report["simulatedSeconds"] = s.simulatedSeconds;
     report["wallSeconds"] = s.wallSeconds;
+    if (s.firstFrameSeconds >= 0.0) {
+        report["firstFrameSeconds"] = s.firstFrameSeconds;
+    }
+    if (s.framesPerSecond >= 0.0) {
+        report["framesPerSecond"] = s.framesPerSecond;
+    }
     world.Report(report);
     // A reader never sees half a report, and a device or folder at the path is left alone.
     const engine::WriteResult written = engine::WriteFileAtomic(

@@ -12,6 +12,10 @@ struct RunSummary {
     long frames = 0;
     double simulatedSeconds = 0.0;
     double wallSeconds = 0.0;
+    // Windowed runs only (negative: not measured): from start to the first frame shown, and
+    // the frames per second after it.
+    double firstFrameSeconds = -1.0;
+    double framesPerSecond = -1.0;
 };
 
 // The one-line summary printed after a headless run.

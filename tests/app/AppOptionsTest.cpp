@@ -35,7 +35,8 @@ TEST_F(AppOptionsTest, DefaultsOpenTheGameplaySceneInAPortraitWindow) {
 TEST_F(AppOptionsTest, ReadsEveryOption) {
     app::ParseResult r =
         Parse({"--headless", "--frames", "90", "--seed", "7", "--data-dir", "/tmp/x", "--report",
-               "r.json", "--window", "400x300", "--fullscreen", "--autostart", "--ads", "off"});
+               "r.json", "--window", "400x300", "--fullscreen", "--autostart", "--ads", "off",
+               "--uncapped"});
     ASSERT_FALSE(r.exitCode) << err;
     EXPECT_TRUE(r.options.headless);
     EXPECT_EQ(r.options.frames, 90);
@@ -48,6 +49,7 @@ TEST_F(AppOptionsTest, ReadsEveryOption) {
     EXPECT_TRUE(r.options.fullscreen);
     EXPECT_TRUE(r.options.autostart);
     EXPECT_EQ(r.options.ads, "off");
+    EXPECT_TRUE(r.options.uncapped);
 }
 
 TEST_F(AppOptionsTest, HeadlessWithoutFramesRunsADefaultCount) {

@@ -133,6 +133,34 @@ TEST_P(GlBackend, ShadesByLightAngleEmissionAndVertexColour) {
     EXPECT_TRUE(Near(frame.AtScreen(Screen({0, -0.6f, 0})), {89, 179, 179}));
 }
 
+TEST_P(GlBackend, LightsCurvedSurfacesPerFragmentAndAddsEmissionAfterTheTexture) {
+    // Corner normals turned 45 degrees apart to either side: in the middle the surface faces
+    // the light squarely, which lighting at the corners alone would miss.
+    auto curved = MakeQuad();
+    for (std::size_t i = 0; i < curved->vertices.size(); ++i) {
+        const float side = curved->vertices[i].x < 0.0f ? 1.0f : -1.0f;
+        curved->normals[i] = glm::normalize(glm::vec3(side, 0, -1));
+    }
+    const auto red = MakeMaterial({1, 0, 0, 1});
+    auto tint = std::make_shared<engine::Texture>(1, 1);
+    tint->pixels = {128, 255, 255, 255};
+    auto textured = MakeMaterial({1, 1, 1, 1});
+    textured->texture = tint;
+    textured->emission = {0, 0, 0.2f, 1};
+    const auto quad = MakeQuad();
+    auto& backend = gl->Backend();
+
+    backend.BeginFrame(Setup());
+    backend.DrawMesh(Item(*curved, *red, At({-0.6f, 0, 0})));
+    backend.DrawMesh(Item(*quad, *textured, At({0.6f, 0, 0})));
+    backend.EndFrame();
+    const Frame frame = gl->Read();
+
+    // Ambient 0.2 plus half the light, full on in the middle of the curved quad.
+    EXPECT_TRUE(Near(frame.AtScreen(Screen({-0.6f, 0, 0})), {179, 0, 0}, 4));
+    EXPECT_TRUE(Near(frame.AtScreen(Screen({0.6f, 0, 0})), {90, 179, 230}, 4));
+}
+
 TEST_P(GlBackend, FadesGeometryIntoTheBottomSkyOverTheFrameFogDistances) {
     const auto wall = MakeQuad(100.0f);
     const auto red = MakeMaterial({1, 0, 0, 1}, true);
@@ -155,6 +183,31 @@ TEST_P(GlBackend, FadesGeometryIntoTheBottomSkyOverTheFrameFogDistances) {
         const Rgb want = ToRgb(engine::Lerp(Color{1, 0, 0, 1}, SKY_BOTTOM, c.fog));
         EXPECT_TRUE(Near(frame.At(SCREEN.x / 2, SCREEN.y / 2), want)) << c.distance;
     }
+}
+
+TEST_P(GlBackend, KeepsTheFogCurveAlongAFloorLongerThanTheFogRange) {
+    // A floor below the camera running from the near plane far past the fog's end, in one
+    // pair of triangles: nine tenths into the fog range, the fog is 0.81 there.
+    auto floor = std::make_shared<Mesh>();
+    for (glm::vec3 corner : {glm::vec3(-50, -8, -4), glm::vec3(50, -8, -4), glm::vec3(-50, -8, 96),
+                             glm::vec3(50, -8, 96)}) {
+        floor->vertices.push_back(corner);
+        floor->normals.emplace_back(0, 1, 0);
+    }
+    floor->triangles = {0, 2, 1, 1, 2, 3};
+    const auto red = MakeMaterial({1, 0, 0, 1}, true);
+    auto& backend = gl->Backend();
+    engine::FrameSetup setup = Setup();
+    setup.fogStart = 10.0f;
+    setup.fogEnd = 30.0f;
+
+    backend.BeginFrame(setup);
+    backend.DrawMesh(Item(*floor, *red, glm::mat4(1.0f)));
+    backend.EndFrame();
+    const Frame frame = gl->Read();
+
+    const Rgb want = ToRgb(engine::Lerp(Color{1, 0, 0, 1}, SKY_BOTTOM, 0.81f));
+    EXPECT_TRUE(Near(frame.AtScreen(Screen({0, -8, 24})), want, 6));
 }
 
 TEST_P(GlBackend, SkyIsTheBottomColourBelowTheHorizonAndGrowsToTheTopColourAboveIt) {
@@ -228,6 +281,25 @@ TEST_P(GlBackend, ReadsPixelsOnlyOfAFinishedFrameNotYetShown) {
     EXPECT_EQ(rgba[3], 255);
     backend.Present();
     EXPECT_FALSE(backend.ReadPixels(rgba, width, height));
+}
+
+TEST_P(GlBackend, PresentsFrameAfterFrameAndFinishesWithoutGlErrors) {
+    const auto cube = MakeCube();
+    const auto white = MakeMaterial({1, 1, 1, 1}, true);
+    auto& backend = gl->Backend();
+    while (glGetError() != GL_NO_ERROR) {
+    }
+
+    // Past the first frames, each Present waits for the one before it.
+    for (int frame = 0; frame < 4; ++frame) {
+        backend.BeginFrame(Setup());
+        backend.DrawMesh(Item(*cube, *white, At({0, 0, 0})));
+        backend.EndFrame();
+        backend.Present();
+    }
+    backend.Finish();
+
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 TEST_P(GlBackend, UploadsAChangedMeshAgainAndFreesCopiesOfMeshesThatAreGone) {

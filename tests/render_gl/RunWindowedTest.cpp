@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdlib>
 
 #include "engine/backends/sdl_gl/RunWindowed.h"
@@ -139,6 +140,23 @@ TEST_F(RunWindowedTest, RunsTheFramesAskedForAndSavesTheLastAsAPicture) {
     const std::size_t middle = (80 * 90 + 45) * 4;
     EXPECT_GT(picture.pixels[middle], 150);  // the red cube
     EXPECT_LT(picture.pixels[middle + 1], 30);
+}
+
+TEST_F(RunWindowedTest, MeasuresTheFirstFrameAndTheRateOfTheFramesAfterIt) {
+    engine::WindowOptions options = Options(5, "");
+    options.uncapped = true;
+    options.startedAt = std::chrono::steady_clock::now();
+    engine::WindowRunTimes times;
+
+    EXPECT_EQ(engine::RunWindowed(*world, options, &times), 0);
+
+    EXPECT_GT(times.firstFrameSeconds, 0.0);
+    EXPECT_GT(times.framesPerSecond, 0.0);
+
+    engine::WindowRunTimes single;
+    EXPECT_EQ(engine::RunWindowed(*world, Options(1, ""), &single), 0);
+    EXPECT_GT(single.firstFrameSeconds, 0.0);
+    EXPECT_LT(single.framesPerSecond, 0.0);  // no frame after the first to measure
 }
 
 TEST_F(RunWindowedTest, WithoutAFrameCountTheOffscreenDriverStopsByItself) {

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/audio/SynthCache.h"
+
 namespace engine {
 
 namespace {
@@ -102,7 +104,33 @@ Samples ClipSynth::Tone(const ToneDesc& desc) {
                   .envelope = desc.envelope});
 }
 
+namespace {
+
+SynthKey& AddEnvelope(SynthKey& key, const Envelope& envelope) {
+    return key.Add(envelope.attack).Add(envelope.decay).Add(envelope.sustain).Add(envelope.release);
+}
+
+}  // namespace
+
 Samples ClipSynth::Sweep(const SweepDesc& desc) {
+    SynthKey key('s');
+    key.Add(static_cast<uint32_t>(desc.waveform))
+        .Add(desc.fromFrequency)
+        .Add(desc.toFrequency)
+        .Add(desc.duration)
+        .Add(desc.amplitude);
+    return SynthCache::Get(AddEnvelope(key, desc.envelope).Value(),
+                           [&desc] { return RenderSweep(desc); });
+}
+
+Samples ClipSynth::Noise(const NoiseDesc& desc) {
+    SynthKey key('n');
+    key.Add(desc.duration).Add(desc.amplitude).Add(desc.highPass).Add(desc.lowPass).Add(desc.seed);
+    return SynthCache::Get(AddEnvelope(key, desc.envelope).Value(),
+                           [&desc] { return RenderNoise(desc); });
+}
+
+Samples ClipSynth::RenderSweep(const SweepDesc& desc) {
     Samples out(Frames(desc.duration));
     const double ratio = static_cast<double>(desc.toFrequency) / desc.fromFrequency;
     double phase = 0.0;
@@ -118,7 +146,7 @@ Samples ClipSynth::Sweep(const SweepDesc& desc) {
     return out;
 }
 
-Samples ClipSynth::Noise(const NoiseDesc& desc) {
+Samples ClipSynth::RenderNoise(const NoiseDesc& desc) {
     Samples out(Frames(desc.duration));
     uint32_t state = desc.seed == 0 ? 1u : desc.seed;
     const float highPass = desc.highPass > 0.0f ? OnePole(desc.highPass) : 0.0f;

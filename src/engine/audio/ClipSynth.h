@@ -8,7 +8,8 @@
 //   AudioClip coin = ClipSynth::Finish("coin", std::move(s), 0.6f);
 //
 // Descriptions are small structs whose defaults give a sensible sound; fill in only what
-// differs. Renders are deterministic: the same description always gives the same samples.
+// differs. Renders are deterministic: the same description always gives the same samples, so
+// sweeps and noise bursts are rendered once and then found in the SynthCache.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -92,6 +93,10 @@ public:
     [[nodiscard]] static float NoteFrequency(int midiNote);
     // Frames in `seconds`, rounded to the nearest frame.
     [[nodiscard]] static std::size_t Frames(float seconds);
+
+private:
+    [[nodiscard]] static Samples RenderSweep(const SweepDesc& desc);
+    [[nodiscard]] static Samples RenderNoise(const NoiseDesc& desc);
 };
 
 }  // namespace engine

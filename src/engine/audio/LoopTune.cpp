@@ -1,5 +1,6 @@
 #include "engine/audio/LoopTune.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -32,9 +33,15 @@ Samples RenderNote(const TuneInstrument& instrument, const TuneNote& note, float
 // Adds `part` into the loop at `start`, wrapping whatever runs past the end to the start.
 void AddWrapped(Samples& loop, const Samples& part, long long start, float gain) {
     const auto size = static_cast<long long>(loop.size());
-    const auto first = static_cast<std::size_t>((start % size + size) % size);
-    for (std::size_t i = 0; i < part.size(); ++i) {
-        loop[(first + i) % loop.size()] += gain * part[i];
+    std::size_t at = static_cast<std::size_t>((start % size + size) % size);
+    // In runs up to the end of the loop, without a division per sample.
+    for (std::size_t done = 0; done < part.size();) {
+        const std::size_t run = std::min(part.size() - done, loop.size() - at);
+        for (std::size_t i = 0; i < run; ++i) {
+            loop[at + i] += gain * part[done + i];
+        }
+        done += run;
+        at = 0;
     }
 }
 

@@ -27,10 +27,11 @@ std::string ProgramLog(GLuint program) {
     return log.data();
 }
 
-GLuint Compile(GLenum kind, bool gles, const char* source, std::string& error) {
+GLuint Compile(GLenum kind, bool gles, const char* defines, const char* source,
+               std::string& error) {
     const GLuint shader = glCreateShader(kind);
-    const char* parts[] = {VersionLine(gles), source};
-    glShaderSource(shader, 2, parts, nullptr);
+    const char* parts[] = {VersionLine(gles), defines, source};
+    glShaderSource(shader, 3, parts, nullptr);
     glCompileShader(shader);
     GLint ok = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -52,12 +53,12 @@ GlProgram::~GlProgram() {
 }
 
 bool GlProgram::Build(bool gles, const char* vertexSource, const char* fragmentSource,
-                      std::string& error) {
-    const GLuint vertex = Compile(GL_VERTEX_SHADER, gles, vertexSource, error);
+                      std::string& error, const char* defines) {
+    const GLuint vertex = Compile(GL_VERTEX_SHADER, gles, defines, vertexSource, error);
     if (!vertex) {
         return false;
     }
-    const GLuint fragment = Compile(GL_FRAGMENT_SHADER, gles, fragmentSource, error);
+    const GLuint fragment = Compile(GL_FRAGMENT_SHADER, gles, defines, fragmentSource, error);
     if (!fragment) {
         glDeleteShader(vertex);
         return false;

@@ -16,8 +16,12 @@ public:
     GlProgram& operator=(const GlProgram&) = delete;
 
     // False, with the compiler's or linker's log in `error`, when the sources do not build.
-    bool Build(bool gles, const char* vertexSource, const char* fragmentSource, std::string& error);
+    // `defines` ("#define NAME\n" lines) goes in front of both sources.
+    bool Build(bool gles, const char* vertexSource, const char* fragmentSource, std::string& error,
+               const char* defines = "");
     void Use() const { glUseProgram(id); }
+    [[nodiscard]] bool Built() const { return id != 0; }
+    [[nodiscard]] GLuint Id() const { return id; }
     [[nodiscard]] GLint Uniform(const char* name) const { return glGetUniformLocation(id, name); }
 
 private:

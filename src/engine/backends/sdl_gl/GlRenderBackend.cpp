@@ -26,6 +26,11 @@ void OverlayAttribute(GLuint slot, GLint size, std::size_t offset) {
                           reinterpret_cast<const void*>(offset));
 }
 
+// The largest part of the fog's depth range a mesh may span along the view and still have its
+// fog worked out at its corners: the fog squared then strays from the true curve inside a
+// triangle by less than a hundredth of the way to the fog colour.
+constexpr float FOG_PER_VERTEX_SHARE = 0.2f;
+
 // Normals follow the inverse transpose, so stretched stairs still light correctly; a matrix
 // squashed flat has none, and its own upper part is the best guess.
 glm::mat3 NormalMatrix(const glm::mat3& model, float determinant) {
@@ -82,30 +87,55 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(GlWindow& window, std::
     return backend;
 }
 
+std::size_t GlRenderBackend::VariantIndex(Lighting lighting, bool textured) {
+    return static_cast<std::size_t>(lighting) * 2 + (textured ? 1 : 0);
+}
+
+bool GlRenderBackend::BuildVariant(std::size_t index, std::string& error) {
+    static constexpr std::array<const char*, VARIANT_COUNT> DEFINES = {
+        "",
+        "#define TEXTURED\n",
+        "#define LIGHT_PER_FRAGMENT\n",
+        "#define LIGHT_PER_FRAGMENT\n#define TEXTURED\n",
+        "#define LIGHT_PER_FRAGMENT\n#define FACE_NORMALS\n",
+        "#define LIGHT_PER_FRAGMENT\n#define FACE_NORMALS\n#define TEXTURED\n",
+        "#define FOG_PER_VERTEX\n",
+    };
+    MeshVariant& variant = variants[index];
+    if (!variant.program.Build(window.IsGles(), gl_shaders::MESH_VERTEX, gl_shaders::MESH_FRAGMENT,
+                               error, DEFINES[index])) {
+        variant.failed = true;
+        return false;
+    }
+    const GlProgram& m = variant.program;
+    variant.uniforms = {m.Uniform("uDraw"),          m.Uniform("uViewProjection"),
+                        m.Uniform("uTexture"),       m.Uniform("uCameraPosition"),
+                        m.Uniform("uCameraForward"), m.Uniform("uLightDirection"),
+                        m.Uniform("uLightColor"),    m.Uniform("uAmbient"),
+                        m.Uniform("uFogColor"),      m.Uniform("uFog")};
+    UseProgram(m.Id());
+    glUniform1i(variant.uniforms.texture, 0);
+    return true;
+}
+
 bool GlRenderBackend::Init(std::string& error) {
     const bool gles = window.IsGles();
-    if (!meshProgram.Build(gles, gl_shaders::MESH_VERTEX, gl_shaders::MESH_FRAGMENT, error) ||
+    // The variant that can draw anything is made now; the faster ones when first needed.
+    const std::size_t general = VariantIndex(Lighting::Face, true);
+    if (!BuildVariant(general, error) ||
         !skyProgram.Build(gles, gl_shaders::SKY_VERTEX, gl_shaders::SKY_FRAGMENT, error) ||
         !overlayProgram.Build(gles, gl_shaders::OVERLAY_VERTEX, gl_shaders::OVERLAY_FRAGMENT,
                               error)) {
         error = "the renderer's shaders do not build here: " + error;
         return false;
     }
-    const GlProgram& m = meshProgram;
-    mesh = {m.Uniform("uModel"),      m.Uniform("uNormalMatrix"),   m.Uniform("uViewProjection"),
-            m.Uniform("uColor"),      m.Uniform("uEmission"),       m.Uniform("uUnlit"),
-            m.Uniform("uTexture"),    m.Uniform("uCameraPosition"), m.Uniform("uLightDirection"),
-            m.Uniform("uLightColor"), m.Uniform("uAmbient"),        m.Uniform("uFogColor"),
-            m.Uniform("uFogRange"),   m.Uniform("uCameraForward"),  m.Uniform("uFaceted")};
     sky = {skyProgram.Uniform("uTop"), skyProgram.Uniform("uBottom"),
            skyProgram.Uniform("uHorizon")};
     overlay = {overlayProgram.Uniform("uScreenSize"), overlayProgram.Uniform("uTexture")};
-    meshProgram.Use();
-    glUniform1i(mesh.texture, 0);
     overlayProgram.Use();
     glUniform1i(overlay.texture, 0);
 
-    // The sky makes its triangle from vertex numbers, but a core context still wants a VAO.
+    // The sky makes its triangles from vertex numbers, but a core context still wants a VAO.
     glGenVertexArrays(1, &emptyVao);
     glGenVertexArrays(1, &overlayVao);
     glGenBuffers(1, &overlayVbo);
@@ -116,7 +146,7 @@ bool GlRenderBackend::Init(std::string& error) {
     OverlayAttribute(gl_shaders::OVERLAY_COLOR, 4, offsetof(Vertex2D, color));
     glBindVertexArray(0);
 
-    // Untextured draws sample this, so one shader serves both.
+    // Untextured 2D draws sample this, so one shader serves both.
     const uint8_t white[4] = {255, 255, 255, 255};
     glGenTextures(1, &whiteTexture);
     glBindTexture(GL_TEXTURE_2D, whiteTexture);
@@ -131,10 +161,15 @@ bool GlRenderBackend::Init(std::string& error) {
     glCullFace(GL_BACK);
     // LEQUAL lets the sky, at the far end of the depth range, fill what nothing else covered.
     glDepthFunc(GL_LEQUAL);
+    glActiveTexture(GL_TEXTURE0);
+    state = {};
     return true;
 }
 
 GlRenderBackend::~GlRenderBackend() {
+    if (previousFrame) {
+        glDeleteSync(previousFrame);
+    }
     meshes.Clear();
     textures.Clear();
     glDeleteTextures(1, &whiteTexture);
@@ -147,20 +182,195 @@ glm::ivec2 GlRenderBackend::DrawableSize() const {
     return window.DrawableSize();
 }
 
+void GlRenderBackend::UseProgram(GLuint id) {
+    if (state.program != id) {
+        glUseProgram(id);
+        state.program = id;
+    }
+}
+
+void GlRenderBackend::BindVao(GLuint id) {
+    if (state.vao != id) {
+        glBindVertexArray(id);
+        state.vao = id;
+    }
+}
+
+void GlRenderBackend::BindTexture(GLuint id) {
+    if (state.texture != id) {
+        glBindTexture(GL_TEXTURE_2D, id);
+        state.texture = id;
+    }
+}
+
+namespace {
+
+void Toggle(int& known, bool on, GLenum capability) {
+    if (known != static_cast<int>(on)) {
+        if (on) {
+            glEnable(capability);
+        } else {
+            glDisable(capability);
+        }
+        known = on;
+    }
+}
+
+}  // namespace
+
+void GlRenderBackend::SetBlend(bool on) {
+    Toggle(state.blend, on, GL_BLEND);
+}
+
+void GlRenderBackend::SetDepthTest(bool on) {
+    Toggle(state.depthTest, on, GL_DEPTH_TEST);
+}
+
+void GlRenderBackend::SetCull(bool on) {
+    Toggle(state.cull, on, GL_CULL_FACE);
+}
+
+void GlRenderBackend::SetDepthWrite(bool on) {
+    if (state.depthWrite != static_cast<int>(on)) {
+        glDepthMask(on ? GL_TRUE : GL_FALSE);
+        state.depthWrite = on;
+    }
+}
+
+void GlRenderBackend::SetFrontFace(GLenum face) {
+    if (state.frontFace != face) {
+        glFrontFace(face);
+        state.frontFace = face;
+    }
+}
+
 void GlRenderBackend::BeginFrame(const FrameSetup& frame) {
     meshes.Sweep();
     textures.Sweep();
+    ++frameNumber;
+    // Whatever ran between frames (uploads, a read-back, a test) may have moved the state.
+    state = {};
     setup = frame;
     viewProjection = frame.projection * frame.view;
     viewForward = ViewForward(viewProjection);
+    const float length = glm::length(frame.lightDirection);
+    lightDirection = length > 0.0f ? frame.lightDirection / length : glm::vec3(0.0f, -1.0f, 0.0f);
     frameSize = glm::max(DrawableSize(), glm::ivec2(1));
+    opaque.clear();
     transparent.clear();
     frameFinished = false;
-    glViewport(0, 0, frameSize.x, frameSize.y);
     skyDrawn = false;
-    glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
+    glViewport(0, 0, frameSize.x, frameSize.y);
+    // Below the horizon the sky is its bottom colour: a clear gives that for nothing.
+    glClearColor(frame.skyBottom.r, frame.skyBottom.g, frame.skyBottom.b, 1.0f);
+    SetDepthWrite(true);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     phase = Phase::Idle;
+}
+
+GlRenderBackend::MeshVariant& GlRenderBackend::UseVariant(std::size_t index) {
+    MeshVariant* variant = &variants[index];
+    if (!variant->program.Built() && !variant->failed) {
+        std::string error;
+        if (!BuildVariant(index, error)) {
+            LogWarning("render",
+                       "a faster shader does not build here, the general one draws "
+                       "instead: " +
+                           error);
+        }
+    }
+    if (variant->failed) {
+        variant = &variants[VariantIndex(Lighting::Face, true)];
+    }
+    UseProgram(variant->program.Id());
+    if (variant->frame != frameNumber) {
+        variant->frame = frameNumber;
+        const MeshUniforms& u = variant->uniforms;
+        glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+        glUniform3fv(u.cameraPosition, 1, glm::value_ptr(setup.cameraPosition));
+        glUniform3fv(u.cameraForward, 1, glm::value_ptr(viewForward));
+        glUniform3fv(u.lightDirection, 1, glm::value_ptr(lightDirection));
+        const Color& light = setup.lightColor;
+        const float intensity = setup.lightIntensity;
+        glUniform3f(u.lightColor, light.r * intensity, light.g * intensity, light.b * intensity);
+        SetRgb(u.ambient, setup.ambient);
+        SetRgb(u.fogColor, setup.skyBottom);
+        const float scale = 1.0f / std::max(setup.fogEnd - setup.fogStart, 1e-3f);
+        glUniform2f(u.fog, scale, -setup.fogStart * scale);
+    }
+    return *variant;
+}
+
+GLuint GlRenderBackend::TextureId(const Texture* texture) {
+    const GlTextureObject* gpu = texture ? textures.Find(*texture) : nullptr;
+    // An upload binds the texture it made.
+    state.texture = ~0u;
+    return gpu ? gpu->id : 0;
+}
+
+bool GlRenderBackend::Prepare(const DrawItem& item, Queued& out) {
+    const GlMeshBuffers* gpu = meshes.Find(*item.mesh);
+    // An upload binds the mesh's buffers.
+    state.vao = ~0u;
+    phase = Phase::Idle;
+    if (!gpu) {
+        return false;
+    }
+    const Material& material = *item.material;
+    const GLuint texture = TextureId(material.texture.get());
+    Lighting lighting = Lighting::Vertex;
+    if (!material.unlit && (material.faceted || gpu->normals == MeshNormals::Missing)) {
+        // Each triangle lit by its own facing, worked out from its corners' positions: a
+        // faceted material (the moving water) or a mesh that came without normals.
+        lighting = Lighting::Face;
+    } else if (!material.unlit && gpu->normals == MeshNormals::Smooth) {
+        lighting = Lighting::Fragment;
+    }
+    std::size_t variant = VariantIndex(lighting, texture != 0);
+    if (variant == VariantIndex(Lighting::Vertex, false)) {
+        // Fog at the corners is the same to the eye when the mesh spans little of the fog's
+        // depth range: the fog then differs little between a triangle's corners.
+        const Bounds bounds = TransformBounds(item.mesh->LocalBounds(), item.model);
+        const float alongView = 2.0f * glm::dot(glm::abs(viewForward), bounds.extents);
+        if (alongView <= FOG_PER_VERTEX_SHARE * (setup.fogEnd - setup.fogStart)) {
+            variant = FOG_PER_VERTEX;
+        }
+    }
+    out = {item, gpu, texture, static_cast<uint8_t>(variant)};
+    return true;
+}
+
+void GlRenderBackend::DrawMesh(const DrawItem& item) {
+    if (!item.mesh || !item.material) {
+        return;
+    }
+    Queued queued;
+    if (!Prepare(item, queued)) {
+        return;
+    }
+    (item.material->IsTransparent() ? transparent : opaque).push_back(queued);
+}
+
+void GlRenderBackend::FlushOpaque() {
+    if (opaque.empty()) {
+        return;
+    }
+    // By variant and texture, so each is set up once, and nearest first within them, so the
+    // depth test turns away what lies behind before it is shaded. std::sort keeps steady frames
+    // free of allocation; the texture and depth then decide, so the order is the same each frame.
+    std::sort(opaque.begin(), opaque.end(), [](const Queued& a, const Queued& b) {
+        if (a.variant != b.variant) {
+            return a.variant < b.variant;
+        }
+        if (a.texture != b.texture) {
+            return a.texture < b.texture;
+        }
+        return a.item.viewDepth < b.item.viewDepth;
+    });
+    for (const Queued& queued : opaque) {
+        DrawQueued(queued, false);
+    }
+    opaque.clear();
 }
 
 void GlRenderBackend::DrawSkyOnce() {
@@ -168,43 +378,23 @@ void GlRenderBackend::DrawSkyOnce() {
         return;
     }
     skyDrawn = true;
+    FlushOpaque();
+    const float horizon = HorizonHeight(viewProjection, viewForward);
+    if (horizon >= 1.0f) {
+        return;  // looking down: all of it is the bottom colour the frame was cleared to
+    }
     // After the opaque meshes, so the software rasterizer shades only the sky that shows.
-    glEnable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_BLEND);
-    skyProgram.Use();
+    SetDepthTest(true);
+    SetDepthWrite(false);
+    SetCull(false);
+    SetBlend(false);
+    UseProgram(skyProgram.Id());
     SetRgb(sky.top, setup.skyTop);
     SetRgb(sky.bottom, setup.skyBottom);
-    glUniform1f(sky.horizon, HorizonHeight(viewProjection, viewForward));
-    glBindVertexArray(emptyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    glDepthMask(GL_TRUE);
+    glUniform1f(sky.horizon, horizon);
+    BindVao(emptyVao);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     phase = Phase::Idle;
-}
-
-void GlRenderBackend::EnterScene() {
-    if (phase == Phase::Scene) {
-        return;
-    }
-    phase = Phase::Scene;
-    meshProgram.Use();
-    glUniformMatrix4fv(mesh.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniform3fv(mesh.cameraPosition, 1, glm::value_ptr(setup.cameraPosition));
-    glUniform3fv(mesh.cameraForward, 1, glm::value_ptr(viewForward));
-    const float length = glm::length(setup.lightDirection);
-    const glm::vec3 direction =
-        length > 0.0f ? setup.lightDirection / length : glm::vec3(0.0f, -1.0f, 0.0f);
-    glUniform3fv(mesh.lightDirection, 1, glm::value_ptr(direction));
-    const Color& light = setup.lightColor;
-    const float intensity = setup.lightIntensity;
-    glUniform3f(mesh.lightColor, light.r * intensity, light.g * intensity, light.b * intensity);
-    SetRgb(mesh.ambient, setup.ambient);
-    SetRgb(mesh.fogColor, setup.skyBottom);
-    glUniform2f(mesh.fogRange, setup.fogStart, setup.fogEnd);
-    glEnable(GL_DEPTH_TEST);
-    glEnable(GL_CULL_FACE);
-    glActiveTexture(GL_TEXTURE0);
 }
 
 void GlRenderBackend::EnterOverlay() {
@@ -212,82 +402,70 @@ void GlRenderBackend::EnterOverlay() {
         return;
     }
     phase = Phase::Overlay;
-    overlayProgram.Use();
+    UseProgram(overlayProgram.Id());
     glUniform2f(overlay.screenSize, static_cast<float>(frameSize.x),
                 static_cast<float>(frameSize.y));
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glActiveTexture(GL_TEXTURE0);
-    glBindVertexArray(overlayVao);
+    SetDepthTest(false);
+    SetCull(false);
+    SetBlend(true);
+    BindVao(overlayVao);
     glBindBuffer(GL_ARRAY_BUFFER, overlayVbo);
-}
-
-void GlRenderBackend::DrawMesh(const DrawItem& item) {
-    if (!item.mesh || !item.material) {
-        return;
-    }
-    if (item.material->IsTransparent()) {
-        transparent.push_back(item);
-        return;
-    }
-    EnterScene();
-    DrawItemNow(item, false);
 }
 
 void GlRenderBackend::FlushTransparent() {
     DrawSkyOnce();
+    // Meshes handed over after 2D triangles go over them, as they come.
+    FlushOpaque();
     if (transparent.empty()) {
         return;
     }
-    EnterScene();
     // The render step hands them over far to near already: sorting again would only cost a
     // temporary buffer each frame.
-    const auto farFirst = [](const DrawItem& a, const DrawItem& b) {
-        return a.viewDepth > b.viewDepth;
+    const auto farFirst = [](const Queued& a, const Queued& b) {
+        return a.item.viewDepth > b.item.viewDepth;
     };
     if (!std::is_sorted(transparent.begin(), transparent.end(), farFirst)) {
         std::stable_sort(transparent.begin(), transparent.end(), farFirst);
     }
-    for (const DrawItem& item : transparent) {
-        DrawItemNow(item, true);
+    for (const Queued& queued : transparent) {
+        DrawQueued(queued, true);
     }
     transparent.clear();
 }
 
-void GlRenderBackend::DrawItemNow(const DrawItem& item, bool blended) {
-    const GlMeshBuffers* gpu = meshes.Find(*item.mesh);
-    if (!gpu) {
-        return;
-    }
-    if (blended) {
-        glEnable(GL_BLEND);
-        glDepthMask(GL_FALSE);
-    } else {
-        glDisable(GL_BLEND);
-        glDepthMask(GL_TRUE);
-    }
+void GlRenderBackend::DrawQueued(const Queued& queued, bool blended) {
+    const MeshVariant& variant = UseVariant(queued.variant);
+    phase = Phase::Scene;
+    SetDepthTest(true);
+    SetCull(true);
+    SetBlend(blended);
+    SetDepthWrite(!blended);
+    const DrawItem& item = queued.item;
     const glm::mat3 linear(item.model);
     const float determinant = glm::determinant(linear);
     // A mirrored placement turns the winding around.
-    glFrontFace(determinant < 0.0f ? GL_CCW : GL_CW);
-    glUniformMatrix4fv(mesh.model, 1, GL_FALSE, glm::value_ptr(item.model));
-    const glm::mat3 normalMatrix = NormalMatrix(linear, determinant);
-    glUniformMatrix3fv(mesh.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+    SetFrontFace(determinant < 0.0f ? GL_CCW : GL_CW);
     const Material& material = *item.material;
-    glUniform4f(mesh.color, material.color.r, material.color.g, material.color.b, material.color.a);
-    SetRgb(mesh.emission, material.emission);
-    glUniform1i(mesh.unlit, material.unlit ? 1 : 0);
-    glUniform1i(mesh.faceted, material.faceted ? 1 : 0);
-    BindTexture(material.texture.get());
-    glBindVertexArray(gpu->vao);
-    glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
-    glDepthMask(GL_TRUE);
-}
-
-void GlRenderBackend::BindTexture(const Texture* texture) {
-    const GlTextureObject* gpu = texture ? textures.Find(*texture) : nullptr;
-    glBindTexture(GL_TEXTURE_2D, gpu ? gpu->id : whiteTexture);
+    std::array<glm::vec4, gl_shaders::DRAW_ROWS> rows;
+    for (int column = 0; column < 4; ++column) {
+        rows[gl_shaders::DRAW_MODEL + column] = item.model[column];
+    }
+    // A faceted material's normals are turned to nothing, so the face-normal shader lights
+    // each triangle by its own facing.
+    const glm::mat3 normalMatrix = material.unlit     ? glm::mat3(1.0f)
+                                   : material.faceted ? glm::mat3(0.0f)
+                                                      : NormalMatrix(linear, determinant);
+    for (int column = 0; column < 3; ++column) {
+        rows[gl_shaders::DRAW_NORMAL_MATRIX + column] = glm::vec4(normalMatrix[column], 0.0f);
+    }
+    rows[gl_shaders::DRAW_COLOR] = {material.color.r, material.color.g, material.color.b,
+                                    material.color.a};
+    rows[gl_shaders::DRAW_EMISSION_LIT] = {material.emission.r, material.emission.g,
+                                           material.emission.b, material.unlit ? 0.0f : 1.0f};
+    glUniform4fv(variant.uniforms.draw, gl_shaders::DRAW_ROWS, glm::value_ptr(rows[0]));
+    BindTexture(queued.texture ? queued.texture : whiteTexture);
+    BindVao(queued.gpu->vao);
+    glDrawElements(GL_TRIANGLES, queued.gpu->indexCount, GL_UNSIGNED_INT, nullptr);
 }
 
 void GlRenderBackend::Draw2D(const Texture* texture, std::span<const Vertex2D> triangles) {
@@ -296,8 +474,9 @@ void GlRenderBackend::Draw2D(const Texture* texture, std::span<const Vertex2D> t
     if (count == 0) {
         return;
     }
+    const GLuint id = TextureId(texture);
     EnterOverlay();
-    BindTexture(texture);
+    BindTexture(id ? id : whiteTexture);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(Vertex2D)),
                  triangles.data(), GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(count));
@@ -305,7 +484,9 @@ void GlRenderBackend::Draw2D(const Texture* texture, std::span<const Vertex2D> t
 
 void GlRenderBackend::EndFrame() {
     FlushTransparent();
-    glBindVertexArray(0);
+    BindVao(0);
+    // Whatever comes next (a read-back, uploads) writes depth as it pleases.
+    SetDepthWrite(true);
     phase = Phase::Idle;
     frameFinished = true;
 }
@@ -338,6 +519,22 @@ bool GlRenderBackend::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& he
 void GlRenderBackend::Present() {
     window.SwapBuffers();
     frameFinished = false;
+    // The frame before this one must be done before another is prepared. A driver that never
+    // signals (a lost device) costs a bounded wait, then the frame goes on regardless.
+    constexpr GLuint64 MOST_NANOSECONDS = 1'000'000'000;
+    if (previousFrame) {
+        glClientWaitSync(previousFrame, GL_SYNC_FLUSH_COMMANDS_BIT, MOST_NANOSECONDS);
+        glDeleteSync(previousFrame);
+    }
+    previousFrame = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+}
+
+void GlRenderBackend::Finish() {
+    glFinish();
+    if (previousFrame) {
+        glDeleteSync(previousFrame);
+        previousFrame = nullptr;
+    }
 }
 
 }  // namespace engine

@@ -1,19 +1,20 @@
 #pragma once
 // The OpenGL renderer: draws the frames RenderWorld hands over into a GlWindow.
 //
-// A frame: opaque meshes as they come, with depth test and back faces culled (front faces run
-// clockwise on screen, see Mesh.h); the sky wherever they left the background free, the bottom
-// colour from the horizon down and a gradient to the top colour above it; transparent meshes
-// after them, from the farthest to the nearest, blended and without writing depth; then the 2D
-// triangles over it all in call order. Meshes are lit by the frame's directional light and
-// ambient colour and fade into the bottom sky colour over the frame's fog distances (depth along
-// the view), so far
-// geometry melts into the horizon. Texture coordinates have v = 0 at the top row.
+// A frame: the colour cleared to the bottom sky colour; opaque meshes with depth test and back
+// faces culled (front faces run clockwise on screen, see Mesh.h), gathered and drawn nearest
+// first by shader variant, so hidden fragments are skipped rather than shaded; the sky above
+// the horizon wherever they left the background free, a gradient from the bottom colour at the
+// horizon to the top colour; transparent meshes after them, from the farthest to the nearest,
+// blended and without writing depth; then the 2D triangles over it all in call order. Meshes
+// are lit by the frame's directional light and ambient colour and fade into the bottom sky
+// colour over the frame's fog distances (depth along the view), so far geometry melts into the
+// horizon. Texture coordinates have v = 0 at the top row.
 //
-// ReadPixels gives the finished frame until Present shows it. The window's context must be
-// current whenever the backend is used, and the backend must go before its window.
 #include <epoxy/gl.h>
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,6 +43,8 @@ public:
     void EndFrame() override;
     bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) override;
     void Present() override;
+    // Waits until every frame handed over has been drawn.
+    void Finish();
 
     // GPU copies held now (for tests of their release).
     [[nodiscard]] std::size_t CachedMeshCount() const { return meshes.Size(); }
@@ -49,18 +52,66 @@ public:
 
 private:
     enum class Phase { Idle, Scene, Overlay };
+    // Lighting of a mesh variant (see GlShaders.h).
+    enum class Lighting { Vertex, Fragment, Face };
+    // Lighting x textured or not, then the plainest with the fog at the corners too.
+    static constexpr std::size_t VARIANT_COUNT = 7;
+    static constexpr std::size_t FOG_PER_VERTEX = 6;
+
+    struct MeshUniforms {
+        GLint draw, viewProjection, texture, cameraPosition, cameraForward;
+        GLint lightDirection, lightColor, ambient, fogColor, fog;
+    };
+    struct MeshVariant {
+        GlProgram program;
+        MeshUniforms uniforms{};
+        bool failed = false;
+        // The frame whose values the program holds.
+        uint64_t frame = 0;
+    };
+    // An item ready to draw: its GPU copy, texture and variant worked out.
+    struct Queued {
+        DrawItem item;
+        const GlMeshBuffers* gpu = nullptr;
+        GLuint texture = 0;
+        uint8_t variant = 0;
+    };
+    // GL state as last set in this frame; -1 or ~0 when unknown.
+    struct State {
+        GLuint program = ~0u;
+        GLuint vao = ~0u;
+        GLuint texture = ~0u;
+        int blend = -1;
+        int depthWrite = -1;
+        int depthTest = -1;
+        int cull = -1;
+        GLenum frontFace = 0;
+    };
 
     explicit GlRenderBackend(GlWindow& window) : window(window) {}
     bool Init(std::string& error);
+    bool BuildVariant(std::size_t index, std::string& error);
+    [[nodiscard]] static std::size_t VariantIndex(Lighting lighting, bool textured);
+    MeshVariant& UseVariant(std::size_t index);
+    bool Prepare(const DrawItem& item, Queued& out);
+    void FlushOpaque();
     void DrawSkyOnce();
-    void EnterScene();
     void EnterOverlay();
     void FlushTransparent();
-    void DrawItemNow(const DrawItem& item, bool transparent);
-    void BindTexture(const Texture* texture);
+    void DrawQueued(const Queued& queued, bool blended);
+    GLuint TextureId(const Texture* texture);
+
+    void UseProgram(GLuint id);
+    void BindVao(GLuint id);
+    void BindTexture(GLuint id);
+    void SetBlend(bool on);
+    void SetDepthWrite(bool on);
+    void SetDepthTest(bool on);
+    void SetCull(bool on);
+    void SetFrontFace(GLenum face);
 
     GlWindow& window;
-    GlProgram meshProgram;
+    std::array<MeshVariant, VARIANT_COUNT> variants;
     GlProgram skyProgram;
     GlProgram overlayProgram;
     GLuint emptyVao = 0;
@@ -70,11 +121,6 @@ private:
     GlMeshCache meshes;
     GlTextureCache textures;
 
-    struct MeshUniforms {
-        GLint model, normalMatrix, viewProjection, color, emission, unlit, texture;
-        GLint cameraPosition, lightDirection, lightColor, ambient, fogColor, fogRange;
-        GLint cameraForward, faceted;
-    } mesh{};
     struct SkyUniforms {
         GLint top, bottom, horizon;
     } sky{};
@@ -83,14 +129,20 @@ private:
     } overlay{};
 
     FrameSetup setup;
+    uint64_t frameNumber = 0;
     // Of the frame's view, worked out once at its start.
     glm::mat4 viewProjection{1.0f};
     glm::vec3 viewForward{0.0f, 0.0f, 1.0f};
+    glm::vec3 lightDirection{0.0f, -1.0f, 0.0f};
     glm::ivec2 frameSize{0};
     Phase phase = Phase::Idle;
-    std::vector<DrawItem> transparent;
+    State state;
+    std::vector<Queued> opaque;
+    std::vector<Queued> transparent;
     bool skyDrawn = false;
     bool frameFinished = false;
+    // Signalled once the previous frame has been drawn.
+    GLsync previousFrame = nullptr;
 };
 
 }  // namespace engine

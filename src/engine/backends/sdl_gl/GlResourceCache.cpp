@@ -40,6 +40,28 @@ void Interleave(const Mesh& mesh, std::vector<float>& out) {
     }
 }
 
+MeshNormals Classify(const Mesh& mesh) {
+    if (mesh.normals.size() != mesh.vertices.size()) {
+        return MeshNormals::Missing;
+    }
+    MeshNormals found = MeshNormals::Flat;
+    const std::vector<uint32_t>& corners = mesh.triangles;
+    for (std::size_t i = 0; i + 2 < corners.size(); i += 3) {
+        const glm::vec3& a = mesh.normals[corners[i]];
+        const glm::vec3& b = mesh.normals[corners[i + 1]];
+        const glm::vec3& c = mesh.normals[corners[i + 2]];
+        for (const glm::vec3& n : {a, b, c}) {
+            if (glm::dot(n, n) < 1e-8f) {
+                return MeshNormals::Missing;
+            }
+        }
+        if (a != b || a != c) {
+            found = MeshNormals::Smooth;
+        }
+    }
+    return found;
+}
+
 std::string Named(const std::string& kind, const std::string& name) {
     return kind + " '" + (name.empty() ? "(unnamed)" : name) + "'";
 }
@@ -84,6 +106,7 @@ bool GlMeshBuffers::Upload(const Mesh& mesh, std::string& error) {
                  static_cast<GLsizeiptr>(mesh.triangles.size() * sizeof(uint32_t)),
                  mesh.triangles.data(), GL_DYNAMIC_DRAW);
     glBindVertexArray(0);
+    normals = Classify(mesh);
     indexCount = static_cast<GLsizei>(mesh.triangles.size() - mesh.triangles.size() % 3);
     return indexCount > 0;
 }

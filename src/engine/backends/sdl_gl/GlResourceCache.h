@@ -20,11 +20,17 @@
 
 namespace engine {
 
+// What a mesh's normals allow its lighting to be (see GlShaders.h): Flat, every triangle's
+// corners share one normal, so the light can be worked out at the corners; Smooth, they differ
+// and the light is worked out for each fragment; Missing, some or all are absent or zero.
+enum class MeshNormals { Flat, Smooth, Missing };
+
 struct GlMeshBuffers {
     GLuint vao = 0;
     GLuint vbo = 0;
     GLuint ibo = 0;
     GLsizei indexCount = 0;
+    MeshNormals normals = MeshNormals::Flat;
 
     bool Upload(const Mesh& mesh, std::string& error);
     void Free();

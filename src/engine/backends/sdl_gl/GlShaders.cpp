@@ -2,78 +2,145 @@
 
 namespace engine::gl_shaders {
 
+// One source for every mesh variant; the variant's defines come first (see GlShaders.h).
 const char* const MESH_VERTEX = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
+// The draw's values in one upload: the model matrix's columns, the normal matrix's columns
+// (xyz), the material colour, and the emission with 1 in w for a lit material, 0 for unlit.
+uniform vec4 uDraw[9];
 uniform mat4 uViewProjection;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec2 vUv;
-out vec4 vColor;
-void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
-    vUv = aUv;
-    vColor = aColor;
-    gl_Position = uViewProjection * world;
-}
-)";
-
-const char* const MESH_FRAGMENT = R"(
-in vec3 vWorld;
-in vec3 vNormal;
-in vec2 vUv;
-in vec4 vColor;
-uniform vec4 uColor;
-uniform vec3 uEmission;
-uniform bool uUnlit;
-uniform bool uFaceted;
-uniform sampler2D uTexture;
 uniform vec3 uCameraPosition;
 uniform vec3 uCameraForward;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec3 uFogColor;
-uniform vec2 uFogRange;
+uniform vec2 uFog;
+out vec4 vColor;
+#ifndef FOG_PER_VERTEX
+out float vDepth;
+#endif
+#ifdef TEXTURED
+out vec2 vUv;
+#endif
+#ifdef LIGHT_PER_FRAGMENT
+out vec3 vNormal;
+#endif
+#ifdef FACE_NORMALS
+out vec3 vWorld;
+#endif
+void main() {
+    vec4 world = mat4(uDraw[0], uDraw[1], uDraw[2], uDraw[3]) * vec4(aPosition, 1.0);
+    vec3 normal = mat3(uDraw[4].xyz, uDraw[5].xyz, uDraw[6].xyz) * aNormal;
+    vec4 base = uDraw[7] * aColor;
+#ifdef LIGHT_PER_FRAGMENT
+    vNormal = normal;
+    vColor = base;
+#else
+    // Flat faces, or no light at all: the light is the same over the whole face, so working it
+    // out at the corners gives the very colours the fragments would.
+    vec3 light = vec3(1.0);
+    if (uDraw[8].w > 0.5) {
+        float diffuse = max(dot(normalize(normal), -uLightDirection), 0.0);
+        light = uAmbient + uLightColor * diffuse;
+    }
+    vColor = vec4(base.rgb * light, base.a);
+#ifndef TEXTURED
+    vColor.rgb += uDraw[8].rgb;
+#endif
+#endif
+#ifdef TEXTURED
+    vUv = aUv;
+#endif
+#ifdef FACE_NORMALS
+    vWorld = world.xyz;
+#endif
+    // Depth along the view is linear in the position, so it interpolates exactly.
+    float depth = dot(world.xyz - uCameraPosition, uCameraForward);
+#ifdef FOG_PER_VERTEX
+    // Chosen only for meshes short along the view next to the fog distances, over which the
+    // fog then changes too little for the corners to show.
+    float fog = clamp(depth * uFog.x + uFog.y, 0.0, 1.0);
+    vColor.rgb = mix(vColor.rgb, uFogColor, fog * fog);
+#else
+    vDepth = depth;
+#endif
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const char* const MESH_FRAGMENT = R"(
+in vec4 vColor;
+#ifndef FOG_PER_VERTEX
+in float vDepth;
+#endif
+#ifdef TEXTURED
+in vec2 vUv;
+uniform sampler2D uTexture;
+#endif
+#ifdef LIGHT_PER_FRAGMENT
+in vec3 vNormal;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+#endif
+#ifdef FACE_NORMALS
+in vec3 vWorld;
+uniform vec3 uCameraPosition;
+#endif
+uniform vec4 uDraw[9];
+uniform vec3 uFogColor;
+// Fog amount = depth * x + y, before clamping.
+uniform vec2 uFog;
 layout(location = 0) out vec4 fragColor;
 void main() {
-    vec4 base = uColor * vColor * texture(uTexture, vUv);
+#ifdef FOG_PER_VERTEX
+    fragColor = vColor;
+#else
+    vec4 base = vColor;
+#ifdef TEXTURED
+    base *= texture(uTexture, vUv);
+#endif
     vec3 rgb = base.rgb;
-    if (!uUnlit) {
+#ifdef LIGHT_PER_FRAGMENT
+    if (uDraw[8].w > 0.5) {
         vec3 normal = vNormal;
-        if (uFaceted || dot(normal, normal) < 1e-8) {
-            // Faceted, or no normals given: the face's own, turned toward the viewer.
+#ifdef FACE_NORMALS
+        if (dot(normal, normal) < 1e-8) {
+            // No normals given: the face's own, turned toward the viewer.
             normal = cross(dFdx(vWorld), dFdy(vWorld));
             if (dot(normal, uCameraPosition - vWorld) < 0.0) {
                 normal = -normal;
             }
         }
-        normal = normalize(normal);
-        float diffuse = max(dot(normal, -uLightDirection), 0.0);
+#endif
+        float diffuse = max(dot(normalize(normal), -uLightDirection), 0.0);
         rgb *= uAmbient + uLightColor * diffuse;
     }
-    rgb += uEmission;
+#endif
+#if defined(TEXTURED) || defined(LIGHT_PER_FRAGMENT)
+    rgb += uDraw[8].rgb;
+#endif
     // By depth along the view, so the fog's edge runs level across the water even in a wide
-    // view instead of bending into an arc.
-    float depth = dot(vWorld - uCameraPosition, uCameraForward);
-    float fog = clamp((depth - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0);
-    // Squared, so the near part of the range stays crisp and the far end still melts away.
+    // view instead of bending into an arc. Squared, so the near part of the range stays crisp
+    // and the far end still melts away.
+    float fog = clamp(vDepth * uFog.x + uFog.y, 0.0, 1.0);
     fragColor = vec4(mix(rgb, uFogColor, fog * fog), base.a);
+#endif
 }
 )";
 
 const char* const SKY_VERTEX = R"(
+uniform float uHorizon;
 out float vHeight;
 void main() {
-    // One triangle that covers the screen at the far end of the depth range; vHeight is the
-    // device y, -1 at the bottom of the screen and 1 at the top.
-    vec2 corner = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    // A strip of two triangles at the far end of the depth range, from the horizon's device
+    // height (or the bottom edge) up to the top edge; vHeight is the device y, 1 at the top.
+    float bottom = max(uHorizon, -1.0);
+    vec2 corner = vec2(gl_VertexID % 2 == 0 ? -1.0 : 1.0, gl_VertexID < 2 ? bottom : 1.0);
     vHeight = corner.y;
     gl_Position = vec4(corner, 1.0, 1.0);
 }

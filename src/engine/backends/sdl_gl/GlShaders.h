@@ -3,9 +3,17 @@
 //
 // Mesh: material colour * vertex colour * texture, lit by one directional light plus ambient
 // (a mesh without normals is shaded by its faces), then emission, then distance fog into the
-// bottom sky colour. Sky: a full-screen vertical gradient behind everything, from the bottom
-// colour at the horizon's screen height (and below it) to the top colour at the top of the
-// screen. Overlay: 2D triangles in drawable pixels from the top left, vertex colour * texture.
+// bottom sky colour. The mesh source is built in variants, chosen per draw by what the mesh
+// and material need, so the common case costs the software rasterizer least: no define lights
+// at the vertices (exact for flat faces and unlit materials) and samples no texture; TEXTURED
+// samples the texture; LIGHT_PER_FRAGMENT lights each fragment by the interpolated normal
+// (curved surfaces); FACE_NORMALS, with it, lights fragments without a normal by their face;
+// FOG_PER_VERTEX, without the others, works the fog out at the corners too (meshes short along
+// the view), leaving the fragments nothing to do but take their colour.
+// Sky: a vertical gradient from the bottom colour at the horizon's screen height to the top
+// colour at the top of the screen, drawn above the horizon only (the frame is cleared to the
+// bottom colour). Overlay: 2D triangles in drawable pixels from the top left, vertex colour *
+// texture.
 namespace engine::gl_shaders {
 
 // Vertex attribute slots shared by the sources and the buffer setup.
@@ -16,6 +24,13 @@ inline constexpr unsigned COLOR = 3;
 inline constexpr unsigned OVERLAY_POSITION = 0;
 inline constexpr unsigned OVERLAY_UV = 1;
 inline constexpr unsigned OVERLAY_COLOR = 2;
+
+// Rows of the per-draw uniform array uDraw.
+inline constexpr int DRAW_MODEL = 0;          // four columns
+inline constexpr int DRAW_NORMAL_MATRIX = 4;  // three columns, xyz
+inline constexpr int DRAW_COLOR = 7;
+inline constexpr int DRAW_EMISSION_LIT = 8;  // emission rgb, w 1 when lit
+inline constexpr int DRAW_ROWS = 9;
 
 extern const char* const MESH_VERTEX;
 extern const char* const MESH_FRAGMENT;

@@ -67,7 +67,10 @@ bool GlWindow::TryContext(const GlWindowDesc& desc, bool useGles, std::string& e
     const int needed = useGles ? 30 : 33;
     if (context && epoxy_gl_version() >= needed && epoxy_is_desktop_gl() != useGles) {
         gles = useGles;
-        vsync = SDL_GL_SetSwapInterval(1) == 0;
+        vsync = desc.vsync && SDL_GL_SetSwapInterval(1) == 0;
+        if (!desc.vsync) {
+            SDL_GL_SetSwapInterval(0);
+        }
         return true;
     }
     error = context ? std::string("got ") + GlText(GL_VERSION) : SDL_GetError();

@@ -23,6 +23,8 @@ struct GlWindowDesc {
     bool fullscreen = false;
     // Skips the desktop context: lets tests run the phone's GLES path on a desktop.
     bool glesOnly = false;
+    // Off for benchmarks, which want every frame the machine can draw.
+    bool vsync = true;
 };
 
 class GlWindow {

@@ -55,7 +55,12 @@ int FrameLimit(const WindowOptions& options) {
     return OFFSCREEN_DEFAULT_FRAMES;
 }
 
-int Loop(World& world, GlWindow& window, WindowFrameHooks& hooks, const WindowOptions& options) {
+double Seconds(SteadyClock::time_point from, SteadyClock::time_point to) {
+    return std::chrono::duration<double>(to - from).count();
+}
+
+int Loop(World& world, GlWindow& window, WindowFrameHooks& hooks, GlRenderBackend& backend,
+         const WindowOptions& options, WindowRunTimes& times) {
     if (const Result loaded = world.Scenes().LoadNow(options.scene); !loaded) {
         LogError("scene", loaded.Error());
         return 1;
@@ -63,6 +68,7 @@ int Loop(World& world, GlWindow& window, WindowFrameHooks& hooks, const WindowOp
     hooks.SetFinalScreenshot(options.screenshotPath);
     const int frames = FrameLimit(options);
     FramePacer pacer(Now());
+    SteadyClock::time_point firstShown;
     for (int frame = 1;; ++frame) {
         hooks.PollWindowEvents();
         if (hooks.Holding()) {
@@ -85,6 +91,10 @@ int Loop(World& world, GlWindow& window, WindowFrameHooks& hooks, const WindowOp
             options.beforeFrame(static_cast<uint64_t>(frame), SDL_GetWindowID(window.Handle()));
         }
         world.Step(pacer.BeginFrame(Now()));
+        if (frame == 1) {
+            firstShown = SteadyClock::now();
+            times.firstFrameSeconds = Seconds(options.startedAt, firstShown);
+        }
         if (world.Scenes().LoadFailed()) {
             // The player keeps playing the scene they were in.
             LogError("scene", world.Scenes().LastError());
@@ -94,21 +104,32 @@ int Loop(World& world, GlWindow& window, WindowFrameHooks& hooks, const WindowOp
         }
         PrefsStore::Get().FlushIfDue(world.Clock().realTime);
         if (last || hooks.QuitRequested()) {
+            backend.Finish();
+            if (frame > 1) {
+                times.framesPerSecond = (frame - 1) / Seconds(firstShown, SteadyClock::now());
+            }
             return hooks.FinalScreenshotSaved() ? 0 : 1;
         }
-        SleepUntil(pacer.NextStart(Now(), world.Clock().targetFrameRate));
+        SleepUntil(pacer.NextStart(Now(), options.uncapped ? 0 : world.Clock().targetFrameRate));
     }
 }
 
 }  // namespace
 
-int RunWindowed(World& world, const WindowOptions& options) {
+int RunWindowed(World& world, const WindowOptions& options, WindowRunTimes* times) {
+    WindowOptions run = options;
+    if (run.startedAt == SteadyClock::time_point{}) {
+        run.startedAt = SteadyClock::now();
+    }
+    WindowRunTimes measured;
     std::string error;
     // SIGINT and SIGTERM are the program's own (see StopSignal.h), not turned into a quit event.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    const std::unique_ptr<GlWindow> window = GlWindow::Open(
-        {.width = options.width, .height = options.height, .fullscreen = options.fullscreen},
-        error);
+    const std::unique_ptr<GlWindow> window = GlWindow::Open({.width = options.width,
+                                                             .height = options.height,
+                                                             .fullscreen = options.fullscreen,
+                                                             .vsync = !options.uncapped},
+                                                            error);
     if (!window) {
         LogError("window", "could not open the game window: " + error);
         return 1;
@@ -134,7 +155,10 @@ int RunWindowed(World& world, const WindowOptions& options) {
 
     WindowFrameHooks hooks(world, *window, *backend);
     world.SetHooks(&hooks);
-    const int status = Loop(world, *window, hooks, options);
+    const int status = Loop(world, *window, hooks, *backend, run, measured);
+    if (times) {
+        *times = measured;
+    }
     world.SetHooks(nullptr);
     PrefsStore::Get().FlushIfDirty();
     Audio::SetBackend(nullptr);

@@ -9,9 +9,13 @@
 //
 // A scene load that fails during the run is logged and the current scene goes on.
 //
+// With `uncapped` (for benchmarks) there is no vsync and no frame-rate cap: frames follow each
+// other as fast as they can be drawn, and the game runs faster than real time.
+//
 // Returns the exit status: 0; 1 when no window could be opened, the first scene did not load or
 // the screenshot could not be written; 2 when SDL found no display and would have run the game
 // offscreen unasked (each with one message).
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -32,10 +36,22 @@ struct WindowOptions {
     // Called at the start of each frame (counted from 1), before its input is polled: scripted
     // input pushes its events onto SDL's queue here.
     std::function<void(uint64_t frame, uint32_t windowId)> beforeFrame;
+    bool uncapped = false;
+    // When the program started, for the time to its first frame (default: when the run began).
+    std::chrono::steady_clock::time_point startedAt{};
+};
+
+// How fast a windowed run went, for its report; negative when not measured (no frame shown,
+// or only one).
+struct WindowRunTimes {
+    // From WindowOptions::startedAt to the end of the first frame's presentation.
+    double firstFrameSeconds = -1.0;
+    // Frames after the first, over the time from the end of the first until all were drawn.
+    double framesPerSecond = -1.0;
 };
 
 inline constexpr int OFFSCREEN_DEFAULT_FRAMES = 120;
 
-int RunWindowed(World& world, const WindowOptions& options);
+int RunWindowed(World& world, const WindowOptions& options, WindowRunTimes* times = nullptr);
 
 }  // namespace engine

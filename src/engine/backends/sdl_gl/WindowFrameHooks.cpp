@@ -4,8 +4,8 @@
 
 #include "engine/backends/sdl_gl/GlWindow.h"
 #include "engine/backends/sdl_gl/SdlInputMap.h"
-#include "engine/input/Input.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/ScreenCapture.h"
 

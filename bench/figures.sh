@@ -1,0 +1,88 @@
+#!/bin/sh
+# The speed figures of stairhop on a software renderer: Mesa's llvmpipe through SDL's offscreen
+# driver, pinned to two cores, 720x1280, the gameplay scene started at once.
+#
+#   bench/figures.sh [BUILD_DIR] [REFERENCE_SOURCE]
+#
+# BUILD_DIR (default build) holds a Release build of stairhop. REFERENCE_SOURCE (default
+# ../shared/bench/refgl.c beside the repository) is the reference GL workload, built here with
+# cc and run in turn with the game, so both meet the same machine load; quote the ratio.
+# Prints one line per figure:
+#   paced fps          frames per second with vsync and the 60 fps cap
+#   uncapped fps       --uncapped against the reference, and their ratio (pairs run in turn)
+#   peak memory        maximum resident size after 100 and after 600 frames
+#   first frame        start to the first frame shown, with the sound cache warm and cold
+#   instructions/frame headless simulation, callgrind, (3000 frames - 10 frames) / 2990
+# Needs: taskset, /usr/bin/time, cc, pkg-config with sdl2 and epoxy, python3, valgrind.
+set -eu
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+BUILD=${1:-$ROOT/build}
+REF_SOURCE=${2:-$ROOT/../shared/bench/refgl.c}
+GAME=$BUILD/stairhop
+PAIRS=${PAIRS:-3}
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+export LP_NUM_THREADS=2 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+PIN="taskset -c 0,1"
+
+cc -O2 -o "$WORK/refgl" "$REF_SOURCE" $(pkg-config --cflags --libs sdl2 epoxy) -lm
+# The reference drawn at about the game's load: 42 draws, about 11.7k triangles.
+REF_ARGS="42 11700"
+
+# One game run; prints "fps first-frame-seconds".
+game() {
+    frames=$1
+    shift
+    rm -rf "$WORK/data"
+    $PIN "$GAME" --autostart --frames "$frames" --seed 7 --data-dir "$WORK/data" \
+        --report "$WORK/report.json" "$@" >/dev/null 2>&1
+    python3 -c 'import json,sys; r=json.load(open(sys.argv[1]));
+print("%.1f %.3f" % (r.get("framesPerSecond", 0), r["firstFrameSeconds"]))' "$WORK/report.json"
+}
+
+median() {
+    sort -n | awk '{v[NR]=$1} END {print (NR%2 ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2)}'
+}
+
+: >"$WORK/paced"
+: >"$WORK/uncapped"
+: >"$WORK/ref"
+: >"$WORK/ratio"
+i=0
+while [ $i -lt "$PAIRS" ]; do
+    game 600 | cut -d' ' -f1 >>"$WORK/paced"
+    u=$(game 600 --uncapped | cut -d' ' -f1)
+    r=$($PIN "$WORK/refgl" 600 $REF_ARGS | sed 's/.*fps //')
+    echo "$u" >>"$WORK/uncapped"
+    echo "$r" >>"$WORK/ref"
+    python3 -c "print('%.2f' % ($u / $r))" >>"$WORK/ratio"
+    i=$((i + 1))
+done
+echo "paced fps            $(median <"$WORK/paced")   (runs: $(tr '\n' ' ' <"$WORK/paced"))"
+echo "uncapped fps         $(median <"$WORK/uncapped") vs reference $(median <"$WORK/ref"), ratio $(median <"$WORK/ratio")   (ratios: $(tr '\n' ' ' <"$WORK/ratio"))"
+
+for frames in 100 600; do
+    rm -rf "$WORK/data"
+    /usr/bin/time -f %M -o "$WORK/rss" $PIN "$GAME" --autostart --frames $frames --seed 7 \
+        --data-dir "$WORK/data" >/dev/null 2>&1
+    echo "peak memory          $(($(cat "$WORK/rss") / 1024)) MB after $frames frames"
+done
+
+: >"$WORK/warm"
+export XDG_CACHE_HOME="$WORK/cache"
+game 1 >/dev/null
+for i in 1 2 3 4 5; do game 1 | cut -d' ' -f2 >>"$WORK/warm"; done
+rm -rf "$WORK/cache/stairhop"
+cold=$(game 1 | cut -d' ' -f2)
+echo "first frame          $(median <"$WORK/warm") s warm, $cold s cold"
+
+if command -v valgrind >/dev/null; then
+    ir() {
+        valgrind --tool=callgrind --callgrind-out-file="$WORK/cg.out" "$GAME" --headless \
+            --frames "$1" --seed 7 --data-dir "$WORK/data" >/dev/null 2>&1
+        sed -n 's/^summary: //p' "$WORK/cg.out"
+    }
+    long=$(ir 3000)
+    short=$(ir 10)
+    echo "instructions/frame   $(((long - short) / 2990))"
+fi
