@@ -8,7 +8,6 @@
 #include "engine/core/Fields.h"
 #include "engine/math/Random.h"
 #include "game/GameManager.h"
-#include "ui/UIManager.h"
 
 namespace game {
 namespace {
@@ -109,8 +108,8 @@ void AdManager::HandleRewardedVideoOutcome() {
 // The screens' coin pop-up pays the reward; with no screens there (another scene, or between
 // loads) the reward waits for the next ones rather than being lost.
 void AdManager::PayPendingRewards() {
-    UIManager* screens = UIManager::Instance.Get();
-    if (pendingRewards.empty() || !screens || !screens->isActiveAndEnabled()) {
+    GameScreens* screens = GameScreens::Current();
+    if (pendingRewards.empty() || !screens) {
         return;
     }
     for (int coins : pendingRewards) {
@@ -134,7 +133,9 @@ void AdManager::Fields(engine::FieldVisitor& v) {
 }
 
 void AdManager::Awake() {
-    ClaimInstance(Instance, *this, InstanceRule::KeepFirst);
+    if (ClaimInstance(Instance, *this, InstanceRule::KeepFirst)) {
+        RewardedVideos::Hold(*this);
+    }
 }
 
 void AdManager::OnEnable() {

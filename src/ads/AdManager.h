@@ -15,6 +15,7 @@
 #include "common/Event.h"
 #include "common/GameTypes.h"
 #include "common/SingleInstance.h"
+#include "common/UpwardCalls.h"
 #include "engine/core/Component.h"
 
 namespace game {
@@ -44,7 +45,7 @@ struct ShowAdConfig {
     void Fields(engine::FieldVisitor& v);
 };
 
-class AdManager : public engine::ComponentT<AdManager> {
+class AdManager : public engine::ComponentT<AdManager>, public RewardedVideos {
 public:
     static inline game::InstanceRef<AdManager> Instance{
         "every first scene's services (PlaceServices)"};
@@ -66,7 +67,7 @@ public:
     bool isRewarded = false;
 
     // Whether a rewarded video can be offered now; remembers the network in readyAdType.
-    [[nodiscard]] bool IsRewardedVideoAdReady();
+    [[nodiscard]] bool IsRewardedVideoAdReady() override;
     // Shows a rewarded video on the network found ready by the last query.
     void ShowRewardedVideoAd();
     // The adapters' report of a rewarded video; acted on at this component's next frame.

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "scenes/art/Palette.h"
+#include "common/Palette.h"
 
 namespace game {
 namespace {

@@ -14,7 +14,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "scenes/art/Palette.h"
+#include "common/Palette.h"
 
 namespace game {
 namespace {

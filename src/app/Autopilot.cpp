@@ -12,10 +12,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "game/GameManager.h"
-#include "player/PlayerController.h"
-#include "stairs/ItemController.h"
-#include "stairs/ObstacleController.h"
-#include "stairs/StairController.h"
+#include "game/player/PlayerController.h"
+#include "game/stairs/ItemController.h"
+#include "game/stairs/ObstacleController.h"
+#include "game/stairs/StairController.h"
 
 namespace app {
 namespace {

@@ -12,10 +12,10 @@
 #include "engine/core/World.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Log.h"
-#include "engine/platform/Png.h"
+#include "engine/render/PngTexture.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/Texture.h"
-#include "player/PlayerController.h"
+#include "game/player/PlayerController.h"
 #include "progress/CoinManager.h"
 #include "progress/ScoreManager.h"
 

@@ -5,7 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Smoothing.h"
-#include "player/PlayerController.h"
+#include "game/player/PlayerController.h"
 
 namespace game {
 

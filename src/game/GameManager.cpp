@@ -13,8 +13,8 @@
 #include "progress/CharacterInfo.h"
 #include "progress/CharacterManager.h"
 #include "progress/ScoreManager.h"
-#include "stairs/DrawnBounds.h"
-#include "stairs/StairController.h"
+#include "game/stairs/DrawnBounds.h"
+#include "game/stairs/StairController.h"
 
 namespace game {
 namespace {

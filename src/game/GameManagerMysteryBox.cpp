@@ -5,10 +5,10 @@
 #include "engine/math/Random.h"
 #include "engine/render/Camera.h"
 #include "game/GameManager.h"
-#include "player/PlayerController.h"
-#include "stairs/ItemController.h"
-#include "stairs/ObstacleController.h"
-#include "stairs/StairController.h"
+#include "game/player/PlayerController.h"
+#include "game/stairs/ItemController.h"
+#include "game/stairs/ObstacleController.h"
+#include "game/stairs/StairController.h"
 
 namespace game {
 namespace {

@@ -6,7 +6,7 @@
 #include "engine/math/Random.h"
 #include "game/GameManager.h"
 #include "progress/ScoreManager.h"
-#include "stairs/StairController.h"
+#include "game/stairs/StairController.h"
 
 namespace game {
 

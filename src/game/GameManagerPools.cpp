@@ -3,11 +3,11 @@
 #include "engine/math/Random.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/GameManager.h"
-#include "stairs/FadingStairController.h"
-#include "stairs/ItemController.h"
-#include "stairs/ObstacleController.h"
-#include "stairs/StairController.h"
-#include "stairs/TextMeshController.h"
+#include "game/stairs/FadingStairController.h"
+#include "game/stairs/ItemController.h"
+#include "game/stairs/ObstacleController.h"
+#include "game/stairs/StairController.h"
+#include "game/stairs/TextMeshController.h"
 
 namespace game {
 

@@ -12,7 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "scenes/Services.h"
-#include "scenes/art/Palette.h"
+#include "common/Palette.h"
 #include "scenes/art/RoundedSprites.h"
 #include "ui/CharacterNameLabel.h"
 #include "ui/CharacterScroller.h"

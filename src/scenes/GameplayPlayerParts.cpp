@@ -11,8 +11,8 @@
 #include "engine/render/RenderWorld.h"
 #include "game/CameraController.h"
 #include "game/GameManager.h"
-#include "player/PlayerController.h"
-#include "player/PlayerTrail.h"
+#include "game/player/PlayerController.h"
+#include "game/player/PlayerTrail.h"
 #include "scenes/art/CharacterBodies.h"
 
 namespace game {

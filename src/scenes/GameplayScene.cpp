@@ -19,16 +19,16 @@
 #include "scenes/Services.h"
 #include "scenes/art/Bursts.h"
 #include "scenes/art/ObstacleArt.h"
-#include "scenes/art/Palette.h"
+#include "common/Palette.h"
 #include "scenes/art/PickupArt.h"
 #include "scenes/art/StairLooks.h"
 #include "scenes/art/WaterArt.h"
 #include "share/ShareManager.h"
-#include "stairs/FadingStairController.h"
-#include "stairs/ItemController.h"
-#include "stairs/ObstacleController.h"
-#include "stairs/StairController.h"
-#include "stairs/TextMeshController.h"
+#include "game/stairs/FadingStairController.h"
+#include "game/stairs/ItemController.h"
+#include "game/stairs/ObstacleController.h"
+#include "game/stairs/StairController.h"
+#include "game/stairs/TextMeshController.h"
 
 namespace game {
 namespace {

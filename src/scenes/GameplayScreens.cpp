@@ -14,7 +14,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "scenes/Scenes.h"
-#include "scenes/art/Palette.h"
+#include "common/Palette.h"
 #include "scenes/art/UiSprites.h"
 #include "ui/RewardedCoinsController.h"
 #include "ui/UIManager.h"

@@ -5,7 +5,7 @@
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Links.h"
 #include "engine/platform/Log.h"
-#include "engine/platform/Png.h"
+#include "engine/render/PngTexture.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/Texture.h"
 #include "share/NativeShareManager.h"

@@ -23,7 +23,7 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
 #include "game/GameManager.h"
-#include "player/PlayerController.h"
+#include "game/player/PlayerController.h"
 #include "progress/CoinManager.h"
 #include "progress/DailyRewardManager.h"
 #include "progress/ScoreManager.h"
@@ -91,7 +91,9 @@ void UIManager::Fields(engine::FieldVisitor& v) {
 }
 
 void UIManager::Awake() {
-    ClaimInstance(Instance, *this, InstanceRule::ReplaceOlder);
+    if (ClaimInstance(Instance, *this, InstanceRule::ReplaceOlder)) {
+        GameScreens::Hold(*this);
+    }
 }
 
 void UIManager::OnDestroy() {

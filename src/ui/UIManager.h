@@ -18,6 +18,7 @@
 #include "common/Event.h"
 #include "common/GameTypes.h"
 #include "common/SingleInstance.h"
+#include "common/UpwardCalls.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 
@@ -33,7 +34,7 @@ namespace game {
 
 class RewardedCoinsController;
 
-class UIManager : public engine::ComponentT<UIManager> {
+class UIManager : public engine::ComponentT<UIManager>, public GameScreens {
 public:
     static inline game::InstanceRef<UIManager> Instance{
         "the Gameplay scene's screens (BuildGameplayScreens)"};
@@ -78,11 +79,11 @@ public:
     bool autostart = false;
 
     // The player's life count changed or was reset: 0 to 3 full hearts (more shows 3).
-    void UpdateLifesUI(int lifeCount);
+    void UpdateLifesUI(int lifeCount) override;
     // Magnet mode began: the magnet bar empties over `time` seconds.
-    void HandleMagnetTime(float time);
+    void HandleMagnetTime(float time) override;
     // Shows the coin pop-up after `delay` seconds; the pop-up adds the coins.
-    void StartReward(float delay, int coins);
+    void StartReward(float delay, int coins) override;
 
     // Button handlers.
     void PlayButtonSound();

@@ -9,7 +9,7 @@
 
 #include "app/App.h"
 #include "engine/platform/DataFolder.h"
-#include "engine/platform/Png.h"
+#include "engine/render/PngTexture.h"
 #include "engine/render/Texture.h"
 #include "support/TestWorld.h"
 

@@ -101,11 +101,11 @@ TEST_F(Destroying, AnObjectDestroyedInsideItsOwnDeactivationIsDisabledBeforeItIs
         self.gameObject().world().DestroyImmediate(self.gameObject());
     };
     log.Take();
-    EXPECT_EQ(world->GetPhysics().VolumeCount(), 1u);
+    EXPECT_EQ(engine::Physics::Of(*world).VolumeCount(), 1u);
     go.SetActive(false);
     EXPECT_THAT(log.Take(), ElementsAre("first.OnDisable", "second.OnDisable", "first.OnDestroy",
                                         "second.OnDestroy"));
-    EXPECT_EQ(world->GetPhysics().VolumeCount(), 0u);
+    EXPECT_EQ(engine::Physics::Of(*world).VolumeCount(), 0u);
     world.Step();
 }
 

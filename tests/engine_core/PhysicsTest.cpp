@@ -127,7 +127,7 @@ TEST_F(Contacts, InactiveObjectsAndDisabledVolumesTakeNoPartAndRejoinAsANewOverl
     holder.SetActive(false);
     world.Step();
     EXPECT_THAT(Heard(), IsEmpty());
-    EXPECT_EQ(world->GetPhysics().VolumeCount(), 1u);
+    EXPECT_EQ(engine::Physics::Of(*world).VolumeCount(), 1u);
 }
 
 TEST_F(Contacts, EveryComponentOfTheTwoOwnersHearsButTheirParentsDoNot) {
@@ -237,7 +237,7 @@ TEST_F(Rays, FindTheNearestSolidVolumeWithinReach) {
     ball.transform().localPosition = {0, -4.5f, 0};
     ball.AddComponent<SphereCollider>();
 
-    Physics& physics = world->GetPhysics();
+    Physics& physics = engine::Physics::Of(*world);
     RaycastHit hit;
     ASSERT_TRUE(physics.Raycast({0, 0, 0}, {0, -2, 0}, 10.0f, hit));  // any length of direction
     EXPECT_EQ(&hit.collider->gameObject(), &near);
@@ -259,7 +259,7 @@ TEST_F(Rays, FollowTheVolumesPlacementRotationAndScale) {
     plank.transform().localScale = {10, 0.2f, 1};
     plank.transform().SetLocalEulerAngles({0, 90, 0});  // long along z now
     RaycastHit hit;
-    Physics& physics = world->GetPhysics();
+    Physics& physics = engine::Physics::Of(*world);
     EXPECT_TRUE(physics.Raycast({0, 0, 4}, {0, -1, 0}, 2.0f, hit));
     EXPECT_NEAR(hit.distance, 0.9f, 1e-5f);
     EXPECT_FALSE(physics.Raycast({4, 0, 0}, {0, -1, 0}, 2.0f, hit));

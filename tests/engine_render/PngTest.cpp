@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/platform/DataFolder.h"
-#include "engine/platform/Png.h"
+#include "engine/render/PngTexture.h"
 #include "engine/render/Texture.h"
 #include "support/TestWorld.h"
 

@@ -5,7 +5,7 @@
 #include "RenderFixture.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Png.h"
+#include "engine/render/PngTexture.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/Texture.h"
 

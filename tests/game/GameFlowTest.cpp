@@ -8,10 +8,10 @@
 #include "engine/platform/PrefsStore.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/GameplaySceneFixture.h"
-#include "player/PlayerController.h"
+#include "game/player/PlayerController.h"
 #include "progress/CharacterInfo.h"
 #include "progress/CharacterManager.h"
-#include "stairs/DrawnBounds.h"
+#include "game/stairs/DrawnBounds.h"
 
 namespace {
 

@@ -19,9 +19,9 @@
 #include "progress/ScoreManager.h"
 #include "scenes/Scenes.h"
 #include "scenes/art/StairLooks.h"
-#include "stairs/ItemController.h"
-#include "stairs/ObstacleController.h"
-#include "stairs/StairController.h"
+#include "game/stairs/ItemController.h"
+#include "game/stairs/ObstacleController.h"
+#include "game/stairs/StairController.h"
 #include "support/TestWorld.h"
 
 namespace testing_support {

@@ -9,7 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/GameplaySceneFixture.h"
-#include "player/PlayerController.h"
+#include "game/player/PlayerController.h"
 
 namespace {
 

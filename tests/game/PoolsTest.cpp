@@ -9,8 +9,8 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TextMesh.h"
 #include "game/GameplaySceneFixture.h"
-#include "stairs/FadingStairController.h"
-#include "stairs/TextMeshController.h"
+#include "game/stairs/FadingStairController.h"
+#include "game/stairs/TextMeshController.h"
 
 namespace {
 

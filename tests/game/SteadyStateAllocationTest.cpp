@@ -7,7 +7,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/GameplaySceneFixture.h"
 #include "game/WaterPlaneGenerator.h"
-#include "player/PlayerController.h"
+#include "game/player/PlayerController.h"
 #include "support/CountingAllocator.h"
 
 namespace {

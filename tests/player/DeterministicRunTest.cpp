@@ -10,7 +10,7 @@
 #include "engine/backends/headless/ScriptedPointer.h"
 #include "engine/core/SceneManager.h"
 #include "game/GameManager.h"
-#include "player/PlayerController.h"
+#include "game/player/PlayerController.h"
 #include "progress/ScoreManager.h"
 #include "scenes/Scenes.h"
 #include "support/TestWorld.h"

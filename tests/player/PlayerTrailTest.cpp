@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/MeshRenderer.h"
-#include "player/PlayerTrail.h"
+#include "game/player/PlayerTrail.h"
 #include "support/TestWorld.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "engine/platform/PrefsStore.h"
 #include "engine/render/MeshRenderer.h"
 #include "player/MiniGameplay.h"
-#include "stairs/DrawnBounds.h"
+#include "game/stairs/DrawnBounds.h"
 
 namespace {
 

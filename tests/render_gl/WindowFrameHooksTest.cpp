@@ -7,7 +7,7 @@
 #include "engine/backends/sdl_gl/WindowFrameHooks.h"
 #include "engine/input/Input.h"
 #include "engine/platform/DataFolder.h"
-#include "engine/platform/Png.h"
+#include "engine/render/PngTexture.h"
 #include "engine/platform/PrefsStore.h"
 #include "engine/render/Texture.h"
 #include "render_gl/GlSceneFixture.h"

@@ -9,11 +9,11 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/GameplaySceneFixture.h"
-#include "player/PlayerController.h"
+#include "game/player/PlayerController.h"
 #include "progress/CharacterInfo.h"
 #include "progress/CharacterManager.h"
-#include "stairs/DrawnBounds.h"
-#include "stairs/FadingStairController.h"
+#include "game/stairs/DrawnBounds.h"
+#include "game/stairs/FadingStairController.h"
 
 namespace {
 

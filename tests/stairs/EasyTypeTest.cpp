@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "stairs/EasyType.h"
+#include "game/stairs/EasyType.h"
 
 namespace {
 

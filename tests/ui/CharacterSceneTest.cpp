@@ -8,7 +8,7 @@
 
 #include "audio/SoundManager.h"
 #include "engine/render/MeshRenderer.h"
-#include "player/PlayerController.h"
+#include "game/player/PlayerController.h"
 #include "progress/ScoreManager.h"
 #include "ui/CharacterScreenFixture.h"
 

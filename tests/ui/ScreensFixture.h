@@ -13,7 +13,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
-#include "player/PlayerController.h"
+#include "game/player/PlayerController.h"
 #include "ui/RewardedCoinsController.h"
 #include "ui/UIManager.h"
 

@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/PrefsStore.h"
-#include "player/PlayerController.h"
+#include "game/player/PlayerController.h"
 #include "progress/DailyRewardManager.h"
 #include "ui/ScreensFixture.h"
 

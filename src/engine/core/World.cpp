@@ -5,7 +5,6 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/CloneContext.h"
-#include "engine/physics/Physics.h"
 
 namespace engine {
 namespace {
@@ -30,7 +29,7 @@ private:
 };
 }  // namespace
 
-World::World() : physics(std::make_unique<Physics>()) {
+World::World() {
     Alive().push_back(this);
 }
 
@@ -299,7 +298,9 @@ void World::Step(float realDeltaTime) {
 
     hooks->PollInput();
     RunStarts();
-    physics->ReportContacts();
+    if (contacts) {
+        contacts->ReportContacts();
+    }
     RunUpdates();
     routines.ResumeFrame();
     hooks->Render();

@@ -35,7 +35,13 @@
 
 namespace engine {
 
-class Physics;
+// A stage of the frame that a layer above the core provides: the trigger contacts found since
+// the previous frame (step 4), which the physics reports once a World has volumes.
+class ContactStage {
+public:
+    virtual ~ContactStage() = default;
+    virtual void ReportContacts() = 0;
+};
 
 // What the application adds to each frame; the headless default does nothing.
 class FrameHooks {
@@ -83,7 +89,7 @@ public:
 
     [[nodiscard]] FrameClock& Clock() { return clock; }
     [[nodiscard]] RoutineScheduler& Routines() { return routines; }
-    [[nodiscard]] Physics& GetPhysics() { return *physics; }
+    void SetContactStage(ContactStage* stage) { contacts = stage; }
     [[nodiscard]] SceneManager& Scenes() { return scenes; }
     void SetHooks(FrameHooks* hooks);
     [[nodiscard]] FrameHooks& Hooks() { return *hooks; }
@@ -118,7 +124,6 @@ public:
 private:
     friend class GameObject;
     friend class Component;
-    friend class Physics;
     friend class SceneManager;
 
     struct Entry {
@@ -138,7 +143,7 @@ private:
 
     FrameClock clock;
     RoutineScheduler routines{clock};
-    std::unique_ptr<Physics> physics;
+    ContactStage* contacts = nullptr;  // a service of this World, when it has one
     SceneManager scenes{*this};
     FrameHooks defaultHooks;
     FrameHooks* hooks = &defaultHooks;

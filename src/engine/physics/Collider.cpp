@@ -21,11 +21,11 @@ glm::vec3 WorldVolume::AabbHalfSize() const {
 }
 
 void Collider::OnEnable() {
-    gameObject().world().GetPhysics().Add(*this);
+    Physics::Of(gameObject().world()).Add(*this);
 }
 
 void Collider::OnDisable() {
-    gameObject().world().GetPhysics().Remove(*this);
+    Physics::Of(gameObject().world()).Remove(*this);
 }
 
 WorldVolume BoxCollider::Volume() const {

@@ -13,8 +13,14 @@ Transform& RaycastHit::transform() const {
     return collider->transform();
 }
 
+Physics& Physics::Of(World& world) {
+    Physics& physics = world.Service<Physics>();
+    world.SetContactStage(&physics);
+    return physics;
+}
+
 Physics& Physics::Current() {
-    return World::Current().GetPhysics();
+    return Of(World::Current());
 }
 
 void Physics::Add(Collider& collider) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/core/World.h"
 
 namespace engine {
 
@@ -24,12 +25,15 @@ struct RaycastHit {
     [[nodiscard]] Transform& transform() const;
 };
 
-class Physics {
+class Physics final : public WorldService, public ContactStage {
 public:
+    // The physics of `world`, made on first use; from then on it reports the World's contacts.
+    static Physics& Of(World& world);
+
     void Add(Collider& collider);
     void Remove(Collider& collider);
 
-    void ReportContacts();
+    void ReportContacts() override;
 
     // Nearest solid volume along the ray within maxDistance; volumes of `ignore` are skipped.
     bool Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance, RaycastHit& hit,

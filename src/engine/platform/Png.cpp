@@ -2,8 +2,6 @@
 
 #include <climits>
 
-#include "engine/render/Texture.h"
-
 // Debian's libstb holds the compiled implementations; the headers only declare.
 #include <stb_image.h>
 #include <stb_image_write.h>
@@ -49,7 +47,7 @@ WriteResult WritePng(const std::string& path, std::span<const uint8_t> rgba, int
     return WriteFileAtomic(path, *bytes);
 }
 
-bool DecodePng(std::string_view bytes, Texture& texture, std::string* error) {
+bool DecodePng(std::string_view bytes, Picture& picture, std::string* error) {
     const auto fail = [&](std::string reason) {
         if (error) {
             *error = std::move(reason);
@@ -73,11 +71,10 @@ bool DecodePng(std::string_view bytes, Texture& texture, std::string* error) {
         return fail(std::string("not a readable picture (") + (reason ? reason : "unknown") + ")");
     }
     const std::size_t size = std::size_t(width) * std::size_t(height) * 4;
-    texture.width = width;
-    texture.height = height;
-    texture.pixels.assign(pixels, pixels + size);
+    picture.width = width;
+    picture.height = height;
+    picture.pixels.assign(pixels, pixels + size);
     stbi_image_free(pixels);
-    texture.MarkChanged();
     return true;
 }
 

@@ -7,12 +7,18 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/platform/DataFolder.h"
 
 namespace engine {
 
-class Texture;
+// A decoded picture: RGBA8 rows from top to bottom.
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> pixels;
+};
 
 // The picture as PNG file bytes; nothing when the size does not match the pixels.
 [[nodiscard]] std::optional<std::string> EncodePng(std::span<const uint8_t> rgba, int width,
@@ -23,9 +29,9 @@ class Texture;
 [[nodiscard]] WriteResult WritePng(const std::string& path, std::span<const uint8_t> rgba,
                                    int width, int height);
 
-// Decodes PNG bytes into `texture`, which takes the picture's size. On failure the texture is
-// left as it was and the reason goes to `error`.
-[[nodiscard]] bool DecodePng(std::string_view bytes, Texture& texture,
+// Decodes PNG bytes into `picture`. On failure the picture is left as it was and the reason
+// goes to `error`. (engine/render/PngTexture.h decodes straight into a texture.)
+[[nodiscard]] bool DecodePng(std::string_view bytes, Picture& picture,
                              std::string* error = nullptr);
 
 }  // namespace engine

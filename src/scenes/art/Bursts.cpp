@@ -1,6 +1,6 @@
 #include "scenes/art/Bursts.h"
 
-#include "scenes/art/Palette.h"
+#include "common/Palette.h"
 
 namespace game::art {
 namespace {

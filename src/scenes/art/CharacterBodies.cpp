@@ -4,7 +4,7 @@
 
 #include "scenes/art/Eyes.h"
 #include "scenes/art/MeshBuilder.h"
-#include "scenes/art/Palette.h"
+#include "common/Palette.h"
 
 namespace game::art {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "scenes/art/MeshBuilder.h"
 #include "scenes/art/Outlines.h"
-#include "scenes/art/Palette.h"
+#include "common/Palette.h"
 
 namespace game::art {
 namespace {

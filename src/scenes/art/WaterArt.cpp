@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "scenes/art/Palette.h"
+#include "common/Palette.h"
 
 namespace game::art {
 

@@ -1,4 +1,4 @@
-#include "stairs/DrawnBounds.h"
+#include "game/stairs/DrawnBounds.h"
 
 #include "engine/core/Transform.h"
 #include "engine/render/MeshRenderer.h"

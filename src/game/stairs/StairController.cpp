@@ -1,4 +1,4 @@
-#include "stairs/StairController.h"
+#include "game/stairs/StairController.h"
 
 #include <cmath>
 #include <utility>
@@ -10,11 +10,11 @@
 #include "engine/math/Random.h"
 #include "engine/physics/Collider.h"
 #include "game/GameManager.h"
-#include "stairs/DrawnBounds.h"
-#include "stairs/EasyType.h"
-#include "stairs/ItemController.h"
-#include "stairs/ObstacleController.h"
-#include "stairs/StairSearch.h"
+#include "game/stairs/DrawnBounds.h"
+#include "game/stairs/EasyType.h"
+#include "game/stairs/ItemController.h"
+#include "game/stairs/ObstacleController.h"
+#include "game/stairs/StairSearch.h"
 
 namespace game {
 namespace {

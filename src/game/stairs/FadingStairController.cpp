@@ -1,4 +1,4 @@
-#include "stairs/FadingStairController.h"
+#include "game/stairs/FadingStairController.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -6,7 +6,7 @@
 #include "engine/math/MathUtil.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/GameManager.h"
-#include "stairs/DrawnBounds.h"
+#include "game/stairs/DrawnBounds.h"
 
 namespace game {
 

@@ -1,13 +1,13 @@
-#include "player/PlayerController.h"
+#include "game/player/PlayerController.h"
 
 #include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "ads/AdManager.h"
 #include "audio/SoundManager.h"
 #include "common/GameTags.h"
 #include "common/SingleInstance.h"
+#include "common/UpwardCalls.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -20,11 +20,10 @@
 #include "engine/render/RenderWorld.h"
 #include "engine/ui/UiWorld.h"
 #include "game/GameManager.h"
+#include "game/stairs/ObstacleController.h"
 #include "progress/CharacterManager.h"
 #include "progress/ScoreManager.h"
 #include "share/ShareManager.h"
-#include "stairs/ObstacleController.h"
-#include "ui/UIManager.h"
 
 namespace game {
 namespace {
@@ -57,7 +56,7 @@ void CaptureLostMoment() {
 }
 
 void ShowLifes(int lifeCount) {
-    if (UIManager* screens = UIManager::Instance.Get()) {
+    if (GameScreens* screens = GameScreens::Current()) {
         screens->UpdateLifesUI(lifeCount);
     }
 }
@@ -153,8 +152,8 @@ void PlayerController::PlayerDie() {
     ++deaths;
     // One revive per run, and only with a rewarded video ready to show.
     GameManager& manager = *GameManager::Instance;
-    AdManager* ads = AdManager::Instance.Get();
-    if (!manager.IsRevived() && ads && ads->IsRewardedVideoAdReady()) {
+    RewardedVideos* videos = RewardedVideos::Current();
+    if (!manager.IsRevived() && videos && videos->IsRewardedVideoAdReady()) {
         manager.Revive();
     } else {
         manager.GameOver();
@@ -449,7 +448,7 @@ void PlayerController::EnableMagnetMode() {
         return;
     }
     StartRoutine(WaitAndDisableMagnetMode());
-    if (UIManager* screens = UIManager::Instance.Get()) {
+    if (GameScreens* screens = GameScreens::Current()) {
         screens->HandleMagnetTime(magnetTime);
     }
 }

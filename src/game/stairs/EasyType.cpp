@@ -1,4 +1,4 @@
-#include "stairs/EasyType.h"
+#include "game/stairs/EasyType.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "player/PlayerTrail.h"
+#include "game/player/PlayerTrail.h"
 
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"

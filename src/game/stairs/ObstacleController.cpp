@@ -1,10 +1,10 @@
-#include "stairs/ObstacleController.h"
+#include "game/stairs/ObstacleController.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/GameManager.h"
-#include "stairs/DrawnBounds.h"
+#include "game/stairs/DrawnBounds.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "stairs/ItemController.h"
+#include "game/stairs/ItemController.h"
 
 #include <cmath>
 #include <glm/geometric.hpp>
@@ -13,10 +13,10 @@
 #include "engine/math/Random.h"
 #include "engine/physics/Collider.h"
 #include "game/GameManager.h"
-#include "player/PlayerController.h"
+#include "game/player/PlayerController.h"
 #include "progress/CoinManager.h"
-#include "stairs/DrawnBounds.h"
-#include "stairs/StairController.h"
+#include "game/stairs/DrawnBounds.h"
+#include "game/stairs/StairController.h"
 
 namespace game {
 namespace {

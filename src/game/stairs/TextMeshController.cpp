@@ -1,4 +1,4 @@
-#include "stairs/TextMeshController.h"
+#include "game/stairs/TextMeshController.h"
 
 #include <string>
 
