@@ -14,12 +14,14 @@ namespace {
 
 constexpr double MAX_COORDINATE = 100000.0;
 
+// The script's names of the event types.
+constexpr std::pair<const char*, InputEvent::Type> TYPES[] = {
+    {"press", InputEvent::Type::Press},     {"move", InputEvent::Type::Move},
+    {"release", InputEvent::Type::Release}, {"keydown", InputEvent::Type::KeyDown},
+    {"keyup", InputEvent::Type::KeyUp},
+};
+
 bool ParseType(const std::string& name, InputEvent::Type& type) {
-    static const std::pair<const char*, InputEvent::Type> TYPES[] = {
-        {"press", InputEvent::Type::Press},     {"move", InputEvent::Type::Move},
-        {"release", InputEvent::Type::Release}, {"keydown", InputEvent::Type::KeyDown},
-        {"keyup", InputEvent::Type::KeyUp},
-    };
     for (const auto& [text, value] : TYPES) {
         if (name == text) {
             type = value;
@@ -91,6 +93,15 @@ bool ParseEntry(const nlohmann::json& entry, InputEvent& event, std::string& pro
 }
 
 }  // namespace
+
+const char* TypeName(InputEvent::Type type) {
+    for (const auto& [text, value] : TYPES) {
+        if (value == type) {
+            return text;
+        }
+    }
+    return "";
+}
 
 bool ParseInputScript(const std::string& text, std::vector<InputEvent>& events,
                       std::string& error) {

@@ -29,6 +29,9 @@ struct InputEvent {
     std::string key;           // SDL key name
 };
 
+// The script's name of an event type ("press", "keydown", ...).
+[[nodiscard]] const char* TypeName(InputEvent::Type type);
+
 // Parses a script; on failure `error` names the entry and what is wrong with it.
 bool ParseInputScript(const std::string& text, std::vector<InputEvent>& events, std::string& error);
 bool LoadInputScript(const std::string& path, std::vector<InputEvent>& events, std::string& error);

@@ -44,22 +44,6 @@ const char* KeyName(engine::Key key) {
     return "Escape";
 }
 
-const char* TypeName(InputEvent::Type type) {
-    switch (type) {
-        case InputEvent::Type::Press:
-            return "press";
-        case InputEvent::Type::Move:
-            return "move";
-        case InputEvent::Type::Release:
-            return "release";
-        case InputEvent::Type::KeyDown:
-            return "keydown";
-        case InputEvent::Type::KeyUp:
-            break;
-    }
-    return "keyup";
-}
-
 }  // namespace
 
 std::string SceneDataHash(const std::string& folder) {

@@ -12,51 +12,46 @@
 
 namespace game {
 
-// The holder of an upward interface, when it is there to answer.
+// The component that answers for an upward interface while it holds its Instance; the
+// interface asks it only while it is there and enabled.
 template <class Interface>
-Interface* EnabledHolder(const engine::Ref<engine::Component>& holder) {
-    engine::Component* component = holder.Get();
-    return component && component->isActiveAndEnabled() ? dynamic_cast<Interface*>(component)
-                                                        : nullptr;
-}
-
-// The gameplay scene's screens (UIManager).
-class GameScreens {
+class HeldUpward {
 public:
-    virtual void UpdateLifesUI(int lifeCount) = 0;
-    virtual void HandleMagnetTime(float time) = 0;
-    virtual void StartReward(float delay, int coins) = 0;
-
-    // The screens now shown, if any.
-    [[nodiscard]] static GameScreens* Current() { return EnabledHolder<GameScreens>(holder); }
-    static void Hold(engine::Component& screens) { holder = &screens; }
+    [[nodiscard]] static Interface* Current() {
+        engine::Component* component = holder.Get();
+        return component && component->isActiveAndEnabled() ? dynamic_cast<Interface*>(component)
+                                                            : nullptr;
+    }
+    static void Hold(engine::Component& component) { holder = &component; }
 
 protected:
-    GameScreens() = default;
-    ~GameScreens() = default;
-    GameScreens(const GameScreens&) = default;
-    GameScreens& operator=(const GameScreens&) = default;
+    HeldUpward() = default;
+    ~HeldUpward() = default;
+    HeldUpward(const HeldUpward&) = default;
+    HeldUpward& operator=(const HeldUpward&) = default;
 
 private:
     static inline engine::Ref<engine::Component> holder;
 };
 
+// The gameplay scene's screens (UIManager).
+class GameScreens : public HeldUpward<GameScreens> {
+public:
+    virtual void UpdateLifesUI(int lifeCount) = 0;
+    virtual void HandleMagnetTime(float time) = 0;
+    virtual void StartReward(float delay, int coins) = 0;
+
+protected:
+    ~GameScreens() = default;
+};
+
 // The rewarded videos of the ad flow (AdManager).
-class RewardedVideos {
+class RewardedVideos : public HeldUpward<RewardedVideos> {
 public:
     [[nodiscard]] virtual bool IsRewardedVideoAdReady() = 0;
 
-    [[nodiscard]] static RewardedVideos* Current() { return EnabledHolder<RewardedVideos>(holder); }
-    static void Hold(engine::Component& ads) { holder = &ads; }
-
 protected:
-    RewardedVideos() = default;
     ~RewardedVideos() = default;
-    RewardedVideos(const RewardedVideos&) = default;
-    RewardedVideos& operator=(const RewardedVideos&) = default;
-
-private:
-    static inline engine::Ref<engine::Component> holder;
 };
 
 }  // namespace game

@@ -190,17 +190,14 @@ void UIManager::RefreshTexts() {
     if (const auto* coins = VelmoroGames::CoinManager::Instance.Get()) {
         ShowNumber(coinsTxt, "", coins->Coins(), shownCoins);
     }
-    // NOTE: reading the stored reward time costs an allocation, so the caption and its button
-    // are brought up to date while they can be seen (and when the game-over screen opens),
-    // which keeps a run free of per-frame allocations.
-    if (dailyRewardBtn && dailyRewardBtn->gameObject().activeInHierarchy()) {
-        RefreshDailyReward();
-    }
+    RefreshDailyReward();
 }
 
 void UIManager::RefreshDailyReward() {
     if (const auto* daily = VelmoroGames::DailyRewardManager::Instance.Get()) {
-        ShowDailyReward(daily->CanRewardNow(), daily->TimeUntilNextReward());
+        // The reward is there once its time has come: one reading of the stored time answers both.
+        const int64_t left = daily->TimeUntilNextReward();
+        ShowDailyReward(left <= 0, left);
     }
 }
 
