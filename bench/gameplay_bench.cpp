@@ -60,13 +60,6 @@ private:
     std::string folder;
 };
 
-// Elements in all the pools of the scene's GameManager.
-std::size_t PoolElements(const game::GameManager& m) {
-    std::size_t elements = 0;
-    m.ForEachPool([&elements](const char*, const auto& pool) { elements += pool.Size(); });
-    return elements;
-}
-
 // Allocations of the measured frames, sorted into steady play, pool growth and reloads.
 struct FrameAllocations {
     long long steadyFrames = 0;
@@ -79,7 +72,7 @@ struct FrameAllocations {
 
     void Step(engine::World& world) {
         const game::GameManager* before = game::GameManager::Instance.Get();
-        const std::size_t poolsBefore = before ? PoolElements(*before) : 0;
+        const std::size_t poolsBefore = before ? before->PoolElements() : 0;
         const long long countBefore = testing_support::allocations.load(std::memory_order_relaxed);
         const long long bytesBefore =
             testing_support::allocatedBytes.load(std::memory_order_relaxed);
@@ -92,7 +85,7 @@ struct FrameAllocations {
         const bool reloaded = after != before;
         if (reloaded || firstOfScene) {
             ++reloadFrames;
-        } else if (PoolElements(*after) != poolsBefore) {
+        } else if (after->PoolElements() != poolsBefore) {
             ++growthFrames;
             growthCount += count;
         } else {

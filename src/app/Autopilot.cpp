@@ -78,8 +78,9 @@ const game::StairController* NextStair(const game::GameManager& manager, float f
     if (const engine::GameObject* first = manager.firstStair.Get()) {
         consider(first->GetComponent<game::StairController>());
     }
-    for (const engine::Ref<game::StairController>& stair : manager.listStairControl.Items()) {
-        consider(stair.Get());
+    for (const engine::Ref<engine::GameObject>& stair :
+         manager.Pool(game::PoolKind::Stair).Items()) {
+        consider(stair ? stair->GetComponent<game::StairController>() : nullptr);
     }
     return best;
 }

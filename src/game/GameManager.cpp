@@ -10,11 +10,11 @@
 #include "engine/core/World.h"
 #include "engine/platform/PrefsStore.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/stairs/DrawnBounds.h"
+#include "game/stairs/StairController.h"
 #include "progress/CharacterInfo.h"
 #include "progress/CharacterManager.h"
 #include "progress/ScoreManager.h"
-#include "game/stairs/DrawnBounds.h"
-#include "game/stairs/StairController.h"
 
 namespace game {
 namespace {
@@ -56,8 +56,19 @@ void GameManager::Fields(engine::FieldVisitor& v) {
             "a cap not below minObstacleNumber (" +
                 engine::FieldVisitor::Number(minObstacleNumber) + ")",
             engine::FieldVisitor::Number(maxObstacleNumber));
-    v.Check(!obstacleTemplates.empty(), "obstacleTemplates", "at least one obstacle template",
-            "none in the scene");
+    v.Check(!Entry(PoolKind::Obstacle).templates.empty(), "obstacleTemplates",
+            "at least one obstacle template", "none in the scene");
+    // The scene builder gives each pool its templates; one left out would only show when a
+    // run first needs it.
+    for (const PoolKindInfo& info : POOL_KINDS) {
+        const PoolEntry& entry = Entry(info.kind);
+        v.Check(Template(info.kind) != nullptr, info.pool, "a template from the scene builder",
+                "none");
+        if (info.burst) {
+            v.Check(entry.burstTemplate.Get() != nullptr, info.burst,
+                    "a burst template from the scene builder", "none");
+        }
+    }
     // With fewer the colour cycle could never find an entry other than the one it just used.
     v.Check(waterColors.size() >= 2, "waterColors", "at least two colours",
             engine::FieldVisitor::Number(static_cast<double>(waterColors.size())));
@@ -151,11 +162,13 @@ void GameManager::ApplySelectedStairLook() {
     if (!selected) {
         return;
     }
-    SetDrawnLook(*stairTemplate, selected->stairMesh, selected->material);
+    if (engine::GameObject* stair = Template(PoolKind::Stair)) {
+        SetDrawnLook(*stair, selected->stairMesh, selected->material);
+    }
     SetDrawnLook(*firstStair, selected->stairMesh, selected->material);
     // The fading copy takes the stair's shape but keeps its own see-through material.
-    if (engine::MeshRenderer* copy =
-            fadingStairTemplate ? DrawnRenderer(*fadingStairTemplate) : nullptr) {
+    engine::GameObject* fading = Template(PoolKind::FadingStair);
+    if (engine::MeshRenderer* copy = fading ? DrawnRenderer(*fading) : nullptr) {
         copy->mesh = selected->stairMesh;
     }
 }
@@ -189,13 +202,13 @@ void GameManager::Report(nlohmann::json& out) const {
         return;
     }
     out["gameState"] = StateName(gameState);
-    std::size_t activeStairs = listStairControl.InUse();
+    std::size_t activeStairs = Pool(PoolKind::Stair).InUse();
     if (firstStair && firstStair->activeInHierarchy()) {
         ++activeStairs;
     }
     out["activeStairs"] = activeStairs;
     nlohmann::json& pools = out["pools"];
-    ForEachPool([&pools](const char* name, const auto& pool) { pools[name] = pool.Size(); });
+    ForEachPool([&pools](const char* name, const ObjectPool& pool) { pools[name] = pool.Size(); });
 }
 
 }  // namespace game

@@ -4,13 +4,15 @@
 // It holds the run's state and tells listeners of every change through GameStateChanged,
 // prepares the scene at its first frame (PrepareGame: score reset, stair size, stair look, the
 // first stairs of the path), starts, revives and ends runs with their background music, lays
-// the next stair of the path (CreateNextStair), keeps the fifteen object pools with their
-// spawning operations, runs the mystery-box events, and during a run slowly blends the water's
-// colour through waterColors.
+// the next stair of the path (CreateNextStair), keeps the object pools (one entry a kind, with
+// its burst) and their spawning operations, runs the mystery-box events, and during a run slowly
+// blends the water's colour through waterColors.
 //
 // One per load of the gameplay scene: a newer one destroys the older one's object. Its
 // ExecutionOrder puts its first frame after the character's, so that when a run starts at once
 // (isRestart) the character has taken its prepare state before Playing is raised.
+#include <array>
+#include <cstddef>
 #include <glm/vec3.hpp>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
@@ -25,7 +27,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/math/Color.h"
 #include "game/GameData.h"
-#include "game/ObjectPool.h"
+#include "game/PoolKinds.h"
 
 namespace engine {
 class Material;
@@ -73,59 +75,31 @@ public:
     // The water's own material, made with the scene: colour changes end with the scene.
     std::shared_ptr<engine::Material> waterMaterial;
     engine::Ref<engine::GameObject> firstStair;
-    engine::Ref<engine::GameObject> stairTemplate;
-    engine::Ref<engine::GameObject> fadingStairTemplate;
-    engine::Ref<engine::GameObject> coinTemplate;
-    engine::Ref<engine::GameObject> mysteryBoxTemplate;
-    engine::Ref<engine::GameObject> bonusScoreTemplate;
-    engine::Ref<engine::GameObject> heartTemplate;
-    engine::Ref<engine::GameObject> magnetTemplate;
-    engine::Ref<engine::GameObject> textMeshTemplate;
-    std::vector<engine::Ref<engine::GameObject>> obstacleTemplates;
-    engine::Ref<engine::GameObject> coinExplodeTemplate;
-    engine::Ref<engine::GameObject> mysteryBoxExplodeTemplate;
-    engine::Ref<engine::GameObject> bonusScoreExplodeTemplate;
-    engine::Ref<engine::GameObject> heartExplodeTemplate;
-    engine::Ref<engine::GameObject> magnetExplodeTemplate;
-    engine::Ref<engine::GameObject> cubeExplodeTemplate;
 
-    // The fifteen pools; an element is in use while its object is active in the hierarchy.
-    ObjectPool<StairController> listStairControl;
-    ObjectPool<ObstacleController> listObstacleControl;
-    ObjectPool<ItemController> listCoinControl;
-    ObjectPool<ItemController> listBonusScoreControl;
-    ObjectPool<ItemController> listHeartControl;
-    ObjectPool<ItemController> listMagnetControl;
-    ObjectPool<ItemController> listMysteryBoxControl;
-    ObjectPool<TextMeshController> textMeshControl;
-    ObjectPool<FadingStairController> listFadingStairControl;
-    ObjectPool<engine::ParticleSystem> listCoinExplode;
-    ObjectPool<engine::ParticleSystem> listMysteryBoxExplode;
-    ObjectPool<engine::ParticleSystem> listBonusScoreExplode;
-    ObjectPool<engine::ParticleSystem> listHeartExplode;
-    ObjectPool<engine::ParticleSystem> listMagnetExplode;
-    ObjectPool<engine::ParticleSystem> listCubeExplode;
+    // The pools, one entry a kind (game/PoolKinds.h): the scene builder gives each its
+    // templates; an element is in use while its object is active in the hierarchy.
+    [[nodiscard]] PoolEntry& Entry(PoolKind kind) { return pools[static_cast<std::size_t>(kind)]; }
+    [[nodiscard]] const PoolEntry& Entry(PoolKind kind) const {
+        return pools[static_cast<std::size_t>(kind)];
+    }
+    [[nodiscard]] const ObjectPool& Pool(PoolKind kind) const { return Entry(kind).pool; }
+    [[nodiscard]] const ObjectPool& Burst(PoolKind kind) const { return Entry(kind).burst; }
+    // The kind's first template; none before the scene builder gave it one.
+    [[nodiscard]] engine::GameObject* Template(PoolKind kind) const;
 
-    // Every pool above once, with its report name: `visit(name, pool)`. The report, the
-    // benchmark and the tests walk this list rather than naming the pools again.
+    // Every pool once, bursts included, with its report name: `visit(name, pool)`.
     template <class Visit>
     void ForEachPool(Visit&& visit) const {
-        visit("listStairControl", listStairControl);
-        visit("listObstacleControl", listObstacleControl);
-        visit("listCoinControl", listCoinControl);
-        visit("listBonusScoreControl", listBonusScoreControl);
-        visit("listHeartControl", listHeartControl);
-        visit("listMagnetControl", listMagnetControl);
-        visit("listMysteryBoxControl", listMysteryBoxControl);
-        visit("textMeshControl", textMeshControl);
-        visit("listFadingStairControl", listFadingStairControl);
-        visit("listCoinExplode", listCoinExplode);
-        visit("listMysteryBoxExplode", listMysteryBoxExplode);
-        visit("listBonusScoreExplode", listBonusScoreExplode);
-        visit("listHeartExplode", listHeartExplode);
-        visit("listMagnetExplode", listMagnetExplode);
-        visit("listCubeExplode", listCubeExplode);
+        for (const PoolKindInfo& info : POOL_KINDS) {
+            const PoolEntry& entry = Entry(info.kind);
+            visit(info.pool, entry.pool);
+            if (info.burst) {
+                visit(info.burst, entry.burst);
+            }
+        }
     }
+    // Elements in all the pools together.
+    [[nodiscard]] std::size_t PoolElements() const;
 
     // Run state, read by every part; only GameManager writes it.
     [[nodiscard]] game::GameState GameState() const { return gameState; }
@@ -159,39 +133,72 @@ public:
     // Stair path: lays one stair at the far end with its objects and maybe its swing.
     void CreateNextStair();
 
-    // Pool getters: the first free element, or a new inactive copy of the template.
-    StairController& GetStairControl();
-    ObstacleController& GetObstacleControl();
-    ItemController& GetCoinControl();
-    ItemController& GetBonusScoreControl();
-    ItemController& GetHeartControl();
-    ItemController& GetMagnetControl();
-    ItemController& GetMysteryBoxControl();
-    TextMeshController& GetTextMeshControl();
-    FadingStairController& GetFadingStairControl();
-    engine::ParticleSystem& GetCoinExplode();
-    engine::ParticleSystem& GetMysteryExplode();
-    engine::ParticleSystem& GetBonusScoreExplode();
-    engine::ParticleSystem& GetHeartExplode();
-    engine::ParticleSystem& GetMagnetExplode();
-    engine::ParticleSystem& GetCubeExplode();
-
+    // The first free element of a kind, else a new inactive copy of one of its templates: its
+    // object, or the component T that makes it what it is (StairController, ItemController,
+    // ObstacleController, TextMeshController, FadingStairController).
+    engine::GameObject& TakeObject(PoolKind kind);
+    template <class T>
+    T& Take(PoolKind kind);
+    // The same from the kind's burst pool.
+    engine::ParticleSystem& TakeBurst(PoolKind kind);
     // Placing on a stair: child of parent, active, at localPos in the parent's frame.
+    engine::GameObject& PlaceOnStair(PoolKind kind, glm::vec3 localPos, engine::Transform& parent);
+    // Placing the kind's burst in the world and playing it; it frees itself once played.
+    engine::ParticleSystem& PlayBurst(PoolKind kind, glm::vec3 worldPos);
+
+    // The named operations of the kinds.
+    StairController& GetStairControl() { return Take<StairController>(PoolKind::Stair); }
+    ObstacleController& GetObstacleControl() {
+        return Take<ObstacleController>(PoolKind::Obstacle);
+    }
+    ItemController& GetCoinControl() { return Take<ItemController>(PoolKind::Coin); }
+    ItemController& GetBonusScoreControl() { return Take<ItemController>(PoolKind::BonusScore); }
+    ItemController& GetHeartControl() { return Take<ItemController>(PoolKind::Heart); }
+    ItemController& GetMagnetControl() { return Take<ItemController>(PoolKind::Magnet); }
+    ItemController& GetMysteryBoxControl() { return Take<ItemController>(PoolKind::MysteryBox); }
+    TextMeshController& GetTextMeshControl() {
+        return Take<TextMeshController>(PoolKind::TextMesh);
+    }
+    FadingStairController& GetFadingStairControl() {
+        return Take<FadingStairController>(PoolKind::FadingStair);
+    }
+    engine::ParticleSystem& GetCoinExplode() { return TakeBurst(PoolKind::Coin); }
+    engine::ParticleSystem& GetMysteryExplode() { return TakeBurst(PoolKind::MysteryBox); }
+    engine::ParticleSystem& GetBonusScoreExplode() { return TakeBurst(PoolKind::BonusScore); }
+    engine::ParticleSystem& GetHeartExplode() { return TakeBurst(PoolKind::Heart); }
+    engine::ParticleSystem& GetMagnetExplode() { return TakeBurst(PoolKind::Magnet); }
+    engine::ParticleSystem& GetCubeExplode() { return TakeBurst(PoolKind::Obstacle); }
+
+    // The spawns: placing an element on a stair (an obstacle also turned 45 degrees about its
+    // up axis), or in the world.
     void CreateObstacle(glm::vec3 localPos, engine::Transform& parent);
-    void CreateCoin(glm::vec3 localPos, engine::Transform& parent);
-    void CreateBonusScore(glm::vec3 localPos, engine::Transform& parent);
-    void CreateMysteryBox(glm::vec3 localPos, engine::Transform& parent);
-    void CreateHeart(glm::vec3 localPos, engine::Transform& parent);
-    void CreateMagnet(glm::vec3 localPos, engine::Transform& parent);
-    // Placing in the world.
+    void CreateCoin(glm::vec3 localPos, engine::Transform& parent) {
+        PlaceOnStair(PoolKind::Coin, localPos, parent);
+    }
+    void CreateBonusScore(glm::vec3 localPos, engine::Transform& parent) {
+        PlaceOnStair(PoolKind::BonusScore, localPos, parent);
+    }
+    void CreateMysteryBox(glm::vec3 localPos, engine::Transform& parent) {
+        PlaceOnStair(PoolKind::MysteryBox, localPos, parent);
+    }
+    void CreateHeart(glm::vec3 localPos, engine::Transform& parent) {
+        PlaceOnStair(PoolKind::Heart, localPos, parent);
+    }
+    void CreateMagnet(glm::vec3 localPos, engine::Transform& parent) {
+        PlaceOnStair(PoolKind::Magnet, localPos, parent);
+    }
     void CreateTextMesh(glm::vec3 worldPos, int bonusScore);
     void CreateFadingStair(glm::vec3 worldPos);
-    void CreateCoinExplodeEffect(glm::vec3 worldPos);
-    void CreateMysteryBoxExplodeEffect(glm::vec3 worldPos);
-    void CreateBonusScoreExplodeEffect(glm::vec3 worldPos);
-    void CreateHeartExplodeEffect(glm::vec3 worldPos);
-    void CreateMagnetExplodeEffect(glm::vec3 worldPos);
-    void CreateCubeExplodeEffect(glm::vec3 worldPos);
+    void CreateCoinExplodeEffect(glm::vec3 worldPos) { PlayBurst(PoolKind::Coin, worldPos); }
+    void CreateMysteryBoxExplodeEffect(glm::vec3 worldPos) {
+        PlayBurst(PoolKind::MysteryBox, worldPos);
+    }
+    void CreateBonusScoreExplodeEffect(glm::vec3 worldPos) {
+        PlayBurst(PoolKind::BonusScore, worldPos);
+    }
+    void CreateHeartExplodeEffect(glm::vec3 worldPos) { PlayBurst(PoolKind::Heart, worldPos); }
+    void CreateMagnetExplodeEffect(glm::vec3 worldPos) { PlayBurst(PoolKind::Magnet, worldPos); }
+    void CreateCubeExplodeEffect(glm::vec3 worldPos) { PlayBurst(PoolKind::Obstacle, worldPos); }
 
     // Runs one randomly chosen mystery-box event, unless one is running.
     void HandleMysteryBoxEvents();
@@ -232,8 +239,6 @@ private:
     void ApplySelectedStairLook();
     [[nodiscard]] game::ItemType ChooseItem(int score) const;
     [[nodiscard]] const MovingStairData* FindMovingBand(int score) const;
-    void PlaceOnStair(engine::GameObject& object, glm::vec3 localPos, engine::Transform& parent);
-    void PlayBurst(engine::ParticleSystem& par, glm::vec3 worldPos);
 
     game::GameState gameState = game::GameState::GameOver;
     glm::vec3 stairSize{0.0f};
@@ -247,6 +252,7 @@ private:
     // Scratch lists of the running mystery-box event (one runs at a time), kept for their room.
     std::vector<EventTarget> eventCandidates;
     std::vector<EventTarget> eventResult;
+    std::array<PoolEntry, POOL_KIND_COUNT> pools;
 };
 
 }  // namespace game

@@ -91,32 +91,32 @@ engine::Routine GameManager::DestroyingAllObstacles() {
 
 void GameManager::CollectEventCandidates(EventKind kind, game::ItemType itemType) {
     eventCandidates.clear();
-    auto addActive = [this](const auto& pool) {
-        for (const auto& element : pool.Items()) {
-            if (auto* e = element.Get(); e && e->gameObject().activeInHierarchy()) {
-                eventCandidates.push_back({e->gameObject(), e->gameObject().ActivationCount()});
+    auto addActive = [this](PoolKind pool) {
+        for (const engine::Ref<engine::GameObject>& element : Pool(pool).Items()) {
+            if (engine::GameObject* e = element.Get(); e && e->activeInHierarchy()) {
+                eventCandidates.push_back({*e, e->ActivationCount()});
             }
         }
     };
     switch (kind) {
         case EventKind::FixItems:
             if (itemType == game::ItemType::Bonus_Score) {
-                addActive(listBonusScoreControl);
+                addActive(PoolKind::BonusScore);
             } else if (itemType == game::ItemType::Coin) {
-                addActive(listCoinControl);
+                addActive(PoolKind::Coin);
             } else {
-                addActive(listMysteryBoxControl);
+                addActive(PoolKind::MysteryBox);
             }
             break;
         case EventKind::CollectCoins:
-            addActive(listCoinControl);
+            addActive(PoolKind::Coin);
             break;
         case EventKind::DestroyObstacles:
-            addActive(listObstacleControl);
+            addActive(PoolKind::Obstacle);
             break;
         case EventKind::FillCoins:
         case EventKind::FillObstacles:
-            addActive(listStairControl);
+            addActive(PoolKind::Stair);
             break;
     }
 }

@@ -1,4 +1,10 @@
-// The fifteen pools of GameManager and the spawning operations that place their elements.
+// GameManager's pools, one entry a kind, and the spawning operations that place their
+// elements.
+#include <cstdlib>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Random.h"
 #include "engine/render/ParticleSystem.h"
@@ -10,102 +16,102 @@
 #include "game/stairs/TextMeshController.h"
 
 namespace game {
+namespace {
 
-StairController& GameManager::GetStairControl() {
-    return listStairControl.Get(*stairTemplate);
+[[noreturn]] void MissingTemplate(const char* pool) {
+    engine::LogError("pools", std::string("GameManager has no template for ") + pool +
+                                  "; the scene builder gives every pool its template");
+    std::abort();
 }
 
-ObstacleController& GameManager::GetObstacleControl() {
-    // Only a new copy draws its shape; a reused obstacle keeps the one it was made with.
-    return listObstacleControl.Get([this]() -> const engine::GameObject& {
-        int index = engine::Random::Range(0, static_cast<int>(obstacleTemplates.size()));
-        return *obstacleTemplates[static_cast<std::size_t>(index)];
+// Only a new copy draws its shape; a reused element keeps the one it was made with.
+const engine::GameObject& DrawTemplate(const PoolEntry& entry, const char* pool) {
+    const std::size_t count = entry.templates.size();
+    std::size_t index = 0;
+    if (count > 1) {
+        index = static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(count)));
+    }
+    const engine::GameObject* original = count > 0 ? entry.templates[index].Get() : nullptr;
+    if (!original) {
+        MissingTemplate(pool);
+    }
+    return *original;
+}
+
+}  // namespace
+
+void MissingPoolElement(const std::type_info& type, const engine::GameObject& object) {
+    engine::LogError("pools", "the pooled copy \"" + object.name + "\" carries no " +
+                                  engine::ShortTypeName(type.name()) +
+                                  ": its template was built without it");
+    std::abort();
+}
+
+engine::GameObject* GameManager::Template(PoolKind kind) const {
+    const PoolEntry& entry = Entry(kind);
+    return entry.templates.empty() ? nullptr : entry.templates.front().Get();
+}
+
+std::size_t GameManager::PoolElements() const {
+    std::size_t elements = 0;
+    ForEachPool([&elements](const char*, const ObjectPool& pool) { elements += pool.Size(); });
+    return elements;
+}
+
+engine::GameObject& GameManager::TakeObject(PoolKind kind) {
+    PoolEntry& entry = Entry(kind);
+    return entry.pool.Get([&entry, kind]() -> const engine::GameObject& {
+        return DrawTemplate(entry, InfoOf(kind).pool);
     });
 }
 
-ItemController& GameManager::GetCoinControl() {
-    return listCoinControl.Get(*coinTemplate);
+template <class T>
+T& GameManager::Take(PoolKind kind) {
+    return PoolElement<T>(TakeObject(kind));
+}
+template StairController& GameManager::Take<StairController>(PoolKind);
+template ObstacleController& GameManager::Take<ObstacleController>(PoolKind);
+template ItemController& GameManager::Take<ItemController>(PoolKind);
+template TextMeshController& GameManager::Take<TextMeshController>(PoolKind);
+template FadingStairController& GameManager::Take<FadingStairController>(PoolKind);
+
+engine::ParticleSystem& GameManager::TakeBurst(PoolKind kind) {
+    PoolEntry& entry = Entry(kind);
+    return PoolElement<engine::ParticleSystem>(
+        entry.burst.Get([&entry, kind]() -> const engine::GameObject& {
+            const char* name = InfoOf(kind).burst;
+            if (!name || !entry.burstTemplate) {
+                MissingTemplate(name ? name : InfoOf(kind).pool);
+            }
+            return *entry.burstTemplate;
+        }));
 }
 
-ItemController& GameManager::GetBonusScoreControl() {
-    return listBonusScoreControl.Get(*bonusScoreTemplate);
-}
-
-ItemController& GameManager::GetHeartControl() {
-    return listHeartControl.Get(*heartTemplate);
-}
-
-ItemController& GameManager::GetMagnetControl() {
-    return listMagnetControl.Get(*magnetTemplate);
-}
-
-ItemController& GameManager::GetMysteryBoxControl() {
-    return listMysteryBoxControl.Get(*mysteryBoxTemplate);
-}
-
-TextMeshController& GameManager::GetTextMeshControl() {
-    return textMeshControl.Get(*textMeshTemplate);
-}
-
-FadingStairController& GameManager::GetFadingStairControl() {
-    return listFadingStairControl.Get(*fadingStairTemplate);
-}
-
-engine::ParticleSystem& GameManager::GetCoinExplode() {
-    return listCoinExplode.Get(*coinExplodeTemplate);
-}
-
-engine::ParticleSystem& GameManager::GetMysteryExplode() {
-    return listMysteryBoxExplode.Get(*mysteryBoxExplodeTemplate);
-}
-
-engine::ParticleSystem& GameManager::GetBonusScoreExplode() {
-    return listBonusScoreExplode.Get(*bonusScoreExplodeTemplate);
-}
-
-engine::ParticleSystem& GameManager::GetHeartExplode() {
-    return listHeartExplode.Get(*heartExplodeTemplate);
-}
-
-engine::ParticleSystem& GameManager::GetMagnetExplode() {
-    return listMagnetExplode.Get(*magnetExplodeTemplate);
-}
-
-engine::ParticleSystem& GameManager::GetCubeExplode() {
-    return listCubeExplode.Get(*cubeExplodeTemplate);
-}
-
-void GameManager::PlaceOnStair(engine::GameObject& object, glm::vec3 localPos,
-                               engine::Transform& parent) {
+engine::GameObject& GameManager::PlaceOnStair(PoolKind kind, glm::vec3 localPos,
+                                              engine::Transform& parent) {
+    engine::GameObject& object = TakeObject(kind);
     object.transform().SetParent(&parent, true);
     object.SetActive(true);
     object.transform().localPosition = localPos;
+    return object;
+}
+
+engine::ParticleSystem& GameManager::PlayBurst(PoolKind kind, glm::vec3 worldPos) {
+    engine::ParticleSystem& par = TakeBurst(kind);
+    par.gameObject().SetActive(true);
+    par.transform().SetPosition(worldPos);
+    if (InfoOf(kind).burstPointsUp) {
+        // Turns the effect's local +z to point up.
+        par.transform().SetEulerAngles(glm::vec3(270.0f, 0.0f, 0.0f));
+    }
+    StartRoutine(PlayerParticle(engine::Ref<engine::ParticleSystem>(par)));
+    return par;
 }
 
 void GameManager::CreateObstacle(glm::vec3 localPos, engine::Transform& parent) {
-    ObstacleController& obstacle = GetObstacleControl();
-    PlaceOnStair(obstacle.gameObject(), localPos, parent);
-    obstacle.transform().SetEulerAngles(glm::vec3(0.0f, 45.0f, 0.0f));
-}
-
-void GameManager::CreateCoin(glm::vec3 localPos, engine::Transform& parent) {
-    PlaceOnStair(GetCoinControl().gameObject(), localPos, parent);
-}
-
-void GameManager::CreateBonusScore(glm::vec3 localPos, engine::Transform& parent) {
-    PlaceOnStair(GetBonusScoreControl().gameObject(), localPos, parent);
-}
-
-void GameManager::CreateMysteryBox(glm::vec3 localPos, engine::Transform& parent) {
-    PlaceOnStair(GetMysteryBoxControl().gameObject(), localPos, parent);
-}
-
-void GameManager::CreateHeart(glm::vec3 localPos, engine::Transform& parent) {
-    PlaceOnStair(GetHeartControl().gameObject(), localPos, parent);
-}
-
-void GameManager::CreateMagnet(glm::vec3 localPos, engine::Transform& parent) {
-    PlaceOnStair(GetMagnetControl().gameObject(), localPos, parent);
+    PlaceOnStair(PoolKind::Obstacle, localPos, parent)
+        .transform()
+        .SetEulerAngles(glm::vec3(0.0f, 45.0f, 0.0f));
 }
 
 void GameManager::CreateTextMesh(glm::vec3 worldPos, int bonusScore) {
@@ -120,41 +126,6 @@ void GameManager::CreateFadingStair(glm::vec3 worldPos) {
     fading.gameObject().SetActive(true);
     fading.transform().SetPosition(worldPos);
     fading.FadingGround(stairScaleUpFactor);
-}
-
-void GameManager::PlayBurst(engine::ParticleSystem& par, glm::vec3 worldPos) {
-    par.gameObject().SetActive(true);
-    par.transform().SetPosition(worldPos);
-    StartRoutine(PlayerParticle(engine::Ref<engine::ParticleSystem>(par)));
-}
-
-void GameManager::CreateCoinExplodeEffect(glm::vec3 worldPos) {
-    PlayBurst(GetCoinExplode(), worldPos);
-}
-
-void GameManager::CreateMysteryBoxExplodeEffect(glm::vec3 worldPos) {
-    PlayBurst(GetMysteryExplode(), worldPos);
-}
-
-void GameManager::CreateBonusScoreExplodeEffect(glm::vec3 worldPos) {
-    engine::ParticleSystem& par = GetBonusScoreExplode();
-    par.gameObject().SetActive(true);
-    par.transform().SetPosition(worldPos);
-    // Turns the effect's local +z to point up.
-    par.transform().SetEulerAngles(glm::vec3(270.0f, 0.0f, 0.0f));
-    StartRoutine(PlayerParticle(engine::Ref<engine::ParticleSystem>(par)));
-}
-
-void GameManager::CreateHeartExplodeEffect(glm::vec3 worldPos) {
-    PlayBurst(GetHeartExplode(), worldPos);
-}
-
-void GameManager::CreateMagnetExplodeEffect(glm::vec3 worldPos) {
-    PlayBurst(GetMagnetExplode(), worldPos);
-}
-
-void GameManager::CreateCubeExplodeEffect(glm::vec3 worldPos) {
-    PlayBurst(GetCubeExplode(), worldPos);
 }
 
 engine::Routine GameManager::PlayerParticle(engine::Ref<engine::ParticleSystem> par) {

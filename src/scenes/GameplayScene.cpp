@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/GameTags.h"
+#include "common/Palette.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
@@ -13,22 +14,21 @@
 #include "engine/render/TextMesh.h"
 #include "game/GameManager.h"
 #include "game/WaterPlaneGenerator.h"
+#include "game/stairs/FadingStairController.h"
+#include "game/stairs/ItemController.h"
+#include "game/stairs/ObstacleController.h"
+#include "game/stairs/StairController.h"
+#include "game/stairs/TextMeshController.h"
 #include "scenes/GameplayPlayerParts.h"
 #include "scenes/GameplaySceneRefs.h"
 #include "scenes/GameplayScreens.h"
 #include "scenes/Services.h"
 #include "scenes/art/Bursts.h"
 #include "scenes/art/ObstacleArt.h"
-#include "common/Palette.h"
 #include "scenes/art/PickupArt.h"
 #include "scenes/art/StairLooks.h"
 #include "scenes/art/WaterArt.h"
 #include "share/ShareManager.h"
-#include "game/stairs/FadingStairController.h"
-#include "game/stairs/ItemController.h"
-#include "game/stairs/ObstacleController.h"
-#include "game/stairs/StairController.h"
-#include "game/stairs/TextMeshController.h"
 
 namespace game {
 namespace {
@@ -117,17 +117,27 @@ void AddObstacleTemplates(World& world, GameManager& manager) {
         volume.size = OBSTACLE_VOLUME_SIZE;
         volume.center = OBSTACLE_VOLUME_CENTER;
         obstacle.AddComponent<ObstacleController>();
-        manager.obstacleTemplates.emplace_back(obstacle);
+        manager.Entry(PoolKind::Obstacle).templates.emplace_back(obstacle);
     }
 }
 
 void AddPickupTemplates(World& world, GameManager& manager) {
-    manager.bonusScoreTemplate = MakePickup(world, "BonusScoreTemplate", ItemType::Bonus_Score);
-    manager.bonusScoreTemplate->tag = tags::BONUS_SCORE;
-    manager.coinTemplate = MakePickup(world, "CoinTemplate", ItemType::Coin);
-    manager.magnetTemplate = MakePickup(world, "MagnetTemplate", ItemType::Magnet);
-    manager.mysteryBoxTemplate = MakePickup(world, "MysteryBoxTemplate", ItemType::Mystery_Box);
-    manager.heartTemplate = MakePickup(world, "HeartTemplate", ItemType::Heart);
+    struct Pickup {
+        PoolKind kind;
+        const char* name;
+        ItemType type;
+    };
+    static constexpr Pickup PICKUPS[] = {
+        {PoolKind::BonusScore, "BonusScoreTemplate", ItemType::Bonus_Score},
+        {PoolKind::Coin, "CoinTemplate", ItemType::Coin},
+        {PoolKind::Magnet, "MagnetTemplate", ItemType::Magnet},
+        {PoolKind::MysteryBox, "MysteryBoxTemplate", ItemType::Mystery_Box},
+        {PoolKind::Heart, "HeartTemplate", ItemType::Heart},
+    };
+    for (const Pickup& pickup : PICKUPS) {
+        manager.Entry(pickup.kind).templates = {MakePickup(world, pickup.name, pickup.type)};
+    }
+    manager.Template(PoolKind::BonusScore)->tag = tags::BONUS_SCORE;
 }
 
 void AddEffectTemplates(World& world, GameManager& manager) {
@@ -138,7 +148,7 @@ void AddEffectTemplates(World& world, GameManager& manager) {
     mesh.color = art::palette::GOLD;
     mesh.bold = true;
     text.AddComponent<TextMeshController>();
-    manager.textMeshTemplate = text;
+    manager.Entry(PoolKind::TextMesh).templates = {text};
 
     // Wears the first look until the roster dresses it with the stairs.
     GameObject& fading = MakeTemplate(world, "FadingStairTemplate");
@@ -148,7 +158,7 @@ void AddEffectTemplates(World& world, GameManager& manager) {
     material->emission = FADING_STAIR_GLOW;
     fading.AddComponent<engine::MeshRenderer>(art::StairLooks().front().mesh, material);
     fading.AddComponent<FadingStairController>();
-    manager.fadingStairTemplate = fading;
+    manager.Entry(PoolKind::FadingStair).templates = {fading};
 }
 
 engine::Ref<GameObject> MakeBurst(World& world, const char* name, art::BurstKind kind) {
@@ -159,14 +169,22 @@ engine::Ref<GameObject> MakeBurst(World& world, const char* name, art::BurstKind
 
 void AddBurstTemplates(World& world, GameManager& manager) {
     using art::BurstKind;
-    manager.coinExplodeTemplate = MakeBurst(world, "CoinExplodeTemplate", BurstKind::Coin);
-    manager.mysteryBoxExplodeTemplate =
-        MakeBurst(world, "MysteryBoxExplodeTemplate", BurstKind::MysteryBox);
-    manager.bonusScoreExplodeTemplate =
-        MakeBurst(world, "BonusScoreExplodeTemplate", BurstKind::BonusScore);
-    manager.heartExplodeTemplate = MakeBurst(world, "HeartExplodeTemplate", BurstKind::Heart);
-    manager.magnetExplodeTemplate = MakeBurst(world, "MagnetExplodeTemplate", BurstKind::Magnet);
-    manager.cubeExplodeTemplate = MakeBurst(world, "CubeExplodeTemplate", BurstKind::Cube);
+    struct Burst {
+        PoolKind kind;
+        const char* name;
+        BurstKind look;
+    };
+    static constexpr Burst BURSTS[] = {
+        {PoolKind::Coin, "CoinExplodeTemplate", BurstKind::Coin},
+        {PoolKind::MysteryBox, "MysteryBoxExplodeTemplate", BurstKind::MysteryBox},
+        {PoolKind::BonusScore, "BonusScoreExplodeTemplate", BurstKind::BonusScore},
+        {PoolKind::Heart, "HeartExplodeTemplate", BurstKind::Heart},
+        {PoolKind::Magnet, "MagnetExplodeTemplate", BurstKind::Magnet},
+        {PoolKind::Obstacle, "CubeExplodeTemplate", BurstKind::Cube},
+    };
+    for (const Burst& burst : BURSTS) {
+        manager.Entry(burst.kind).burstTemplate = MakeBurst(world, burst.name, burst.look);
+    }
 }
 
 GameManager& BuildGameManager(World& world) {
@@ -175,7 +193,7 @@ GameManager& BuildGameManager(World& world) {
     const art::ArtPiece& look = art::StairLooks().front();
     GameObject& stair = MakeTemplate(world, "StairTemplate");
     DressStair(world, stair, look);
-    manager.stairTemplate = stair;
+    manager.Entry(PoolKind::Stair).templates = {stair};
     AddObstacleTemplates(world, manager);
     AddPickupTemplates(world, manager);
     AddEffectTemplates(world, manager);

@@ -9,9 +9,9 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/GameplaySceneFixture.h"
 #include "game/player/PlayerController.h"
+#include "game/stairs/DrawnBounds.h"
 #include "progress/CharacterInfo.h"
 #include "progress/CharacterManager.h"
-#include "game/stairs/DrawnBounds.h"
 
 namespace {
 
@@ -199,10 +199,10 @@ TEST(GameFlow, StairsWearTheSelectedCharactersLook) {
     GameManager& manager = scene.Manager();
     // One copy more than the path holds, made after the start.
     scene.SpareStair();
-    ASSERT_EQ(manager.listStairControl.Size(), 16u);
+    ASSERT_EQ(manager.Pool(game::PoolKind::Stair).Size(), 16u);
     std::vector<const engine::GameObject*> stairs{&scene.Find("FirstStair")};
-    for (const auto& stair : manager.listStairControl.Items()) {
-        stairs.push_back(&stair->gameObject());
+    for (const auto& stair : manager.Pool(game::PoolKind::Stair).Items()) {
+        stairs.push_back(stair.Get());
     }
     for (const engine::GameObject* stair : stairs) {
         const engine::MeshRenderer* look = game::DrawnRenderer(*stair);

@@ -15,13 +15,13 @@
 #include "engine/core/World.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/GameManager.h"
+#include "game/stairs/ItemController.h"
+#include "game/stairs/ObstacleController.h"
+#include "game/stairs/StairController.h"
 #include "progress/CoinManager.h"
 #include "progress/ScoreManager.h"
 #include "scenes/Scenes.h"
 #include "scenes/art/StairLooks.h"
-#include "game/stairs/ItemController.h"
-#include "game/stairs/ObstacleController.h"
-#include "game/stairs/StairController.h"
 #include "support/TestWorld.h"
 
 namespace testing_support {
@@ -72,9 +72,9 @@ public:
     // Active pooled stairs, nearest first (by z).
     [[nodiscard]] std::vector<game::StairController*> ActiveStairs() const {
         std::vector<game::StairController*> stairs;
-        for (const auto& ref : Manager().listStairControl.Items()) {
-            if (ref->gameObject().activeInHierarchy()) {
-                stairs.push_back(ref.Get());
+        for (const auto& ref : Manager().Pool(game::PoolKind::Stair).Items()) {
+            if (ref->activeInHierarchy()) {
+                stairs.push_back(ref->GetComponent<game::StairController>());
             }
         }
         std::sort(stairs.begin(), stairs.end(), [](auto* a, auto* b) {

@@ -17,7 +17,7 @@ using testing_support::GameplayScene;
 
 // Stairs in play: the pooled ones and, until it is recycled, the first stair.
 std::size_t StairsInPlay(const GameplayScene& scene) {
-    std::size_t count = scene.Manager().listStairControl.InUse();
+    std::size_t count = scene.Manager().Pool(game::PoolKind::Stair).InUse();
     return count + (scene.Find("FirstStair").activeInHierarchy() ? 1 : 0);
 }
 
@@ -47,12 +47,13 @@ TEST(PathRecycling, StaircaseKeepsItsLengthAsTheVolumeSweepsUpIt) {
 
     // Each pool holds at most what the path can carry at once: a stair never carries more
     // obstacles than the cap (1 before the run), one bonus-score pickup and one other item.
-    EXPECT_LE(manager.listStairControl.Size(), pathLength);
-    EXPECT_LE(manager.listObstacleControl.Size(), pathLength);
-    EXPECT_LE(manager.listBonusScoreControl.Size(), pathLength);
-    EXPECT_LE(manager.listCoinControl.Size(), pathLength);
-    EXPECT_GT(manager.listObstacleControl.Size(), 0u);
-    EXPECT_GT(manager.listCoinControl.Size(), 0u);
+    using game::PoolKind;
+    EXPECT_LE(manager.Pool(PoolKind::Stair).Size(), pathLength);
+    EXPECT_LE(manager.Pool(PoolKind::Obstacle).Size(), pathLength);
+    EXPECT_LE(manager.Pool(PoolKind::BonusScore).Size(), pathLength);
+    EXPECT_LE(manager.Pool(PoolKind::Coin).Size(), pathLength);
+    EXPECT_GT(manager.Pool(PoolKind::Obstacle).Size(), 0u);
+    EXPECT_GT(manager.Pool(PoolKind::Coin).Size(), 0u);
 }
 
 TEST(PathRecycling, RecyclingFreesTheLoadAndLaysExactlyOneStair) {
@@ -105,13 +106,13 @@ TEST(PathRecycling, APlayedRunRecyclesThroughTheVolumeHangingFromTheCamera) {
     manager.PlayingGame();
     const glm::vec3 startNext = manager.NextStairPos();
     // Where each stair's far top edge stood in the view at the end of the previous frame.
-    std::map<const game::StairController*, std::pair<glm::vec3, float>> seen;
+    std::map<const engine::GameObject*, std::pair<glm::vec3, float>> seen;
     int checked = 0;
     for (int frame = 0; frame < 1500; ++frame) {
         scene.world.Step();
         ASSERT_EQ(StairsInPlay(scene), 16u) << "frame " << frame;
         const engine::Camera& camera = *engine::Camera::Main();
-        for (const auto& ref : manager.listStairControl.Items()) {
+        for (const auto& ref : manager.Pool(game::PoolKind::Stair).Items()) {
             glm::vec3 position = ref->transform().Position();
             auto it = seen.find(ref.Get());
             if (it != seen.end() && it->second.first != position) {
@@ -134,7 +135,7 @@ TEST(PathRecycling, APlayedRunRecyclesThroughTheVolumeHangingFromTheCamera) {
     EXPECT_GE(recycled, reached - 6);
     EXPECT_LE(recycled, reached - 4);
     EXPECT_FALSE(scene.Find("FirstStair").activeSelf());
-    EXPECT_LE(manager.listStairControl.Size(), 16u);
+    EXPECT_LE(manager.Pool(game::PoolKind::Stair).Size(), 16u);
 }
 
 TEST(PathRecycling, ReportTellsStateScoresStairsAndPools) {

@@ -15,6 +15,7 @@
 namespace {
 
 using game::ItemController;
+using game::PoolKind;
 using testing_support::GameplayScene;
 
 // Hearts open up only at a higher score, so their pool is still empty in Prepare.
@@ -22,11 +23,11 @@ TEST(Pools, AGetterMakesOneCopyAndHandsItOutUntilItIsUsed) {
     GameplayScene scene;
     scene.Start();
     game::GameManager& manager = scene.Manager();
-    ASSERT_EQ(manager.listHeartControl.Size(), 0u);
+    ASSERT_EQ(manager.Pool(PoolKind::Heart).Size(), 0u);
     ItemController& first = manager.GetHeartControl();
     EXPECT_FALSE(first.gameObject().activeSelf());
     EXPECT_EQ(&manager.GetHeartControl(), &first);
-    EXPECT_EQ(manager.listHeartControl.Size(), 1u);
+    EXPECT_EQ(manager.Pool(PoolKind::Heart).Size(), 1u);
 
     first.gameObject().SetActive(true);
     ItemController& second = manager.GetHeartControl();
@@ -34,13 +35,13 @@ TEST(Pools, AGetterMakesOneCopyAndHandsItOutUntilItIsUsed) {
     second.gameObject().SetActive(true);
     ItemController& third = manager.GetHeartControl();
     third.gameObject().SetActive(true);
-    EXPECT_EQ(manager.listHeartControl.Size(), 3u);
+    EXPECT_EQ(manager.Pool(PoolKind::Heart).Size(), 3u);
 
     // The earliest free element is taken first.
     third.gameObject().SetActive(false);
     first.gameObject().SetActive(false);
     EXPECT_EQ(&manager.GetHeartControl(), &first);
-    EXPECT_EQ(manager.listHeartControl.Size(), 3u);
+    EXPECT_EQ(manager.Pool(PoolKind::Heart).Size(), 3u);
 }
 
 TEST(Pools, APickupOnAnInactiveStairIsFreeAndMovesToTheNextStair) {
@@ -49,14 +50,14 @@ TEST(Pools, APickupOnAnInactiveStairIsFreeAndMovesToTheNextStair) {
     game::GameManager& manager = scene.Manager();
     game::StairController& oldStair = scene.SpareStair();
     manager.CreateHeart({1.0f, 0.2f, 0.0f}, oldStair.transform());
-    ItemController& heart = *manager.listHeartControl.Items().front();
+    ItemController& heart = manager.Pool(PoolKind::Heart).Element<ItemController>(0);
     ASSERT_TRUE(heart.gameObject().activeInHierarchy());
 
     game::StairController& newStair = scene.SpareStair({-60.0f, 0.0f, 0.0f});
     oldStair.gameObject().SetActive(false);
     EXPECT_TRUE(heart.gameObject().activeSelf());
     manager.CreateHeart({-2.0f, 0.2f, 0.0f}, newStair.transform());
-    EXPECT_EQ(manager.listHeartControl.Size(), 1u);
+    EXPECT_EQ(manager.Pool(PoolKind::Heart).Size(), 1u);
     EXPECT_EQ(heart.transform().Parent(), &newStair.transform());
     EXPECT_EQ(heart.transform().localPosition, glm::vec3(-2.0f, 0.2f, 0.0f));
     EXPECT_TRUE(heart.gameObject().activeInHierarchy());
@@ -71,12 +72,12 @@ TEST(Pools, ObstaclesKeepTheShapeTheyWereMadeWith) {
     for (int i = 0; i < 30; ++i) {
         manager.CreateObstacle({0.0f, 0.0f, 0.0f}, stair.transform());
     }
-    for (const auto& obstacle : manager.listObstacleControl.Items()) {
-        shapes.insert(obstacle->gameObject().GetComponent<engine::MeshRenderer>()->mesh.get());
+    for (const auto& obstacle : manager.Pool(PoolKind::Obstacle).Items()) {
+        shapes.insert(obstacle->GetComponent<engine::MeshRenderer>()->mesh.get());
     }
     EXPECT_GE(shapes.size(), 2u);
 
-    game::ObstacleController& reused = *manager.listObstacleControl.Items().front();
+    auto& reused = manager.Pool(PoolKind::Obstacle).Element<game::ObstacleController>(0);
     const engine::Mesh* shape =
         reused.gameObject().GetComponent<engine::MeshRenderer>()->mesh.get();
     reused.Explode();
@@ -107,26 +108,26 @@ TEST(Pools, BurstsFreeThemselvesOnceTheirStartLifetimeHasPassed) {
     game::GameManager& manager = scene.Manager();
     manager.CreateCoinExplodeEffect({0.0f, 1.0f, 5.0f});
     manager.CreateCoinExplodeEffect({0.0f, 1.0f, 7.0f});
-    ASSERT_EQ(manager.listCoinExplode.Size(), 2u);
-    EXPECT_EQ(manager.listCoinExplode.InUse(), 2u);
-    engine::ParticleSystem& burst = *manager.listCoinExplode.Items().front();
+    ASSERT_EQ(manager.Burst(PoolKind::Coin).Size(), 2u);
+    EXPECT_EQ(manager.Burst(PoolKind::Coin).InUse(), 2u);
+    auto& burst = manager.Burst(PoolKind::Coin).Element<engine::ParticleSystem>(0);
     EXPECT_EQ(burst.transform().Position(), glm::vec3(0.0f, 1.0f, 5.0f));
     EXPECT_TRUE(burst.IsPlaying());
 
     const int lifetimeFrames = static_cast<int>(std::lround(burst.StartLifetime() * 60.0f));
     scene.world.Step(lifetimeFrames - 1);
-    EXPECT_EQ(manager.listCoinExplode.InUse(), 2u);
+    EXPECT_EQ(manager.Burst(PoolKind::Coin).InUse(), 2u);
     scene.world.Step(2);
-    EXPECT_EQ(manager.listCoinExplode.InUse(), 0u);
+    EXPECT_EQ(manager.Burst(PoolKind::Coin).InUse(), 0u);
     manager.CreateCoinExplodeEffect({0.0f, 1.0f, 9.0f});
-    EXPECT_EQ(manager.listCoinExplode.Size(), 2u);
+    EXPECT_EQ(manager.Burst(PoolKind::Coin).Size(), 2u);
 }
 
 TEST(Pools, BonusScoreBurstPointsUp) {
     GameplayScene scene;
     scene.Start();
     scene.Manager().CreateBonusScoreExplodeEffect({0.0f, 1.0f, 5.0f});
-    engine::ParticleSystem& burst = *scene.Manager().listBonusScoreExplode.Items().front();
+    auto& burst = scene.Manager().Burst(PoolKind::BonusScore).Element<engine::ParticleSystem>(0);
     glm::vec3 forward = burst.transform().Forward();
     EXPECT_NEAR(forward.x, 0.0f, 1e-5f);
     EXPECT_NEAR(forward.y, 1.0f, 1e-5f);
@@ -139,8 +140,8 @@ TEST(Pools, TextAndFadingStairArePlacedInTheWorldAndStarted) {
     game::GameManager& manager = scene.Manager();
     manager.CreateTextMesh({1.0f, 2.0f, 3.0f}, 4);
     manager.CreateFadingStair({0.0f, 0.51f, 2.0f});
-    game::TextMeshController& text = *manager.textMeshControl.Items().front();
-    game::FadingStairController& fading = *manager.listFadingStairControl.Items().front();
+    auto& text = manager.Pool(PoolKind::TextMesh).Element<game::TextMeshController>(0);
+    auto& fading = manager.Pool(PoolKind::FadingStair).Element<game::FadingStairController>(0);
     EXPECT_TRUE(text.gameObject().activeSelf());
     EXPECT_EQ(text.gameObject().GetComponent<engine::TextMesh>()->text, "+4");
     EXPECT_TRUE(fading.gameObject().activeSelf());

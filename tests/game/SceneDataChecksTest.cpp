@@ -165,7 +165,7 @@ TEST(SceneDataChecks, TheShippedDataLoads) {
     EXPECT_FALSE(manager.itemData.empty());
     EXPECT_FALSE(manager.movingStairData.empty());
     EXPECT_FALSE(manager.mysteryBoxEventData.empty());
-    EXPECT_GE(manager.obstacleTemplates.size(), 2u);
+    EXPECT_GE(manager.Entry(game::PoolKind::Obstacle).templates.size(), 2u);
 }
 
 TEST(SceneDataChecks, AManagerWithoutObstacleTemplatesIsRefused) {

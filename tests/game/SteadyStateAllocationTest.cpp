@@ -14,12 +14,6 @@ namespace {
 
 using testing_support::GameplayScene;
 
-std::size_t PoolElements(const game::GameManager& m) {
-    std::size_t elements = 0;
-    m.ForEachPool([&elements](const char*, const auto& pool) { elements += pool.Size(); });
-    return elements;
-}
-
 TEST(SteadyStateAllocation, ALongRunRecyclesWithoutAllocating) {
     // Drawn too, as a headless run draws: the hooks outlive the scene's world.
     engine::HeadlessHooks hooks;
@@ -43,14 +37,14 @@ TEST(SteadyStateAllocation, ALongRunRecyclesWithoutAllocating) {
     int steadyFrames = 0;
     long long steadyAllocations = 0;
     for (int frame = 0; frame < WINDOW; ++frame) {
-        const std::size_t poolsBefore = PoolElements(manager);
+        const std::size_t poolsBefore = manager.PoolElements();
         const long long before = testing_support::allocations.load(std::memory_order_relaxed);
         scene.world.Step();
         const long long allocated =
             testing_support::allocations.load(std::memory_order_relaxed) - before;
         // A pool may still grow now and then to a new most-in-use-at-once; that frame may
         // allocate the new copy.
-        if (PoolElements(manager) == poolsBefore) {
+        if (manager.PoolElements() == poolsBefore) {
             ++steadyFrames;
             steadyAllocations += allocated;
             EXPECT_EQ(allocated, 0) << "frame " << frame;

@@ -23,17 +23,17 @@
 #include "game/CameraController.h"
 #include "game/GameManager.h"
 #include "game/player/PlayerController.h"
+#include "game/stairs/FadingStairController.h"
+#include "game/stairs/ItemController.h"
+#include "game/stairs/ObstacleController.h"
+#include "game/stairs/StairController.h"
+#include "game/stairs/TextMeshController.h"
 #include "progress/CharacterInfo.h"
 #include "progress/CharacterManager.h"
 #include "progress/CoinManager.h"
 #include "progress/ScoreManager.h"
 #include "scenes/art/CharacterBodies.h"
 #include "scenes/art/StairLooks.h"
-#include "game/stairs/FadingStairController.h"
-#include "game/stairs/ItemController.h"
-#include "game/stairs/ObstacleController.h"
-#include "game/stairs/StairController.h"
-#include "game/stairs/TextMeshController.h"
 #include "support/TestWorld.h"
 
 namespace testing_support {
@@ -260,23 +260,27 @@ private:
         manager->firstEmptyStairs = 0;
         manager->firstNormalStairs = 0;
         manager->firstStair = *firstStair;
-        manager->stairTemplate = stair;
-        manager->fadingStairTemplate = fading;
-        manager->textMeshTemplate = text;
-        manager->obstacleTemplates = {obstacle};
-        manager->coinTemplate = ItemTemplate("Coin", game::ItemType::Coin, "Untagged");
-        manager->bonusScoreTemplate =
-            ItemTemplate("BonusScore", game::ItemType::Bonus_Score, "BonusScore");
-        manager->heartTemplate = ItemTemplate("Heart", game::ItemType::Heart, "Untagged");
-        manager->magnetTemplate = ItemTemplate("Magnet", game::ItemType::Magnet, "Untagged");
-        manager->mysteryBoxTemplate =
-            ItemTemplate("MysteryBox", game::ItemType::Mystery_Box, "Untagged");
-        manager->coinExplodeTemplate = Effect("CoinExplode");
-        manager->mysteryBoxExplodeTemplate = Effect("MysteryBoxExplode");
-        manager->bonusScoreExplodeTemplate = Effect("BonusScoreExplode");
-        manager->heartExplodeTemplate = Effect("HeartExplode");
-        manager->magnetExplodeTemplate = Effect("MagnetExplode");
-        manager->cubeExplodeTemplate = Effect("CubeExplode");
+        using game::PoolKind;
+        manager->Entry(PoolKind::Stair).templates = {stair};
+        manager->Entry(PoolKind::FadingStair).templates = {fading};
+        manager->Entry(PoolKind::TextMesh).templates = {text};
+        manager->Entry(PoolKind::Obstacle).templates = {obstacle};
+        manager->Entry(PoolKind::Coin).templates = {
+            ItemTemplate("Coin", game::ItemType::Coin, "Untagged")};
+        manager->Entry(PoolKind::BonusScore).templates = {
+            ItemTemplate("BonusScore", game::ItemType::Bonus_Score, "BonusScore")};
+        manager->Entry(PoolKind::Heart).templates = {
+            ItemTemplate("Heart", game::ItemType::Heart, "Untagged")};
+        manager->Entry(PoolKind::Magnet).templates = {
+            ItemTemplate("Magnet", game::ItemType::Magnet, "Untagged")};
+        manager->Entry(PoolKind::MysteryBox).templates = {
+            ItemTemplate("MysteryBox", game::ItemType::Mystery_Box, "Untagged")};
+        // A plain burst for every kind that has one, named as the report names its pool.
+        for (const game::PoolKindInfo& info : game::POOL_KINDS) {
+            if (info.burst) {
+                manager->Entry(info.kind).burstTemplate = Effect(info.burst);
+            }
+        }
     }
 
     void BuildCharacter() {

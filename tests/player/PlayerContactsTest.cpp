@@ -47,9 +47,9 @@ TEST(PlayerScoring, BonusPickupsOnConsecutiveStairsPayTwoThreeFourThenAPlainStai
     game.world.Step(3 * HOP + 3);
     // The third bonus shows its amount rising from the character.
     bool shown = false;
-    for (const auto& text : game.manager->textMeshControl.Items()) {
-        shown = shown || (text->gameObject().activeSelf() &&
-                          text->gameObject().GetComponent<engine::TextMesh>()->text == "+4");
+    for (const auto& text : game.manager->Pool(game::PoolKind::TextMesh).Items()) {
+        shown =
+            shown || (text->activeSelf() && text->GetComponent<engine::TextMesh>()->text == "+4");
     }
     EXPECT_TRUE(shown);
     game.world.Step(2 * HOP);
@@ -162,7 +162,7 @@ TEST(PlayerHearts, AHeartAddsALifeUpToThree) {
     EXPECT_EQ(game.player->PlayerLifes(), 3) << "with 2 a heart gives 3";
     game.world.Step(HOP);
     EXPECT_EQ(game.player->PlayerLifes(), 3) << "with 3 a heart keeps 3";
-    EXPECT_EQ(game.manager->listHeartControl.InUse(), 0u) << "both hearts were taken";
+    EXPECT_EQ(game.manager->Pool(game::PoolKind::Heart).InUse(), 0u) << "both hearts were taken";
 }
 
 TEST(PlayerHearts, IncreasePlayerLifesIsCappedAtThree) {

@@ -179,8 +179,9 @@ TEST(PlayerLanding, SetsTheCurrentStairAndSpawnsAFadingCopyJustAboveIt) {
     game.world.Step(33);
     EXPECT_EQ(game.player->Hops(), 2);
     EXPECT_EQ(game.player->CurrentStairPos(), MiniGameplay::StairPosition(1));
-    ASSERT_EQ(game.manager->listFadingStairControl.InUse(), 1u);
-    const auto& fading = *game.manager->listFadingStairControl.Items().front();
+    const game::ObjectPool& pool = game.manager->Pool(game::PoolKind::FadingStair);
+    ASSERT_EQ(pool.InUse(), 1u);
+    const auto& fading = pool.Element<game::FadingStairController>(0);
     EXPECT_EQ(fading.transform().Position(),
               MiniGameplay::StairPosition(1) + glm::vec3(0.0f, 0.01f, 0.0f));
     game.world.Step(33);

@@ -44,7 +44,8 @@ TEST(FadingStair, SpreadsFlatAndFadesThenFreesItselfOpaqueAgain) {
 
     // Reused, it starts again from scale 1.
     manager.CreateFadingStair({0.0f, 1.01f, 4.0f});
-    EXPECT_EQ(&*manager.listFadingStairControl.Items().front(), &fading);
+    EXPECT_EQ(&manager.Pool(game::PoolKind::FadingStair).Element<game::FadingStairController>(0),
+              &fading);
     EXPECT_LT(fading.transform().localScale.x, 1.1f);
 }
 

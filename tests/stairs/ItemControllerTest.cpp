@@ -113,7 +113,7 @@ TEST(Pickups, AllButTheBonusPickupSpinAboutTheVerticalAtASpeedDrawnOnEachUse) {
         EXPECT_NEAR(up.y, 1.0f, 1e-5f) << k << " stays upright";
     }
     // Freed and taken again: a new speed.
-    game::ItemController& coin = *g.game.manager->listCoinControl.Items().front();
+    auto& coin = g.game.manager->Pool(game::PoolKind::Coin).Element<game::ItemController>(0);
     float first = coin.RotatingSpeed();
     coin.ExplodeCoin();
     ASSERT_EQ(&g.Place(ItemType::Coin, stair), &coin);
@@ -121,18 +121,18 @@ TEST(Pickups, AllButTheBonusPickupSpinAboutTheVerticalAtASpeedDrawnOnEachUse) {
 }
 
 TEST(Pickups, TouchingEachKindPlaysItsSoundShowsItsBurstDoesItsEffectAndFreesIt) {
-    using Pool = game::ObjectPool<engine::ParticleSystem> GameManager::*;
+    using game::PoolKind;
     struct Case {
         ItemType kind;
         const char* sound;
-        Pool burst;
+        PoolKind burst;
     };
     const Case cases[] = {
-        {ItemType::Bonus_Score, "bonusScore", &GameManager::listBonusScoreExplode},
-        {ItemType::Coin, "coin", &GameManager::listCoinExplode},
-        {ItemType::Magnet, "item", &GameManager::listMagnetExplode},
-        {ItemType::Mystery_Box, "item", &GameManager::listMysteryBoxExplode},
-        {ItemType::Heart, "item", &GameManager::listHeartExplode},
+        {ItemType::Bonus_Score, "bonusScore", PoolKind::BonusScore},
+        {ItemType::Coin, "coin", PoolKind::Coin},
+        {ItemType::Magnet, "item", PoolKind::Magnet},
+        {ItemType::Mystery_Box, "item", PoolKind::MysteryBox},
+        {ItemType::Heart, "item", PoolKind::Heart},
     };
     for (const Case& c : cases) {
         int k = static_cast<int>(c.kind);
@@ -148,7 +148,7 @@ TEST(Pickups, TouchingEachKindPlaysItsSoundShowsItsBurstDoesItsEffectAndFreesIt)
         EXPECT_FALSE(item.gameObject().activeSelf()) << k;
         EXPECT_EQ(item.transform().Parent(), nullptr) << k;
         EXPECT_EQ(g.OneShots(c.sound), 1) << k;
-        EXPECT_EQ((g.game.manager->*c.burst).InUse(), 1u) << k;
+        EXPECT_EQ(g.game.manager->Burst(c.burst).InUse(), 1u) << k;
         EXPECT_EQ(g.game.coins->Coins(), c.kind == ItemType::Coin ? 1 : 0) << k;
         EXPECT_EQ(g.game.player->IsOnMagnetMode(), c.kind == ItemType::Magnet) << k;
         EXPECT_EQ(g.game.player->IsOnCrazyMode(), c.kind == ItemType::Mystery_Box) << k;
@@ -165,7 +165,7 @@ TEST(Pickups, ExplodeCoinPaysOneCoinWithItsBurstButNoSound) {
     coin.ExplodeCoin();
     EXPECT_EQ(g.game.coins->Coins(), 1);
     EXPECT_EQ(g.OneShots("coin"), 0);
-    EXPECT_EQ(g.game.manager->listCoinExplode.InUse(), 1u);
+    EXPECT_EQ(g.game.manager->Burst(game::PoolKind::Coin).InUse(), 1u);
     EXPECT_FALSE(coin.gameObject().activeSelf());
     EXPECT_EQ(coin.transform().Parent(), nullptr);
 }

@@ -96,9 +96,9 @@ TEST_F(StairTest, FillCoinsAddsOneCoinInAFreeSlotAfterItsBurst) {
     stair = &scene.SpareStair();
     stair->CreateObjects(1, true, ItemType::Bonus_Score);
     scene.world.Step(4);
-    std::size_t bursts = Manager().listCoinExplode.InUse();
+    std::size_t bursts = Manager().Burst(game::PoolKind::Coin).InUse();
     stair->FillCoins();
-    EXPECT_EQ(Manager().listCoinExplode.InUse(), bursts + 1);
+    EXPECT_EQ(Manager().Burst(game::PoolKind::Coin).InUse(), bursts + 1);
     EXPECT_EQ(Items(ItemType::Coin), 0);
     scene.world.Step();
     EXPECT_EQ(Items(ItemType::Coin), 1);
@@ -114,14 +114,14 @@ TEST_F(StairTest, FillCoinsIsRefusedWhileBusyWithACoinOrWithoutAFreeSlot) {
     StairController& full = scene.SpareStair({80.0f, 0.0f, 0.0f});
     full.CreateObjects(5, false, ItemType::Bonus_Score);
     scene.world.Step(8);
-    std::size_t bursts = Manager().listCoinExplode.Size();
+    std::size_t bursts = Manager().Burst(game::PoolKind::Coin).Size();
     withCoin.FillCoins();
     full.FillCoins();
     scene.world.Step(3);
     EXPECT_EQ(CarriedItems(busy, ItemType::Coin), 0);
     EXPECT_EQ(CarriedItems(withCoin, ItemType::Coin), 1);
     EXPECT_EQ(CarriedItems(full, ItemType::Coin), 0);
-    EXPECT_EQ(Manager().listCoinExplode.Size(), bursts);
+    EXPECT_EQ(Manager().Burst(game::PoolKind::Coin).Size(), bursts);
 }
 
 // (obstacles already placed, obstacles the filling adds): one free slot besides the bonus
@@ -160,16 +160,16 @@ TEST_F(StairTest, RemoveObstacleAtPosBlowsUpOnlyTheObstacleInThatSlot) {
     glm::vec3 right = game::art::StairSlotPosition(StairPosition::CORNER_RIGHT);
     Manager().CreateObstacle(left, stair->transform());
     Manager().CreateObstacle(right, stair->transform());
-    std::size_t bursts = Manager().listCubeExplode.InUse();
+    std::size_t bursts = Manager().Burst(game::PoolKind::Obstacle).InUse();
 
     stair->RemoveObstacleAtPos(game::art::StairSlotPosition(StairPosition::CENTER));
     EXPECT_EQ(Obstacles(), 2u);
-    EXPECT_EQ(Manager().listCubeExplode.InUse(), bursts);
+    EXPECT_EQ(Manager().Burst(game::PoolKind::Obstacle).InUse(), bursts);
 
     stair->RemoveObstacleAtPos(left);
     ASSERT_EQ(Obstacles(), 1u);
     EXPECT_EQ(Carried<ObstacleController>(*stair)[0]->transform().localPosition, right);
-    EXPECT_EQ(Manager().listCubeExplode.InUse(), bursts + 1);
+    EXPECT_EQ(Manager().Burst(game::PoolKind::Obstacle).InUse(), bursts + 1);
 }
 
 TEST_F(StairTest, AStairRecycledWhilePlacingIsNotLeftBusy) {
