@@ -122,22 +122,16 @@ void AddObstacleTemplates(World& world, GameManager& manager) {
 }
 
 void AddPickupTemplates(World& world, GameManager& manager) {
-    struct Pickup {
-        PoolKind kind;
-        const char* name;
-        ItemType type;
+    auto add = [&](PoolKind kind, const char* name, ItemType type) -> GameObject& {
+        engine::Ref<GameObject> pickup = MakePickup(world, name, type);
+        manager.Entry(kind).templates = {pickup};
+        return *pickup;
     };
-    static constexpr Pickup PICKUPS[] = {
-        {PoolKind::BonusScore, "BonusScoreTemplate", ItemType::Bonus_Score},
-        {PoolKind::Coin, "CoinTemplate", ItemType::Coin},
-        {PoolKind::Magnet, "MagnetTemplate", ItemType::Magnet},
-        {PoolKind::MysteryBox, "MysteryBoxTemplate", ItemType::Mystery_Box},
-        {PoolKind::Heart, "HeartTemplate", ItemType::Heart},
-    };
-    for (const Pickup& pickup : PICKUPS) {
-        manager.Entry(pickup.kind).templates = {MakePickup(world, pickup.name, pickup.type)};
-    }
-    manager.Template(PoolKind::BonusScore)->tag = tags::BONUS_SCORE;
+    add(PoolKind::BonusScore, "BonusScoreTemplate", ItemType::Bonus_Score).tag = tags::BONUS_SCORE;
+    add(PoolKind::Coin, "CoinTemplate", ItemType::Coin);
+    add(PoolKind::Magnet, "MagnetTemplate", ItemType::Magnet);
+    add(PoolKind::MysteryBox, "MysteryBoxTemplate", ItemType::Mystery_Box);
+    add(PoolKind::Heart, "HeartTemplate", ItemType::Heart);
 }
 
 void AddEffectTemplates(World& world, GameManager& manager) {
@@ -169,22 +163,15 @@ engine::Ref<GameObject> MakeBurst(World& world, const char* name, art::BurstKind
 
 void AddBurstTemplates(World& world, GameManager& manager) {
     using art::BurstKind;
-    struct Burst {
-        PoolKind kind;
-        const char* name;
-        BurstKind look;
+    auto add = [&](PoolKind kind, const char* name, BurstKind look) {
+        manager.Entry(kind).burstTemplate = MakeBurst(world, name, look);
     };
-    static constexpr Burst BURSTS[] = {
-        {PoolKind::Coin, "CoinExplodeTemplate", BurstKind::Coin},
-        {PoolKind::MysteryBox, "MysteryBoxExplodeTemplate", BurstKind::MysteryBox},
-        {PoolKind::BonusScore, "BonusScoreExplodeTemplate", BurstKind::BonusScore},
-        {PoolKind::Heart, "HeartExplodeTemplate", BurstKind::Heart},
-        {PoolKind::Magnet, "MagnetExplodeTemplate", BurstKind::Magnet},
-        {PoolKind::Obstacle, "CubeExplodeTemplate", BurstKind::Cube},
-    };
-    for (const Burst& burst : BURSTS) {
-        manager.Entry(burst.kind).burstTemplate = MakeBurst(world, burst.name, burst.look);
-    }
+    add(PoolKind::Coin, "CoinExplodeTemplate", BurstKind::Coin);
+    add(PoolKind::MysteryBox, "MysteryBoxExplodeTemplate", BurstKind::MysteryBox);
+    add(PoolKind::BonusScore, "BonusScoreExplodeTemplate", BurstKind::BonusScore);
+    add(PoolKind::Heart, "HeartExplodeTemplate", BurstKind::Heart);
+    add(PoolKind::Magnet, "MagnetExplodeTemplate", BurstKind::Magnet);
+    add(PoolKind::Obstacle, "CubeExplodeTemplate", BurstKind::Cube);
 }
 
 GameManager& BuildGameManager(World& world) {

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <set>
+#include <string>
 
+#include "engine/math/Random.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TextMesh.h"
@@ -146,6 +149,89 @@ TEST(Pools, TextAndFadingStairArePlacedInTheWorldAndStarted) {
     EXPECT_EQ(text.gameObject().GetComponent<engine::TextMesh>()->text, "+4");
     EXPECT_TRUE(fading.gameObject().activeSelf());
     EXPECT_EQ(fading.transform().Position(), glm::vec3(0.0f, 0.51f, 2.0f));
+}
+
+// Outside checks read these names in the report; a pool or a burst left out of the walk, or
+// renamed, shows here.
+TEST(Pools, TheReportCountsEveryPoolUnderItsName) {
+    GameplayScene scene;
+    scene.Start();
+    game::GameManager& manager = scene.Manager();
+    manager.CreateCubeExplodeEffect({0.0f, 1.0f, 5.0f});
+    manager.CreateHeartExplodeEffect({0.0f, 1.0f, 5.0f});
+    manager.CreateHeartExplodeEffect({0.0f, 1.0f, 6.0f});
+    nlohmann::json report;
+    scene.world->Report(report);
+    const nlohmann::json& pools = report["pools"];
+    const std::set<std::string> expected{
+        "listStairControl",      "listObstacleControl",   "listCoinControl",
+        "listBonusScoreControl", "listHeartControl",      "listMagnetControl",
+        "listMysteryBoxControl", "textMeshControl",       "listFadingStairControl",
+        "listCoinExplode",       "listMysteryBoxExplode", "listBonusScoreExplode",
+        "listHeartExplode",      "listMagnetExplode",     "listCubeExplode"};
+    std::set<std::string> named;
+    for (const auto& [name, size] : pools.items()) {
+        named.insert(name);
+    }
+    EXPECT_EQ(named, expected);
+    EXPECT_EQ(pools["listStairControl"], manager.Pool(PoolKind::Stair).Size());
+    EXPECT_EQ(pools["listCubeExplode"], 1);
+    EXPECT_EQ(pools["listHeartExplode"], 2);
+    EXPECT_EQ(pools["listMagnetExplode"], 0);
+    std::size_t total = 0;
+    for (const auto& [name, size] : pools.items()) {
+        total += size.get<std::size_t>();
+    }
+    EXPECT_EQ(total, manager.PoolElements());
+}
+
+// Texts open up only with a bonus chain, so their pool is still empty in Prepare.
+TEST(Pools, ANewCopyDrawsOneOfSeveralTemplatesAndASingleOneDrawsNothing) {
+    GameplayScene scene;
+    scene.Start();
+    game::GameManager& manager = scene.Manager();
+    game::PoolEntry& texts = manager.Entry(PoolKind::TextMesh);
+    ASSERT_EQ(texts.pool.Size(), 0u);
+
+    engine::Random::InitState(7);
+    const float undisturbed = engine::Random::Value();
+    engine::Random::InitState(7);
+    manager.GetTextMeshControl().gameObject().SetActive(true);
+    EXPECT_EQ(engine::Random::Value(), undisturbed) << "one template: no draw";
+
+    engine::GameObject& second = engine::Instantiate(*texts.templates.front(), glm::vec3(0.0f),
+                                                     glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    second.SetActive(false);
+    second.tag = "SecondText";
+    texts.templates.emplace_back(second);
+    std::set<std::string> drawn;
+    for (int i = 0; i < 40; ++i) {
+        game::TextMeshController& text = manager.GetTextMeshControl();
+        text.gameObject().SetActive(true);
+        drawn.insert(text.gameObject().tag);
+    }
+    EXPECT_EQ(drawn.size(), 2u);
+    EXPECT_EQ(texts.pool.Size(), 41u);
+}
+
+TEST(PoolsDeathTest, AKindWithoutATemplateStopsNamingItsPool) {
+    GameplayScene scene;
+    scene.Start();
+    game::GameManager& manager = scene.Manager();
+    manager.Entry(PoolKind::Heart).templates.clear();
+    EXPECT_DEATH(manager.GetHeartControl(), "no template for listHeartControl");
+    manager.Entry(PoolKind::Obstacle).burstTemplate = nullptr;
+    EXPECT_DEATH(manager.CreateCubeExplodeEffect({0.0f, 1.0f, 5.0f}),
+                 "no template for listCubeExplode");
+}
+
+TEST(PoolsDeathTest, ATemplateWithoutItsPartStopsNamingBoth) {
+    GameplayScene scene;
+    scene.Start();
+    game::GameManager& manager = scene.Manager();
+    // A burst where a heart should be.
+    manager.Entry(PoolKind::Heart).templates = {manager.Entry(PoolKind::Heart).burstTemplate};
+    EXPECT_DEATH(manager.GetHeartControl(), "\"HeartExplodeTemplate\" carries no ItemController");
 }
 
 }  // namespace

@@ -2,12 +2,15 @@
 // message naming the file, the object and the field (and the row of a table).
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/core/SceneManager.h"
 #include "game/GameplaySceneFixture.h"
+#include "scenes/GameplayScene.h"
+#include "scenes/Services.h"
 
 namespace {
 
@@ -181,6 +184,50 @@ TEST(SceneDataChecks, AManagerWithoutObstacleTemplatesIsRefused) {
     std::string error;
     EXPECT_FALSE(scene.world->Scenes().LoadNow("NoObstacleTemplates", error));
     EXPECT_NE(error.find("field obstacleTemplates"), std::string::npos) << error;
+}
+
+// A builder that leaves out a pool's template (or its burst's) is refused at load, naming the
+// pool, rather than failing when a run first needs one.
+TEST(SceneDataChecks, AManagerMissingAPoolsTemplateIsRefused) {
+    struct Case {
+        game::PoolKind kind;
+        bool burst;
+        const char* named;
+    };
+    const Case cases[] = {
+        {game::PoolKind::Stair, false, "field listStairControl"},
+        {game::PoolKind::Heart, false, "field listHeartControl"},
+        {game::PoolKind::Obstacle, true, "field listCubeExplode"},
+        {game::PoolKind::Coin, true, "field listCoinExplode"},
+    };
+    for (const Case& c : cases) {
+        GameplayScene scene;
+        static const Case* spoiled = nullptr;
+        spoiled = &c;
+        engine::SceneManager::Register("MissingTemplate",
+                                       [](engine::World& world) {
+                                           game::BuildGameplayScene(world);
+                                           game::PoolEntry& entry =
+                                               world.Find("GameManager")
+                                                   ->GetComponent<game::GameManager>()
+                                                   ->Entry(spoiled->kind);
+                                           if (spoiled->burst) {
+                                               entry.burstTemplate = nullptr;
+                                           } else {
+                                               entry.templates.clear();
+                                           }
+                                       },
+                                       {game::SERVICES_DATA});
+        TempFolder folder;
+        WriteData(folder.Path(), "MissingTemplate", ShippedData());
+        std::filesystem::copy_file(
+            testing_support::SOURCE_SCENE_DATA + "/" + game::SERVICES_DATA + ".json",
+            folder.Path() + "/" + game::SERVICES_DATA + ".json");
+        engine::SceneManager::SetDataFolder(folder.Path());
+        std::string error;
+        EXPECT_FALSE(scene.world->Scenes().LoadNow("MissingTemplate", error)) << c.named;
+        EXPECT_NE(error.find(c.named), std::string::npos) << error;
+    }
 }
 
 }  // namespace
