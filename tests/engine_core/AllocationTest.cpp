@@ -1,96 +1,16 @@
 // Steady play must not touch the heap: components here start, stop and finish routines every
 // frame and volumes meet and part, and after a warm-up no frame allocates anything.
 //
-// NOTE: this file replaces the global operator new of the whole test program; it only counts
-// while a test asks it to.
+// NOTE: this file replaces the global operator new of the whole test program (through the
+// counting allocator of tests/support).
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include <vector>
 
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
+#include "support/CountingAllocator.h"
 #include "support/TestWorld.h"
-
-namespace {
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
-
-void* Take(std::size_t size) {
-    if (counting.load(std::memory_order_relaxed)) {
-        allocations.fetch_add(1, std::memory_order_relaxed);
-    }
-    if (void* p = std::malloc(size == 0 ? 1 : size)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-
-void* TakeAligned(std::size_t size, std::align_val_t align) {
-    if (counting.load(std::memory_order_relaxed)) {
-        allocations.fetch_add(1, std::memory_order_relaxed);
-    }
-    std::size_t a = static_cast<std::size_t>(align);
-    if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t size) {
-    return Take(size);
-}
-void* operator new[](std::size_t size) {
-    return Take(size);
-}
-void* operator new(std::size_t size, std::align_val_t align) {
-    return TakeAligned(size, align);
-}
-void* operator new[](std::size_t size, std::align_val_t align) {
-    return TakeAligned(size, align);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    try {
-        return Take(size);
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
-    return operator new(size, tag);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
 
 namespace engine {
 namespace {
@@ -153,17 +73,16 @@ TEST(Allocation, SteadyFramesWithRoutinesAndContactsAllocateNothing) {
     }
     world.Step(60);  // warm-up: pools and lists reach their working size
 
-    counting = true;
+    using testing_support::allocations;
+    const long long beforeProbe = allocations.load();
     auto* probe = new std::vector<int>(3);
-    counting = false;
+    const long long probed = allocations.load() - beforeProbe;
     delete probe;
-    ASSERT_EQ(allocations.load(), 2) << "the counter must see allocations";
+    ASSERT_EQ(probed, 2) << "the counter must see allocations";
 
-    allocations = 0;
-    counting = true;
+    const long long beforeSteps = allocations.load();
     world.Step(120);
-    counting = false;
-    EXPECT_EQ(allocations.load(), 0);
+    EXPECT_EQ(allocations.load() - beforeSteps, 0);
     EXPECT_GT(churners[0]->contacts, 10);
     EXPECT_GT(world->Routines().RunningCount(), 40u);
 }

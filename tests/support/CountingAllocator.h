@@ -20,6 +20,19 @@ inline std::atomic<long long> allocatedBytes{0};
     throw std::bad_alloc();
 }
 
+[[gnu::noinline]] inline void* CountedAllocateAligned(std::size_t size, std::align_val_t align) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    allocatedBytes.fetch_add(static_cast<long long>(size), std::memory_order_relaxed);
+    const auto alignment = static_cast<std::size_t>(align);
+    // aligned_alloc takes only whole multiples of the alignment.
+    const std::size_t wanted = size == 0 ? 1 : size;
+    if (void* block =
+            std::aligned_alloc(alignment, (wanted + alignment - 1) / alignment * alignment)) {
+        return block;
+    }
+    throw std::bad_alloc();
+}
+
 [[gnu::noinline]] inline void CountedRelease(void* block) noexcept {
     std::free(block);
 }
@@ -63,5 +76,24 @@ void operator delete(void* block, const std::nothrow_t&) noexcept {
     testing_support::CountedRelease(block);
 }
 void operator delete[](void* block, const std::nothrow_t&) noexcept {
+    testing_support::CountedRelease(block);
+}
+// Over-aligned types come through these.
+void* operator new(std::size_t size, std::align_val_t align) {
+    return testing_support::CountedAllocateAligned(size, align);
+}
+void* operator new[](std::size_t size, std::align_val_t align) {
+    return testing_support::CountedAllocateAligned(size, align);
+}
+void operator delete(void* block, std::align_val_t) noexcept {
+    testing_support::CountedRelease(block);
+}
+void operator delete[](void* block, std::align_val_t) noexcept {
+    testing_support::CountedRelease(block);
+}
+void operator delete(void* block, std::size_t, std::align_val_t) noexcept {
+    testing_support::CountedRelease(block);
+}
+void operator delete[](void* block, std::size_t, std::align_val_t) noexcept {
     testing_support::CountedRelease(block);
 }
