@@ -156,10 +156,11 @@ TEST(Pools, TextAndFadingStairArePlacedInTheWorldAndStarted) {
 TEST(Pools, TheReportCountsEveryPoolUnderItsName) {
     GameplayScene scene;
     scene.Start();
-    game::GameManager& manager = scene.Manager();
-    manager.CreateCubeExplodeEffect({0.0f, 1.0f, 5.0f});
-    manager.CreateHeartExplodeEffect({0.0f, 1.0f, 5.0f});
-    manager.CreateHeartExplodeEffect({0.0f, 1.0f, 6.0f});
+    // Bursts in use at once: an obstacle's and two hearts'.
+    for (PoolKind kind : {PoolKind::Obstacle, PoolKind::Heart, PoolKind::Heart}) {
+        scene.Manager().PlayBurst(kind, {0.0f, 1.0f, 5.0f});
+    }
+    const game::GameManager& manager = scene.Manager();
     nlohmann::json report;
     scene.world->Report(report);
     const nlohmann::json& pools = report["pools"];
