@@ -18,8 +18,8 @@
 namespace game {
 namespace {
 
-[[noreturn]] void MissingTemplate(const char* pool) {
-    engine::LogError("pools", std::string("GameManager has no template for ") + pool +
+[[noreturn]] void MissingTemplate(const std::string& pool) {
+    engine::LogError("pools", "GameManager has no template for " + pool +
                                   "; the scene builder gives every pool its template");
     std::abort();
 }
@@ -79,9 +79,12 @@ engine::ParticleSystem& GameManager::TakeBurst(PoolKind kind) {
     PoolEntry& entry = Entry(kind);
     return PoolElement<engine::ParticleSystem>(
         entry.burst.Get([&entry, kind]() -> const engine::GameObject& {
-            const char* name = InfoOf(kind).burst;
-            if (!name || !entry.burstTemplate) {
-                MissingTemplate(name ? name : InfoOf(kind).pool);
+            const PoolKindInfo& info = InfoOf(kind);
+            if (!info.burst) {
+                MissingTemplate(std::string("a burst of ") + info.pool + ", which has none");
+            }
+            if (!entry.burstTemplate) {
+                MissingTemplate(info.burst);
             }
             return *entry.burstTemplate;
         }));

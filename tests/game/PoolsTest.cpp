@@ -224,6 +224,7 @@ TEST(PoolsDeathTest, AKindWithoutATemplateStopsNamingItsPool) {
     manager.Entry(PoolKind::Obstacle).burstTemplate = nullptr;
     EXPECT_DEATH(manager.CreateCubeExplodeEffect({0.0f, 1.0f, 5.0f}),
                  "no template for listCubeExplode");
+    EXPECT_DEATH(manager.TakeBurst(PoolKind::Stair), "a burst of listStairControl");
 }
 
 TEST(PoolsDeathTest, ATemplateWithoutItsPartStopsNamingBoth) {
