@@ -1,12 +1,17 @@
 // The screens' sprites: filled block by block they are the same, pixel for pixel, as when every
-// pixel is evaluated, at the sizes the screens use and at odd ones.
+// pixel is evaluated, at the sizes the screens use and at odd ones; made on several threads at
+// once they are made once; and what is prepared at start-up is all the screens use.
 #include "scenes/art/UiSprites.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include "game/GameplaySceneFixture.h"
+#include "scenes/GameplayScreens.h"
 
 namespace {
 
@@ -92,6 +97,35 @@ TEST_F(UiSprites, AShapeHasAnInsideAnOutsideAndASoftEdge) {
 TEST_F(UiSprites, TheSameSpriteIsMadeOnce) {
     EXPECT_EQ(game::art::SunburstSprite(760, 18), game::art::SunburstSprite(760, 18));
     EXPECT_NE(game::art::SunburstSprite(760, 18), game::art::SunburstSprite(760, 17));
+}
+
+TEST_F(UiSprites, ThreadsAskingForTheSameSpriteAtOnceGetTheOneMade) {
+    game::art::SetSpriteFill(SpriteFill::Blocks);
+    SpritePtr got[4];
+    std::vector<std::thread> threads;
+    for (SpritePtr& slot : got) {
+        threads.emplace_back([&slot] { slot = game::art::SunburstSprite(300, 12); });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    for (const SpritePtr& sprite : got) {
+        EXPECT_EQ(sprite, got[0]);
+    }
+    EXPECT_EQ(game::art::SpritesKnown(), 1u);
+}
+
+TEST_F(UiSprites, ThePreparedArtIsAllTheGameplayScreensUse) {
+    game::art::SetSpriteFill(SpriteFill::Blocks);
+    std::thread first([] { game::PrepareScreenArt(game::ScreenArt::FirstScreen); });
+    game::PrepareScreenArt(game::ScreenArt::Later);
+    first.join();
+    const std::size_t prepared = game::art::SpritesKnown();
+
+    testing_support::GameplayScene scene;
+    scene.Load();
+    scene.world.Step();
+    EXPECT_EQ(game::art::SpritesKnown(), prepared) << "a sprite the screens use is not prepared";
 }
 
 }  // namespace

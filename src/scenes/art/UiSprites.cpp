@@ -1,9 +1,12 @@
 #include "scenes/art/UiSprites.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <future>
 #include <map>
+#include <mutex>
 #include <string>
 #include <tuple>
 
@@ -20,7 +23,7 @@ constexpr int SMALLEST_BLOCK = 4;
 // Rounding slack, in pixels, when a block is judged from its centre.
 constexpr float SLACK = 0.05f;
 
-SpriteFill fillMode = SpriteFill::Blocks;
+std::atomic<SpriteFill> fillMode = SpriteFill::Blocks;
 
 // std::lround for the non-negative values of a channel, without the library call: the sum is
 // exact in double precision, so this rounds halves up exactly as lround does.
@@ -48,9 +51,10 @@ public:
           texture(std::make_shared<engine::Texture>(w, h)) {}
 
     SpritePtr Run() {
+        const bool everyPixel = fillMode.load() == SpriteFill::EveryPixel;
         for (int y = 0; y < h; y += FIRST_BLOCK) {
             for (int x = 0; x < w; x += FIRST_BLOCK) {
-                if (fillMode == SpriteFill::EveryPixel) {
+                if (everyPixel) {
                     Pixels(x, y, std::min(w, x + FIRST_BLOCK), std::min(h, y + FIRST_BLOCK));
                 } else {
                     Block(x, y, FIRST_BLOCK);
@@ -149,21 +153,35 @@ private:
     SpritePtr texture;
 };
 
-std::map<std::string, SpritePtr>& Made() {
-    static std::map<std::string, SpritePtr> made;
+// Sprites by key. A sprite another thread is making is waited for, not made twice, so the
+// screens can be prepared on a worker while the window opens.
+struct Made {
+    std::mutex mutex;
+    std::map<std::string, std::shared_future<SpritePtr>> sprites;
+};
+
+Made& TheMade() {
+    static Made made;
     return made;
 }
 
 template <class Distance>
 SpritePtr Cached(const std::string& key, glm::vec2 size, const Distance& distance, float lip = 0.0f,
                  float steepness = 1.0f) {
-    auto& made = Made();
-    auto it = made.find(key);
-    if (it != made.end()) {
-        return it->second;
+    Made& made = TheMade();
+    std::promise<SpritePtr> promise;
+    {
+        std::unique_lock lock(made.mutex);
+        auto [it, fresh] = made.sprites.try_emplace(key);
+        if (!fresh) {
+            const std::shared_future<SpritePtr> pending = it->second;
+            lock.unlock();
+            return pending.get();
+        }
+        it->second = promise.get_future().share();
     }
     SpritePtr sprite = Raster<Distance>(size, distance, lip, steepness).Run();
-    made.emplace(key, sprite);
+    promise.set_value(sprite);
     return sprite;
 }
 
@@ -227,7 +245,15 @@ std::string Key(const char* kind, std::initializer_list<float> values) {
 
 void SetSpriteFill(SpriteFill mode) {
     fillMode = mode;
-    Made().clear();
+    Made& made = TheMade();
+    std::lock_guard lock(made.mutex);
+    made.sprites.clear();
+}
+
+std::size_t SpritesKnown() {
+    Made& made = TheMade();
+    std::lock_guard lock(made.mutex);
+    return made.sprites.size();
 }
 
 SpritePtr RoundedRectSprite(int width, int height, float radius, float outline) {
