@@ -1,9 +1,9 @@
 #pragma once
-// Work the first frame needs that has no need of the window: the saved sounds and the game's
-// clips, the screens' sprites and the fonts. Opening the window and its GL context takes most
-// of a start and keeps one core busy; this runs meanwhile on a worker thread. Each thing is
-// the same as when made on first use (which waits for the worker's copy when it is under
-// way), so runs stay repeatable.
+// Work the first frame needs that has no need of the window: the meshes of the characters, the
+// stairs and their pickups and obstacles, the game's clips, the screens' sprites and the fonts.
+// Opening the window and its GL context takes most of a start and keeps one core busy; this runs
+// meanwhile on a worker thread. Each thing is the same as when made on first use (which waits for
+// the worker's copy when it is under way), so runs stay repeatable.
 #include <string>
 #include <thread>
 
