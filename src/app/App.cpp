@@ -13,6 +13,7 @@
 #include "app/HeadlessRun.h"
 #include "app/Replay.h"
 #include "app/Report.h"
+#include "app/StartupWork.h"
 #include "engine/audio/SynthCache.h"
 #include "engine/backends/sdl_gl/RunWindowed.h"
 #include "engine/core/SceneManager.h"
@@ -121,8 +122,10 @@ int RunApp(const std::vector<std::string>& args) {
     }
     engine::InstallStopSignals();
     engine::PrefsStore::Open(folder);
-    // The sounds made by an earlier run, so this one need not synthesize them again.
+    // The sounds made by an earlier run, so this one need not synthesize them again; then the
+    // clips, the sprites and the fonts, made while the window opens.
     engine::SynthCache::UseFolder(engine::SynthCache::DefaultFolder());
+    StartupWork startup(options.scene);
     const uint32_t seed =
         options.seedGiven ? options.seed : static_cast<uint32_t>(std::time(nullptr));
     engine::Random::InitState(seed);
@@ -203,6 +206,7 @@ int RunApp(const std::vector<std::string>& args) {
     if (options.headless) {
         std::cout << SummaryLine(summary) << "\n";
     }
+    startup.Join();
     std::string cacheError;
     if (!engine::SynthCache::Save(cacheError)) {
         engine::LogWarning("audio",

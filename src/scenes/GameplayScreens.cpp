@@ -1,8 +1,10 @@
 #include "scenes/GameplayScreens.h"
 
 #include <functional>
+#include <span>
 #include <string>
 
+#include "common/Palette.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -14,7 +16,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "scenes/Scenes.h"
-#include "common/Palette.h"
 #include "scenes/art/UiSprites.h"
 #include "ui/RewardedCoinsController.h"
 #include "ui/UIManager.h"
@@ -391,6 +392,59 @@ private:
 };
 
 }  // namespace
+
+void PrepareScreenArt(ScreenArt which) {
+    using namespace art;
+    using Maker = SpritePtr (*)();
+    // What the first screen shows: the start screen, or the in-game display when a run starts
+    // at once.
+    static constexpr Maker FIRST[] = {
+        [] { return RoundedRectSprite(620, 60, 30.0f); },
+        [] { return RoundedRectSprite(440, 90, 45.0f); },
+        [] { return CircleSprite(230, BUTTON_LIP); },
+        [] { return PlaySprite(120); },
+        [] { return RingSprite(262, 10.0f); },
+        [] { return CircleSprite(static_cast<int>(ROUND_BUTTON), BUTTON_LIP); },
+        [] { return GearSprite(70); },
+        [] { return PersonSprite(70); },
+        [] { return HeartSprite(64); },
+        [] { return CircleSprite(14); },
+        [] { return RoundedRectSprite(196, 68, 34.0f); },
+        [] { return CircleSprite(52); },
+        [] { return CircleSprite(40); },
+        [] { return RoundedRectSprite(280, 26, 13.0f); },
+        [] { return MagnetSprite(52); },
+    };
+    // The settings bar, the game-over screen, the revive offer and the coin pop-up.
+    static constexpr Maker LATER[] = {
+        [] { return SpeakerSprite(70, true); },
+        [] { return SpeakerSprite(70, false); },
+        [] { return RoundedRectSprite(76, 9, 4.5f); },
+        [] {
+            return RoundedRectSprite(static_cast<int>(SHOT_SIZE.x + 16.0f),
+                                     static_cast<int>(SHOT_SIZE.y + 16.0f), 22.0f, 12.0f);
+        },
+        [] { return ButtonSprite(380, 120, 60.0f, BUTTON_LIP); },
+        [] { return RestartSprite(80); },
+        [] { return CircleSprite(120, BUTTON_LIP); },
+        [] { return ShareSprite(70); },
+        [] { return ButtonSprite(310, 100, 50.0f, BUTTON_LIP); },
+        [] { return CircleSprite(56); },
+        [] { return CircleSprite(44); },
+        [] { return VideoSprite(64); },
+        [] { return RoundedRectSprite(560, 600, 44.0f); },
+        [] { return RingSprite(300, 22.0f); },
+        [] { return CircleSprite(220, BUTTON_LIP); },
+        [] { return VideoSprite(120); },
+        [] { return CircleSprite(230); },
+        [] { return CircleSprite(186); },
+        [] { return SunburstSprite(760, 18); },
+    };
+    for (Maker make : which == ScreenArt::FirstScreen ? std::span<const Maker>(FIRST)
+                                                      : std::span<const Maker>(LATER)) {
+        (void)make();
+    }
+}
 
 UIManager& BuildGameplayScreens(World& world) {
     GameObject& canvas = world.CreateObject("Screens");

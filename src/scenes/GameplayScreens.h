@@ -11,5 +11,10 @@ namespace game {
 class UIManager;
 
 UIManager& BuildGameplayScreens(engine::World& world);
+// Makes the sprites the screens use, so that BuildGameplayScreens finds them made: meant for a
+// worker thread at start-up, while the window opens. `FirstScreen`: those of the start screen
+// and the in-game display; `Later`: the rest.
+enum class ScreenArt { FirstScreen, Later };
+void PrepareScreenArt(ScreenArt which);
 
 }  // namespace game

@@ -56,9 +56,7 @@ void PlaceRoster(engine::World& world) {
 }
 
 void PlaceSound(engine::World& world) {
-    // Synthesized once per program run; later scene loads bring a manager that gives way to the
-    // first one anyway.
-    static const GameClips clips = MakeGameClips();
+    const GameClips& clips = SharedGameClips();
     engine::GameObject& object = world.CreateObject("SoundManager");
     object.AddComponent<AudioChannel>();
     auto& sound = object.AddComponent<SoundManager>();
@@ -86,6 +84,13 @@ void PlaceAds(engine::World& world) {
 }
 
 }  // namespace
+
+const GameClips& SharedGameClips() {
+    // Made once per program run; later scene loads bring a manager that gives way to the first
+    // one anyway.
+    static const GameClips clips = MakeGameClips();
+    return clips;
+}
 
 void PlaceServices(engine::World& world) {
     world.CreateObject("ScoreManager").AddComponent<VelmoroGames::ScoreManager>();

@@ -21,9 +21,13 @@ class World;
 
 namespace game {
 
+struct GameClips;
+
 // The shared data file of the services, without ".json".
 inline constexpr const char* SERVICES_DATA = "Services";
 
 void PlaceServices(engine::World& world);
+// The sound manager's clips, made on the first call (from any thread; a second caller waits).
+[[nodiscard]] const GameClips& SharedGameClips();
 
 }  // namespace game

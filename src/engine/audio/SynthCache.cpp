@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <future>
 #include <mutex>
 #include <unordered_map>
 
@@ -25,11 +26,24 @@ struct Store {
     std::unordered_map<uint64_t, std::vector<float>> blocks;
     std::string folder;
     bool changed = false;
+    // The folder's file being read; every other call waits for it first.
+    std::shared_future<void> loading;
 };
 
 Store& TheStore() {
     static Store store;
     return store;
+}
+
+void WaitForLoad(Store& store) {
+    std::shared_future<void> loading;
+    {
+        std::lock_guard lock(store.mutex);
+        loading = store.loading;
+    }
+    if (loading.valid()) {
+        loading.wait();
+    }
 }
 
 uint64_t Salt() {
@@ -130,17 +144,18 @@ std::string SynthCache::DefaultFolder() {
     return home && home[0] == '/' ? PathJoin(PathJoin(home, ".cache"), "stairhop") : "";
 }
 
-void SynthCache::UseFolder(const std::string& folder) {
-    Store& store = TheStore();
-    std::lock_guard lock(store.mutex);
-    store.folder = folder;
-    const std::string path = PathJoin(folder, FILE_NAME);
-    if (folder.empty() || !FileExists(path)) {
+namespace {
+
+// Reads the blocks saved at `path` into the store.
+void Load(Store& store, const std::string& path) {
+    if (!FileExists(path)) {
         return;
     }
     const std::optional<std::string> bytes = ReadFile(path);
     std::unordered_map<uint64_t, std::vector<float>> loaded;
-    if (!bytes || !Parse(*bytes, loaded)) {
+    const bool usable = bytes && Parse(*bytes, loaded);
+    std::lock_guard lock(store.mutex);
+    if (!usable) {
         // Made by another version, or cut short: the sounds are synthesized afresh instead.
         LogInfo("audio", "the sound cache " + path + " is not usable; it will be made again");
         store.changed = true;
@@ -151,8 +166,26 @@ void SynthCache::UseFolder(const std::string& folder) {
     }
 }
 
+}  // namespace
+
+void SynthCache::UseFolder(const std::string& folder) {
+    Store& store = TheStore();
+    WaitForLoad(store);
+    std::lock_guard lock(store.mutex);
+    store.folder = folder;
+    store.loading = {};
+    if (folder.empty()) {
+        return;
+    }
+    // Read in the background: the start goes on meanwhile, and waits only where it needs a block.
+    store.loading = std::async(std::launch::async, [&store, path = PathJoin(folder, FILE_NAME)] {
+                        Load(store, path);
+                    }).share();
+}
+
 bool SynthCache::Save(std::string& error) {
     Store& store = TheStore();
+    WaitForLoad(store);
     std::lock_guard lock(store.mutex);
     if (store.folder.empty() || !store.changed) {
         return true;
@@ -183,6 +216,7 @@ bool SynthCache::Save(std::string& error) {
 std::vector<float> SynthCache::Get(uint64_t key,
                                    const std::function<std::vector<float>()>& render) {
     Store& store = TheStore();
+    WaitForLoad(store);
     {
         std::lock_guard lock(store.mutex);
         const auto found = store.blocks.find(key);
@@ -201,16 +235,19 @@ std::vector<float> SynthCache::Get(uint64_t key,
 
 std::size_t SynthCache::Size() {
     Store& store = TheStore();
+    WaitForLoad(store);
     std::lock_guard lock(store.mutex);
     return store.blocks.size();
 }
 
 void SynthCache::Reset() {
     Store& store = TheStore();
+    WaitForLoad(store);
     std::lock_guard lock(store.mutex);
     store.blocks.clear();
     store.folder.clear();
     store.changed = false;
+    store.loading = {};
 }
 
 }  // namespace engine

@@ -40,7 +40,8 @@ public:
     // $XDG_CACHE_HOME/stairhop, or ~/.cache/stairhop when that is unset, empty or relative;
     // empty (nothing kept) when HOME is not an absolute path either.
     [[nodiscard]] static std::string DefaultFolder();
-    // Loads the blocks saved in `folder`; later Saves go there (none for an empty folder).
+    // Loads the blocks saved in `folder`, on a thread of its own: the other calls wait until
+    // they are in. Later Saves go there (none for an empty folder).
     static void UseFolder(const std::string& folder);
     // Writes the blocks to the folder when new ones were made since they were loaded; true
     // when there was nothing to write or it was written, else false with the reason.

@@ -2,8 +2,11 @@
 // Sprites of the game's screens, drawn in code: white shapes whose alpha is their coverage,
 // tinted by the Image that shows them. Each is rasterized once per program run from a distance
 // function, with a one-pixel soft edge, and shared by every scene that asks for the same one.
+// Only the band along a shape's edge is evaluated pixel by pixel. Any thread may ask for them;
+// one another thread is making is waited for.
 // Sizes are in canvas units; the textures are made at a little above one pixel per unit, so
 // they stay sharp on a phone-sized window.
+#include <cstddef>
 #include <memory>
 
 #include "engine/render/Texture.h"
@@ -11,6 +14,14 @@
 namespace game::art {
 
 using SpritePtr = std::shared_ptr<engine::Texture>;
+
+// How a sprite's pixels are found: `Blocks` (the default) fills the blocks wholly inside or
+// outside a shape at once and evaluates pixels only along its edge; `EveryPixel` evaluates
+// each one. Both give the same pixels; tests compare them. Changing it forgets the sprites made.
+enum class SpriteFill { Blocks, EveryPixel };
+void SetSpriteFill(SpriteFill mode);
+// Sprites made (or being made) so far.
+[[nodiscard]] std::size_t SpritesKnown();
 
 // A rounded rectangle; `outline` > 0 draws only a band of that width along its edge.
 SpritePtr RoundedRectSprite(int width, int height, float radius, float outline = 0.0f);
