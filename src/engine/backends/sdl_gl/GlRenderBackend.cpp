@@ -31,6 +31,23 @@ void OverlayAttribute(GLuint slot, GLint size, std::size_t offset) {
 // triangle by less than a hundredth of the way to the fog colour.
 constexpr float FOG_PER_VERTEX_SHARE = 0.2f;
 
+// Fog at the corners is the same to the eye when no triangle spans much of the fog's depth
+// range: the fog then differs little between a triangle's corners. A mesh short along the view
+// has short triangles; a long one (the water) may still be made of short ones.
+bool FogFitsCorners(const GlMeshBuffers& gpu, const DrawItem& item, glm::vec3 viewForward,
+                    float fogRange) {
+    const float most = FOG_PER_VERTEX_SHARE * fogRange;
+    const glm::vec3 across = glm::abs(viewForward);
+    const Bounds bounds = TransformBounds(item.mesh->LocalBounds(), item.model);
+    if (2.0f * glm::dot(across, bounds.extents) <= most) {
+        return true;
+    }
+    // Any triangle's box, placed, fits in the box the placement makes of the largest spans.
+    const glm::mat3 linear(item.model);
+    const glm::mat3 magnitude(glm::abs(linear[0]), glm::abs(linear[1]), glm::abs(linear[2]));
+    return glm::dot(across, magnitude * gpu.triangleSpan) <= most;
+}
+
 // Normals follow the inverse transpose, so stretched stairs still light correctly; a matrix
 // squashed flat has none, and its own upper part is the best guess.
 glm::mat3 NormalMatrix(const glm::mat3& model, float determinant) {
@@ -309,32 +326,29 @@ GLuint GlRenderBackend::TextureId(const Texture* texture) {
 }
 
 bool GlRenderBackend::Prepare(const DrawItem& item, Queued& out) {
-    const GlMeshBuffers* gpu = meshes.Find(*item.mesh);
+    const Material& material = *item.material;
+    // A faceted material (the moving water) is lit by each triangle's own facing: its mesh goes
+    // up with face normals, so the light is worked out at the corners.
+    const GlMeshBuffers* gpu =
+        meshes.Find(*item.mesh, {.faceted = material.faceted && !material.unlit});
     // An upload binds the mesh's buffers.
     state.vao = ~0u;
     phase = Phase::Idle;
     if (!gpu) {
         return false;
     }
-    const Material& material = *item.material;
     const GLuint texture = TextureId(material.texture.get());
     Lighting lighting = Lighting::Vertex;
-    if (!material.unlit && (material.faceted || gpu->normals == MeshNormals::Missing)) {
-        // Each triangle lit by its own facing, worked out from its corners' positions: a
-        // faceted material (the moving water) or a mesh that came without normals.
+    if (!material.unlit && gpu->normals == MeshNormals::Missing) {
+        // Each triangle lit by its own facing, worked out from its corners' positions.
         lighting = Lighting::Face;
     } else if (!material.unlit && gpu->normals == MeshNormals::Smooth) {
         lighting = Lighting::Fragment;
     }
     std::size_t variant = VariantIndex(lighting, texture != 0);
-    if (variant == VariantIndex(Lighting::Vertex, false)) {
-        // Fog at the corners is the same to the eye when the mesh spans little of the fog's
-        // depth range: the fog then differs little between a triangle's corners.
-        const Bounds bounds = TransformBounds(item.mesh->LocalBounds(), item.model);
-        const float alongView = 2.0f * glm::dot(glm::abs(viewForward), bounds.extents);
-        if (alongView <= FOG_PER_VERTEX_SHARE * (setup.fogEnd - setup.fogStart)) {
-            variant = FOG_PER_VERTEX;
-        }
+    if (variant == VariantIndex(Lighting::Vertex, false) &&
+        FogFitsCorners(*gpu, item, viewForward, setup.fogEnd - setup.fogStart)) {
+        variant = FOG_PER_VERTEX;
     }
     out = {item, gpu, texture, static_cast<uint8_t>(variant)};
     return true;
@@ -450,11 +464,8 @@ void GlRenderBackend::DrawQueued(const Queued& queued, bool blended) {
     for (int column = 0; column < 4; ++column) {
         rows[gl_shaders::DRAW_MODEL + column] = item.model[column];
     }
-    // A faceted material's normals are turned to nothing, so the face-normal shader lights
-    // each triangle by its own facing.
-    const glm::mat3 normalMatrix = material.unlit     ? glm::mat3(1.0f)
-                                   : material.faceted ? glm::mat3(0.0f)
-                                                      : NormalMatrix(linear, determinant);
+    const glm::mat3 normalMatrix =
+        material.unlit ? glm::mat3(1.0f) : NormalMatrix(linear, determinant);
     for (int column = 0; column < 3; ++column) {
         rows[gl_shaders::DRAW_NORMAL_MATRIX + column] = glm::vec4(normalMatrix[column], 0.0f);
     }
@@ -465,7 +476,11 @@ void GlRenderBackend::DrawQueued(const Queued& queued, bool blended) {
     glUniform4fv(variant.uniforms.draw, gl_shaders::DRAW_ROWS, glm::value_ptr(rows[0]));
     BindTexture(queued.texture ? queued.texture : whiteTexture);
     BindVao(queued.gpu->vao);
-    glDrawElements(GL_TRIANGLES, queued.gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+    if (queued.gpu->indexed) {
+        glDrawElements(GL_TRIANGLES, queued.gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+    } else {
+        glDrawArrays(GL_TRIANGLES, 0, queued.gpu->indexCount);
+    }
 }
 
 void GlRenderBackend::Draw2D(const Texture* texture, std::span<const Vertex2D> triangles) {
