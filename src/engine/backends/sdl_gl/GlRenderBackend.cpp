@@ -140,17 +140,24 @@ bool GlRenderBackend::Init(std::string& error) {
     // The variant that can draw anything is made now; the faster ones when first needed.
     const std::size_t general = VariantIndex(Lighting::Face, true);
     if (!BuildVariant(general, error) ||
-        !skyProgram.Build(gles, gl_shaders::SKY_VERTEX, gl_shaders::SKY_FRAGMENT, error) ||
-        !overlayProgram.Build(gles, gl_shaders::OVERLAY_VERTEX, gl_shaders::OVERLAY_FRAGMENT,
-                              error)) {
+        !skyProgram.Build(gles, gl_shaders::SKY_VERTEX, gl_shaders::SKY_FRAGMENT, error)) {
         error = "the renderer's shaders do not build here: " + error;
         return false;
     }
+    // Plain colour (no texture to sample), then textured.
+    for (std::size_t textured = 0; textured < overlays.size(); ++textured) {
+        OverlayVariant& o = overlays[textured];
+        if (!o.program.Build(gles, gl_shaders::OVERLAY_VERTEX, gl_shaders::OVERLAY_FRAGMENT, error,
+                             textured ? "#define TEXTURED\n" : "")) {
+            error = "the renderer's shaders do not build here: " + error;
+            return false;
+        }
+        o.screenSize = o.program.Uniform("uScreenSize");
+        o.program.Use();
+        glUniform1i(o.program.Uniform("uTexture"), 0);
+    }
     sky = {skyProgram.Uniform("uTop"), skyProgram.Uniform("uBottom"),
            skyProgram.Uniform("uHorizon")};
-    overlay = {overlayProgram.Uniform("uScreenSize"), overlayProgram.Uniform("uTexture")};
-    overlayProgram.Use();
-    glUniform1i(overlay.texture, 0);
 
     // The sky makes its triangles from vertex numbers, but a core context still wants a VAO.
     glGenVertexArrays(1, &emptyVao);
@@ -416,9 +423,6 @@ void GlRenderBackend::EnterOverlay() {
         return;
     }
     phase = Phase::Overlay;
-    UseProgram(overlayProgram.Id());
-    glUniform2f(overlay.screenSize, static_cast<float>(frameSize.x),
-                static_cast<float>(frameSize.y));
     SetDepthTest(false);
     SetCull(false);
     SetBlend(true);
@@ -491,7 +495,17 @@ void GlRenderBackend::Draw2D(const Texture* texture, std::span<const Vertex2D> t
     }
     const GLuint id = TextureId(texture);
     EnterOverlay();
-    BindTexture(id ? id : whiteTexture);
+    // Plain colour samples nothing: a texture that did not go up draws as plain colour too.
+    OverlayVariant& variant = overlays[id ? 1 : 0];
+    UseProgram(variant.program.Id());
+    if (variant.frame != frameNumber) {
+        variant.frame = frameNumber;
+        glUniform2f(variant.screenSize, static_cast<float>(frameSize.x),
+                    static_cast<float>(frameSize.y));
+    }
+    if (id) {
+        BindTexture(id);
+    }
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(Vertex2D)),
                  triangles.data(), GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(count));

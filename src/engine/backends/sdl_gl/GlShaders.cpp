@@ -176,10 +176,16 @@ void main() {
 const char* const OVERLAY_FRAGMENT = R"(
 in vec2 vUv;
 in vec4 vColor;
-uniform sampler2D uTexture;
 layout(location = 0) out vec4 fragColor;
+#ifdef TEXTURED
+uniform sampler2D uTexture;
+#endif
 void main() {
+#ifdef TEXTURED
     fragColor = vColor * texture(uTexture, vUv);
+#else
+    fragColor = vColor;
+#endif
 }
 )";
 

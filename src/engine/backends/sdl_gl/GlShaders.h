@@ -12,8 +12,8 @@
 // triangles are all short along the view), leaving the fragments nothing to do but take their
 // colour. Sky: a vertical gradient from the bottom colour at the horizon's screen height to the top
 // colour at the top of the screen, drawn above the horizon only (the frame is cleared to the
-// bottom colour). Overlay: 2D triangles in drawable pixels from the top left, vertex colour *
-// texture.
+// bottom colour). Overlay: 2D triangles in drawable pixels from the top left, vertex colour
+// (* texture with TEXTURED).
 namespace engine::gl_shaders {
 
 // Vertex attribute slots shared by the sources and the buffer setup.
