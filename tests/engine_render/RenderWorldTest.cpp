@@ -74,6 +74,44 @@ TEST(RenderWorld, SkipsWhatLiesOutsideTheView) {
               (std::vector<const engine::Material*>{seen.get(), seen.get()}));
 }
 
+// A unit cube whose stand-in differs from it by 0.01: on a 1280-pixel screen with the camera's
+// 60 degree view, one unit one unit ahead covers about 1108 pixels, so 0.01 covers 2 pixels
+// about 5.54 units ahead, measured to the cube's near face along the view.
+TEST(RenderWorld, DrawsTheDistantStandInOnlyWhereTheDifferenceIsTooSmallToSee) {
+    RenderWorldFixture f;
+    f.AddCamera();
+    auto material = render_test::Colored({1, 1, 1, 1});
+    auto cube = render_test::UnitCube();
+    auto plain = render_test::UnitCube();
+    cube->distant = plain;
+    cube->distantError = 0.01f;
+    struct Case {
+        const char* name;
+        glm::vec3 position;
+        float scale;
+        bool distant;
+    };
+    const std::vector<Case> cases{
+        {"near", {0, 0, 4}, 1.0f, false},
+        {"just nearer than the limit", {0, 0, 5.9f}, 1.0f, false},
+        {"just farther than the limit", {0, 0, 6.2f}, 1.0f, true},
+        {"far", {0, 0, 12}, 1.0f, true},
+        {"far but large", {0, 0, 12}, 4.0f, false},
+        {"far and to the side", {2, 1, 12}, 1.0f, true},
+        {"around the camera", {0, 0, 0.2f}, 1.0f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::MeshRenderer& renderer = f.AddCube(c.name, c.position, material);
+        renderer.mesh = cube;
+        renderer.transform().localScale = glm::vec3(c.scale);
+        const engine::RecordedFrame& frame = f.Frame();
+        ASSERT_EQ(frame.items.size(), 1u);
+        EXPECT_EQ(frame.items[0].mesh, c.distant ? plain.get() : cube.get());
+        renderer.gameObject().SetActive(false);
+    }
+}
+
 TEST(RenderWorld, DrawsOnlyEnabledRenderersOnActiveObjectsWithMeshAndMaterial) {
     RenderWorldFixture f;
     f.AddCamera();

@@ -3,8 +3,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <vector>
 
-#include "engine/math/MathUtil.h"
 #include "engine/core/Log.h"
+#include "engine/math/MathUtil.h"
 #include "engine/render/Texture.h"
 #include "render_gl/GlSceneFixture.h"
 #include "render_gl/TestMeshes.h"
@@ -208,6 +208,51 @@ TEST_P(GlBackend, KeepsTheFogCurveAlongAFloorLongerThanTheFogRange) {
 
     const Rgb want = ToRgb(engine::Lerp(Color{1, 0, 0, 1}, SKY_BOTTOM, 0.81f));
     EXPECT_TRUE(Near(frame.AtScreen(Screen({0, -8, 24})), want, 6));
+}
+
+// A floor of small tiles running far past the fog's end, as the water is: each tile is short
+// along the view, so its fog may be worked out at its corners, and a faceted one is lit at its
+// corners by its facing. Either way it must look as the same floor in one piece does, whose
+// fog is worked out for every fragment.
+TEST_P(GlBackend, AFloorOfSmallTilesKeepsTheFogCurveLitPlainOrFaceted) {
+    auto whole = std::make_shared<Mesh>();
+    AddFace(*whole, {0, -8, 46}, {0, 0, 50}, {50, 0, 0});
+    auto tiles = std::make_shared<Mesh>();
+    for (float x = -49.0f; x < 50.0f; x += 2.0f) {
+        for (float z = -3.0f; z < 96.0f; z += 2.0f) {
+            AddFace(*tiles, {x, -8, z}, {0, 0, 1}, {1, 0, 0});
+        }
+    }
+    // Normals that point away from the tiles' facing: the faceted floor must not use them.
+    auto askew = std::make_shared<Mesh>(*tiles);
+    askew->normals.assign(askew->vertices.size(), glm::vec3(0, -1, 0));
+    const auto plain = MakeMaterial({1, 0.5f, 0.25f, 1});
+    auto faceted = MakeMaterial({1, 0.5f, 0.25f, 1});
+    faceted->faceted = true;
+    auto& backend = gl->Backend();
+    engine::FrameSetup setup = Setup();
+    setup.fogStart = 10.0f;
+    setup.fogEnd = 30.0f;
+    // Down onto the floor at a slant, so its facing shows in its light.
+    setup.lightDirection = glm::normalize(glm::vec3(0, -1, 1));
+    const auto draw = [&](const Mesh& mesh, const Material& material) {
+        backend.BeginFrame(setup);
+        backend.DrawMesh(Item(mesh, material, glm::mat4(1.0f)));
+        backend.EndFrame();
+        return gl->Read();
+    };
+    const Frame reference = draw(*whole, *plain);
+    const Frame plainTiles = draw(*tiles, *plain);
+    const Frame facetedTiles = draw(*askew, *faceted);
+
+    for (float z : {12.0f, 16.0f, 20.0f, 24.0f}) {
+        const Rgb want = reference.AtScreen(Screen({0.5f, -8, z}));
+        EXPECT_TRUE(Near(plainTiles.AtScreen(Screen({0.5f, -8, z})), want)) << z;
+        EXPECT_TRUE(Near(facetedTiles.AtScreen(Screen({0.5f, -8, z})), want)) << z;
+    }
+    // The fog did reach the floor there: the far samples are not the near colour.
+    EXPECT_FALSE(Near(reference.AtScreen(Screen({0.5f, -8, 24})),
+                      reference.AtScreen(Screen({0.5f, -8, 12})), 20));
 }
 
 TEST_P(GlBackend, SkyIsTheBottomColourBelowTheHorizonAndGrowsToTheTopColourAboveIt) {

@@ -100,6 +100,31 @@ TEST(ArtPieces, EveryStairLookFillsTheSameFootprint) {
     }
 }
 
+// Far away a piece may be drawn from its plainer record: the same closed shape in the same
+// box, in clearly fewer triangles. The wooden stair everyone starts with, bevelled all over,
+// must have one.
+TEST(ArtPieces, DistantStandInsAreTheSameShapeInFewerTriangles) {
+    for (const ArtPiece* piece : AllPieces()) {
+        SCOPED_TRACE(piece->name);
+        const engine::Mesh& mesh = *piece->mesh;
+        if (!mesh.distant) {
+            continue;
+        }
+        const engine::Mesh& distant = *mesh.distant;
+        art_checks::ExpectWellFormed(distant);
+        EXPECT_EQ(art_checks::OpenOrFlippedEdges(distant), 0);
+        EXPECT_LE(distant.triangles.size() * 10, mesh.triangles.size() * 8);
+        EXPECT_GT(mesh.distantError, 0.0f);
+        const engine::Bounds near = mesh.LocalBounds();
+        const engine::Bounds far = distant.LocalBounds();
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_NEAR(far.Min()[axis], near.Min()[axis], mesh.distantError + 1e-4f);
+            EXPECT_NEAR(far.Max()[axis], near.Max()[axis], mesh.distantError + 1e-4f);
+        }
+    }
+    EXPECT_TRUE(game::art::StairLooks().front().mesh->distant);
+}
+
 TEST(ArtPieces, StairSlotsLieOnTheTopFaceOneUnitApart) {
     using game::StairPosition;
     const std::vector<std::pair<StairPosition, float>> slots{{StairPosition::CORNER_LEFT, -2.0f},

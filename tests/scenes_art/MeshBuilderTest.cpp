@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
+#include <cstddef>
 #include <functional>
 #include <glm/gtc/constants.hpp>
 
@@ -86,6 +88,70 @@ TEST(MeshBuilder, EveryShapeIsClosedWellFormedAndFacesOutwardEvenWhenMirrored) {
                 EXPECT_NEAR(volume, shape.volume, shape.volume * shape.tolerance);
             }
         }
+    }
+}
+
+// The plainer record kept for the distance: closed and outward like the full shape, in the
+// same box give or take DistantError, never in more triangles.
+TEST(MeshBuilder, TheDistantRecordIsTheSameShapeWithinItsError) {
+    for (const ShapeCase& shape : Shapes()) {
+        SCOPED_TRACE(shape.name);
+        MeshBuilder b;
+        shape.add(b, Place({1, 2, 3}, {30, 45, 60}, {2, 2, 2}));
+        const engine::Mesh full = b.Build(shape.name);
+        const engine::Mesh distant = b.BuildDistant(shape.name);
+        art_checks::ExpectWellFormed(distant);
+        EXPECT_EQ(art_checks::OpenOrFlippedEdges(distant), 0);
+        EXPECT_GT(art_checks::SignedVolume(distant), 0.0f);
+        EXPECT_LE(distant.triangles.size(), full.triangles.size());
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_NEAR(distant.LocalBounds().Min()[axis], full.LocalBounds().Min()[axis],
+                        b.DistantError() + 1e-4f);
+            EXPECT_NEAR(distant.LocalBounds().Max()[axis], full.LocalBounds().Max()[axis],
+                        b.DistantError() + 1e-4f);
+        }
+    }
+}
+
+TEST(MeshBuilder, TheDistantRecordDropsBevelsAndHalvesFineRoundsOnly) {
+    struct Case {
+        const char* name;
+        std::function<void(MeshBuilder&)> add;
+        std::size_t distantTriangles;
+        float error;
+    };
+    const std::vector<Case> cases{
+        // Twice the size: the error grows with the placement. A plain box's corner stands
+        // 2 / sqrt(3) of the bevel out of the bevelled one.
+        {"bevel box",
+         [](MeshBuilder& b) {
+             b.BevelBox({1, 1, 1}, 0.1f, WHITE, Place({}, {}, {2, 2, 2}));
+         },
+         12, 0.2f * 2.0f / std::sqrt(3.0f)},
+        {"plain box",
+         [](MeshBuilder& b) {
+             b.Box({1, 2, 3}, WHITE);
+         },
+         12, 0.0f},
+        // 24 segments of side and 24 of each cap become 12 and 12.
+        {"cylinder", [](MeshBuilder& b) { b.Cylinder(1.0f, 1.0f, 24, WHITE); }, 48,
+         1.0f - std::cos(PI / 12.0f)},
+        {"pyramid", [](MeshBuilder& b) { b.Cone(1.0f, 3.0f, 4, WHITE); }, 8, 0.0f},
+        {"icosphere", [](MeshBuilder& b) { b.Icosphere(1.0f, 1, WHITE); }, 80, 0.0f},
+        {"merged bevel box",
+         [](MeshBuilder& b) {
+             MeshBuilder part;
+             part.BevelBox({1, 1, 1}, 0.05f, WHITE);
+             b.Merge(part, Place({}, {}, {3, 3, 3}));
+         },
+         12, 0.15f * 2.0f / std::sqrt(3.0f)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MeshBuilder b;
+        c.add(b);
+        EXPECT_EQ(b.BuildDistant(c.name).triangles.size(), c.distantTriangles * 3);
+        EXPECT_NEAR(b.DistantError(), c.error, 1e-5f);
     }
 }
 

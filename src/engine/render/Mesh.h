@@ -34,6 +34,11 @@ public:
     std::vector<glm::vec2> uv;
     std::vector<glm::vec4> colors;  // empty: white
     std::vector<uint32_t> triangles;
+    // A plainer stand-in with fewer triangles (bevels and fine roundings left out), drawn
+    // instead where the two differ by too little of the screen to see: by at most
+    // `distantError` in this mesh's own units (see RenderWorld). It fills the same box.
+    std::shared_ptr<const Mesh> distant;
+    float distantError = 0.0f;
 
     // Bounds of the vertices in the mesh's own space, measured again after MarkChanged().
     [[nodiscard]] Bounds LocalBounds() const;

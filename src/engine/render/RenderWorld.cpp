@@ -12,8 +12,6 @@
 
 namespace engine {
 
-namespace {}  // namespace
-
 RenderWorld& RenderWorld::Of(const Component& component) {
     return component.gameObject().world().Service<RenderWorld>();
 }
@@ -132,10 +130,26 @@ void RenderWorld::Collect(const Mesh* mesh, const Material* material, const glm:
     (material->IsTransparent() ? transparent : opaque).push_back(item);
 }
 
+const Mesh* RenderWorld::ForDistance(const Mesh& mesh, const glm::mat4& model,
+                                     const Bounds& bounds) const {
+    if (!mesh.distant || mesh.distant->triangles.empty()) {
+        return &mesh;
+    }
+    // The nearest the bounds come along the view; behind or at the camera nothing is far.
+    const float nearest = glm::dot(bounds.center - viewOrigin, viewForward) -
+                          glm::dot(glm::abs(viewForward), bounds.extents);
+    const glm::mat3 linear(model);
+    const float scale =
+        std::max({glm::length(linear[0]), glm::length(linear[1]), glm::length(linear[2])});
+    const float pixels = mesh.distantError * scale * pixelsPerUnit;
+    return nearest > 0.0f && pixels <= DISTANT_PIXELS * nearest ? mesh.distant.get() : &mesh;
+}
+
 void RenderWorld::CollectItems(const Camera& camera, const FrameSetup& setup) {
     frustum = Frustum::FromViewProjection(setup.projection * setup.view);
     viewOrigin = setup.cameraPosition;
     viewForward = camera.transform().Forward();
+    pixelsPerUnit = 0.5f * static_cast<float>(screenSize.y) * setup.projection[1][1];
     const Transform& eye = camera.transform();
 
     renderers.ForEach([&](MeshRenderer& renderer) {
@@ -145,7 +159,8 @@ void RenderWorld::CollectItems(const Camera& camera, const FrameSetup& setup) {
             return;
         }
         const glm::mat4 model = renderer.DrawMatrix(&camera);
-        Collect(mesh, material, model, TransformBounds(mesh->LocalBounds(), model));
+        const Bounds bounds = TransformBounds(mesh->LocalBounds(), model);
+        Collect(ForDistance(*mesh, model, bounds), material, model, bounds);
     });
     particles.ForEach([&](ParticleSystem& system) {
         if (!system.isActiveAndEnabled() || system.AliveCount() == 0) {

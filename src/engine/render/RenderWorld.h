@@ -12,7 +12,8 @@
 //   3. every enabled renderer with a mesh and a material, every playing particle system and
 //      every text, when its world bounds reach into the view: the opaque ones first in
 //      registration order, then the transparent ones from the farthest to the nearest (the
-//      backend draws in call order);
+//      backend draws in call order); a renderer's mesh gives way to its distant stand-in
+//      (Mesh::distant) where the two differ by at most DISTANT_PIXELS on the screen;
 //   4. the overlays by their order, then in registration order; EndFrame.
 // Steady frames allocate nothing: the item lists keep their capacity.
 #include <glm/glm.hpp>
@@ -40,6 +41,10 @@ class Component;
 class RenderWorld final : public WorldService {
 public:
     static constexpr glm::ivec2 DEFAULT_SCREEN_SIZE{720, 1280};
+    // How far apart, in drawable pixels, a mesh and its distant stand-in may be where the
+    // stand-in is drawn: a bevel two pixels wide reads as an edge of a slightly other shade,
+    // which the eye does not tell from a sharp one.
+    static constexpr float DISTANT_PIXELS = 2.0f;
 
     // The RenderWorld of the component's World.
     [[nodiscard]] static RenderWorld& Of(const Component& component);
@@ -109,6 +114,10 @@ private:
     void Draw(RenderBackend& backend);
     [[nodiscard]] FrameSetup MakeSetup(const Camera* camera) const;
     void CollectItems(const Camera& camera, const FrameSetup& setup);
+    // The mesh to draw for `mesh` placed by `model` within `bounds`: its distant stand-in where
+    // the difference is too small to see.
+    [[nodiscard]] const Mesh* ForDistance(const Mesh& mesh, const glm::mat4& model,
+                                          const Bounds& bounds) const;
     // Files the item as opaque or transparent when its bounds reach into the view.
     void Collect(const Mesh* mesh, const Material* material, const glm::mat4& model,
                  const Bounds& bounds);
@@ -126,6 +135,8 @@ private:
     Frustum frustum;
     glm::vec3 viewOrigin{0.0f};
     glm::vec3 viewForward{0.0f, 0.0f, 1.0f};
+    // Drawable pixels that one unit covers one unit ahead of the camera.
+    float pixelsPerUnit = 0.0f;
     std::vector<DrawItem> opaque;
     std::vector<DrawItem> transparent;
     std::size_t lastDrawCount = 0;

@@ -1,5 +1,7 @@
 #include "scenes/art/ArtPiece.h"
 
+#include <cstddef>
+
 #include "scenes/art/MeshBuilder.h"
 
 namespace game::art {
@@ -11,9 +13,24 @@ std::shared_ptr<engine::Material> VertexColorMaterial(std::string name, float gl
     return material;
 }
 
+namespace {
+
+// The plainer record goes along when it saves a good part of the triangles; otherwise the
+// distant mesh would only cost its memory.
+constexpr std::size_t DISTANT_MOST_PERCENT = 80;
+
+}  // namespace
+
 ArtPiece BuildPiece(const char* name, const MeshBuilder& b, const char* prefix, float glow) {
     const std::string full = std::string(prefix) + name;
-    return {name, b.BuildShared(full), VertexColorMaterial(full, glow)};
+    auto mesh = b.BuildShared(full);
+    auto distant = std::make_shared<engine::Mesh>(b.BuildDistant(full + " Distant"));
+    if (!distant->triangles.empty() &&
+        distant->triangles.size() * 100 <= mesh->triangles.size() * DISTANT_MOST_PERCENT) {
+        mesh->distant = std::move(distant);
+        mesh->distantError = b.DistantError();
+    }
+    return {name, std::move(mesh), VertexColorMaterial(full, glow)};
 }
 
 }  // namespace game::art

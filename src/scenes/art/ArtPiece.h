@@ -22,7 +22,8 @@ struct ArtPiece {
                                                                     float glow = 0.0f);
 
 // A piece named `name` from what `b` holds; its mesh and material are named with `prefix`
-// ("Stair Wood") so a frame dump tells the looks apart.
+// ("Stair Wood") so a frame dump tells the looks apart. The mesh carries the builder's plainer
+// record as its distant stand-in when that saves a good part of the triangles.
 [[nodiscard]] ArtPiece BuildPiece(const char* name, const MeshBuilder& b, const char* prefix = "",
                                   float glow = 0.0f);
 

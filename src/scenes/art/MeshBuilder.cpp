@@ -36,6 +36,59 @@ glm::vec3 Centroid(glm::vec3 a, glm::vec3 b, glm::vec3 c) {
     return (a + b + c) / 3.0f;
 }
 
+// The most a placement stretches a length.
+float LargestScale(const glm::mat4& m) {
+    return std::max(
+        {glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
+}
+
+// Segments of a round for the distance: half of sixteen or more; a round of fewer (a pyramid,
+// a hexagonal nut) keeps its shape.
+int DistantSegments(int segments) {
+    return segments >= 16 ? segments / 2 : segments;
+}
+
+// How far a circle of `radius` in `fewer` straight pieces strays from one in `segments` at most:
+// nothing when they are as many.
+float Sagitta(float radius, int segments, int fewer) {
+    return fewer == segments
+               ? 0.0f
+               : radius * (1.0f - std::cos(glm::pi<float>() / static_cast<float>(fewer)));
+}
+
+engine::Mesh Bake(const std::vector<MeshBuilder::Triangle>& triangles, std::string name) {
+    engine::Mesh mesh;
+    mesh.name = std::move(name);
+    mesh.vertices.reserve(triangles.size() * 3);
+    for (const auto& t : triangles) {
+        const glm::vec3 n = glm::cross(t.b - t.a, t.c - t.a);
+        const float length = glm::length(n);
+        if (length < 1e-9f) {
+            continue;
+        }
+        const glm::vec3 normal = n / length;
+        const glm::vec3 an = glm::abs(normal);
+        // Box projection: each face takes the two axes it does not point along.
+        auto uvOf = [&](glm::vec3 p) {
+            if (an.x >= an.y && an.x >= an.z) {
+                return glm::vec2(p.z, p.y);
+            }
+            if (an.y >= an.z) {
+                return glm::vec2(p.x, p.z);
+            }
+            return glm::vec2(p.x, p.y);
+        };
+        for (const glm::vec3& p : {t.a, t.b, t.c}) {
+            mesh.triangles.push_back(static_cast<uint32_t>(mesh.vertices.size()));
+            mesh.vertices.push_back(p);
+            mesh.normals.push_back(normal);
+            mesh.uv.push_back(uvOf(p));
+            mesh.colors.push_back(t.color);
+        }
+    }
+    return mesh;
+}
+
 }  // namespace
 
 glm::mat4 Place(glm::vec3 position, glm::vec3 eulerDegrees, glm::vec3 scale) {
@@ -53,19 +106,35 @@ void MeshBuilder::Push(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec4 color,
     if (Mirrors(place)) {
         std::swap(pb, pc);
     }
-    triangles.push_back({pa, pb, pc, color});
+    (recordingDistant ? distant : triangles).push_back({pa, pb, pc, color});
+}
+
+template <class Shape>
+void MeshBuilder::RecordDistant(Shape&& shape, float error, const glm::mat4& place) {
+    recordingDistant = true;
+    shape();
+    recordingDistant = false;
+    distantError = std::max(distantError, error * LargestScale(place));
 }
 
 MeshBuilder& MeshBuilder::AddTriangle(glm::vec3 a, glm::vec3 b, glm::vec3 c, engine::Color color,
                                       const glm::mat4& place) {
-    Push(a, b, c, ToVec4(color), place);
+    for (bool plainer : {false, true}) {
+        recordingDistant = plainer;
+        Push(a, b, c, ToVec4(color), place);
+    }
+    recordingDistant = false;
     return *this;
 }
 
 MeshBuilder& MeshBuilder::AddQuad(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d,
                                   engine::Color color, const glm::mat4& place) {
-    Push(a, b, c, ToVec4(color), place);
-    Push(a, c, d, ToVec4(color), place);
+    for (bool plainer : {false, true}) {
+        recordingDistant = plainer;
+        Push(a, b, c, ToVec4(color), place);
+        Push(a, c, d, ToVec4(color), place);
+    }
+    recordingDistant = false;
     return *this;
 }
 
@@ -77,6 +146,12 @@ MeshBuilder& MeshBuilder::Box(glm::vec3 size, engine::Color color, const glm::ma
 // It is convex, so every triangle is simply turned away from the centre.
 MeshBuilder& MeshBuilder::BevelBox(glm::vec3 size, float bevel, engine::Color color,
                                    const glm::mat4& place) {
+    if (!recordingDistant) {
+        // The plain box stands out from the bevelled one most in its corners, by 2 / sqrt(3)
+        // of the bevel (along its edges by 1 / sqrt(2) of it).
+        RecordDistant([&] { BevelBox(size, 0.0f, color, place); }, bevel * 2.0f / std::sqrt(3.0f),
+                      place);
+    }
     const glm::vec3 h = size * 0.5f;
     const glm::vec3 in = glm::max(h - glm::vec3(bevel), glm::vec3(0.0f));
     const glm::vec4 col = ToVec4(color);
@@ -130,6 +205,15 @@ MeshBuilder& MeshBuilder::Lathe(std::span<const glm::vec2> profile, int segments
     if (profile.size() < 2 || segments < 3) {
         return *this;
     }
+    if (!recordingDistant) {
+        float widest = 0.0f;
+        for (const glm::vec2& point : profile) {
+            widest = std::max(widest, point.x);
+        }
+        const int fewer = DistantSegments(segments);
+        RecordDistant([&] { Lathe(profile, fewer, color, place); },
+                      Sagitta(widest, segments, fewer), place);
+    }
     const glm::vec4 col = ToVec4(color);
     auto at = [&](size_t k, int j) {
         const float angle =
@@ -171,6 +255,9 @@ MeshBuilder& MeshBuilder::Cone(float radius, float height, int segments, engine:
 
 MeshBuilder& MeshBuilder::Icosphere(float radius, int subdivisions, engine::Color color,
                                     const glm::mat4& place) {
+    if (!recordingDistant) {
+        RecordDistant([&] { Icosphere(radius, subdivisions, color, place); }, 0.0f, place);
+    }
     const float t = (1.0f + std::sqrt(5.0f)) * 0.5f;
     std::vector<glm::vec3> points = {{-1, t, 0}, {1, t, 0}, {-1, -t, 0}, {1, -t, 0},
                                      {0, -1, t}, {0, 1, t}, {0, -1, -t}, {0, 1, -t},
@@ -220,6 +307,11 @@ MeshBuilder& MeshBuilder::Ring(float majorRadius, float minorRadius, int majorSe
     if (majorSegments < 3 || minorSegments < 3) {
         return *this;
     }
+    if (!recordingDistant) {
+        const int fewer = DistantSegments(majorSegments);
+        RecordDistant([&] { Ring(majorRadius, minorRadius, fewer, minorSegments, color, place); },
+                      Sagitta(majorRadius + minorRadius, majorSegments, fewer), place);
+    }
     const glm::vec4 col = ToVec4(color);
     auto angle = [](int i, int n) {
         return glm::two_pi<float>() * static_cast<float>(i) / static_cast<float>(n);
@@ -251,6 +343,9 @@ MeshBuilder& MeshBuilder::Extrude(std::span<const glm::vec2> outline, float dept
     if (outline.size() < 3) {
         return *this;
     }
+    if (!recordingDistant) {
+        RecordDistant([&] { Extrude(outline, depth, color, place); }, 0.0f, place);
+    }
     std::vector<glm::vec2> ring = WithoutStraightCorners(outline);
     if (ring.size() < 3) {
         return *this;
@@ -279,6 +374,13 @@ MeshBuilder& MeshBuilder::Merge(const MeshBuilder& other, const glm::mat4& place
     for (const auto& t : other.triangles) {
         Push(t.a, t.b, t.c, t.color, place);
     }
+    RecordDistant(
+        [&] {
+            for (const auto& t : other.distant) {
+                Push(t.a, t.b, t.c, t.color, place);
+            }
+        },
+        other.distantError, place);
     return *this;
 }
 
@@ -287,40 +389,22 @@ MeshBuilder& MeshBuilder::Merge(const MeshBuilder& other, const glm::mat4& place
     for (const auto& t : other.triangles) {
         Push(t.a, t.b, t.c, ToVec4(recolor), place);
     }
+    RecordDistant(
+        [&] {
+            for (const auto& t : other.distant) {
+                Push(t.a, t.b, t.c, ToVec4(recolor), place);
+            }
+        },
+        other.distantError, place);
     return *this;
 }
 
 engine::Mesh MeshBuilder::Build(std::string name) const {
-    engine::Mesh mesh;
-    mesh.name = std::move(name);
-    mesh.vertices.reserve(triangles.size() * 3);
-    for (const auto& t : triangles) {
-        const glm::vec3 n = glm::cross(t.b - t.a, t.c - t.a);
-        const float length = glm::length(n);
-        if (length < 1e-9f) {
-            continue;
-        }
-        const glm::vec3 normal = n / length;
-        const glm::vec3 an = glm::abs(normal);
-        // Box projection: each face takes the two axes it does not point along.
-        auto uvOf = [&](glm::vec3 p) {
-            if (an.x >= an.y && an.x >= an.z) {
-                return glm::vec2(p.z, p.y);
-            }
-            if (an.y >= an.z) {
-                return glm::vec2(p.x, p.z);
-            }
-            return glm::vec2(p.x, p.y);
-        };
-        for (const glm::vec3& p : {t.a, t.b, t.c}) {
-            mesh.triangles.push_back(static_cast<uint32_t>(mesh.vertices.size()));
-            mesh.vertices.push_back(p);
-            mesh.normals.push_back(normal);
-            mesh.uv.push_back(uvOf(p));
-            mesh.colors.push_back(t.color);
-        }
-    }
-    return mesh;
+    return Bake(triangles, std::move(name));
+}
+
+engine::Mesh MeshBuilder::BuildDistant(std::string name) const {
+    return Bake(distant, std::move(name));
 }
 
 std::shared_ptr<engine::Mesh> MeshBuilder::BuildShared(std::string name) const {

@@ -7,6 +7,10 @@
 //   b.Icosphere(0.5f, 1, palette::GOLD, Place({0, 0.1f, 0}, {}, {1, 0.8f, 1}));
 // Triangles follow the engine's front-face rule (Mesh.h): cross(b - a, c - a) points out of the
 // shape; mirrored placements are unwound again, so the rule holds for them too.
+//
+// Alongside, every shape is also recorded plainer for the distance (Mesh::distant): boxes
+// without their bevels, rounds of sixteen segments or more with half as many; other shapes as
+// they are. DistantError() is how far apart the two records may lie.
 #include <glm/glm.hpp>
 #include <memory>
 #include <span>
@@ -65,17 +69,30 @@ public:
     MeshBuilder& Merge(const MeshBuilder& other, const glm::mat4& place, engine::Color recolor);
 
     [[nodiscard]] const std::vector<Triangle>& Triangles() const { return triangles; }
+    [[nodiscard]] const std::vector<Triangle>& DistantTriangles() const { return distant; }
     [[nodiscard]] bool Empty() const { return triangles.empty(); }
+    // The largest distance between a point of a shape and its plainer record, in the units of
+    // the built mesh.
+    [[nodiscard]] float DistantError() const { return distantError; }
 
     // Bakes the mesh: flat normals, vertex colours and box-projected texture coordinates.
     // Triangles without area are left out.
     [[nodiscard]] engine::Mesh Build(std::string name) const;
     [[nodiscard]] std::shared_ptr<engine::Mesh> BuildShared(std::string name) const;
+    // The same from the plainer record.
+    [[nodiscard]] engine::Mesh BuildDistant(std::string name) const;
 
 private:
     void Push(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec4 color, const glm::mat4& place);
+    // Runs `shape` into the plainer record, which then strays by up to `error` (before `place`).
+    template <class Shape>
+    void RecordDistant(Shape&& shape, float error, const glm::mat4& place);
 
     std::vector<Triangle> triangles;
+    std::vector<Triangle> distant;
+    float distantError = 0.0f;
+    // Push goes to `distant` while a shape is recorded plainer.
+    bool recordingDistant = false;
 };
 
 }  // namespace game::art

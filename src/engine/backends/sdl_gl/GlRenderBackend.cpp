@@ -31,6 +31,23 @@ void OverlayAttribute(GLuint slot, GLint size, std::size_t offset) {
 // triangle by less than a hundredth of the way to the fog colour.
 constexpr float FOG_PER_VERTEX_SHARE = 0.2f;
 
+// Fog at the corners is the same to the eye when no triangle spans much of the fog's depth
+// range: the fog then differs little between a triangle's corners. A mesh short along the view
+// has short triangles; a long one (the water) may still be made of short ones.
+bool FogFitsCorners(const GlMeshBuffers& gpu, const DrawItem& item, glm::vec3 viewForward,
+                    float fogRange) {
+    const float most = FOG_PER_VERTEX_SHARE * fogRange;
+    const glm::vec3 across = glm::abs(viewForward);
+    const Bounds bounds = TransformBounds(item.mesh->LocalBounds(), item.model);
+    if (2.0f * glm::dot(across, bounds.extents) <= most) {
+        return true;
+    }
+    // Any triangle's box, placed, fits in the box the placement makes of the largest spans.
+    const glm::mat3 linear(item.model);
+    const glm::mat3 magnitude(glm::abs(linear[0]), glm::abs(linear[1]), glm::abs(linear[2]));
+    return glm::dot(across, magnitude * gpu.triangleSpan) <= most;
+}
+
 // Normals follow the inverse transpose, so stretched stairs still light correctly; a matrix
 // squashed flat has none, and its own upper part is the best guess.
 glm::mat3 NormalMatrix(const glm::mat3& model, float determinant) {
@@ -123,17 +140,24 @@ bool GlRenderBackend::Init(std::string& error) {
     // The variant that can draw anything is made now; the faster ones when first needed.
     const std::size_t general = VariantIndex(Lighting::Face, true);
     if (!BuildVariant(general, error) ||
-        !skyProgram.Build(gles, gl_shaders::SKY_VERTEX, gl_shaders::SKY_FRAGMENT, error) ||
-        !overlayProgram.Build(gles, gl_shaders::OVERLAY_VERTEX, gl_shaders::OVERLAY_FRAGMENT,
-                              error)) {
+        !skyProgram.Build(gles, gl_shaders::SKY_VERTEX, gl_shaders::SKY_FRAGMENT, error)) {
         error = "the renderer's shaders do not build here: " + error;
         return false;
     }
+    // Plain colour (no texture to sample), then textured.
+    for (std::size_t textured = 0; textured < overlays.size(); ++textured) {
+        OverlayVariant& o = overlays[textured];
+        if (!o.program.Build(gles, gl_shaders::OVERLAY_VERTEX, gl_shaders::OVERLAY_FRAGMENT, error,
+                             textured ? "#define TEXTURED\n" : "")) {
+            error = "the renderer's shaders do not build here: " + error;
+            return false;
+        }
+        o.screenSize = o.program.Uniform("uScreenSize");
+        o.program.Use();
+        glUniform1i(o.program.Uniform("uTexture"), 0);
+    }
     sky = {skyProgram.Uniform("uTop"), skyProgram.Uniform("uBottom"),
            skyProgram.Uniform("uHorizon")};
-    overlay = {overlayProgram.Uniform("uScreenSize"), overlayProgram.Uniform("uTexture")};
-    overlayProgram.Use();
-    glUniform1i(overlay.texture, 0);
 
     // The sky makes its triangles from vertex numbers, but a core context still wants a VAO.
     glGenVertexArrays(1, &emptyVao);
@@ -309,32 +333,29 @@ GLuint GlRenderBackend::TextureId(const Texture* texture) {
 }
 
 bool GlRenderBackend::Prepare(const DrawItem& item, Queued& out) {
-    const GlMeshBuffers* gpu = meshes.Find(*item.mesh);
+    const Material& material = *item.material;
+    // A faceted material (the moving water) is lit by each triangle's own facing: its mesh goes
+    // up with face normals, so the light is worked out at the corners.
+    const GlMeshBuffers* gpu =
+        meshes.Find(*item.mesh, {.faceted = material.faceted && !material.unlit});
     // An upload binds the mesh's buffers.
     state.vao = ~0u;
     phase = Phase::Idle;
     if (!gpu) {
         return false;
     }
-    const Material& material = *item.material;
     const GLuint texture = TextureId(material.texture.get());
     Lighting lighting = Lighting::Vertex;
-    if (!material.unlit && (material.faceted || gpu->normals == MeshNormals::Missing)) {
-        // Each triangle lit by its own facing, worked out from its corners' positions: a
-        // faceted material (the moving water) or a mesh that came without normals.
+    if (!material.unlit && gpu->normals == MeshNormals::Missing) {
+        // Each triangle lit by its own facing, worked out from its corners' positions.
         lighting = Lighting::Face;
     } else if (!material.unlit && gpu->normals == MeshNormals::Smooth) {
         lighting = Lighting::Fragment;
     }
     std::size_t variant = VariantIndex(lighting, texture != 0);
-    if (variant == VariantIndex(Lighting::Vertex, false)) {
-        // Fog at the corners is the same to the eye when the mesh spans little of the fog's
-        // depth range: the fog then differs little between a triangle's corners.
-        const Bounds bounds = TransformBounds(item.mesh->LocalBounds(), item.model);
-        const float alongView = 2.0f * glm::dot(glm::abs(viewForward), bounds.extents);
-        if (alongView <= FOG_PER_VERTEX_SHARE * (setup.fogEnd - setup.fogStart)) {
-            variant = FOG_PER_VERTEX;
-        }
+    if (variant == VariantIndex(Lighting::Vertex, false) &&
+        FogFitsCorners(*gpu, item, viewForward, setup.fogEnd - setup.fogStart)) {
+        variant = FOG_PER_VERTEX;
     }
     out = {item, gpu, texture, static_cast<uint8_t>(variant)};
     return true;
@@ -402,9 +423,6 @@ void GlRenderBackend::EnterOverlay() {
         return;
     }
     phase = Phase::Overlay;
-    UseProgram(overlayProgram.Id());
-    glUniform2f(overlay.screenSize, static_cast<float>(frameSize.x),
-                static_cast<float>(frameSize.y));
     SetDepthTest(false);
     SetCull(false);
     SetBlend(true);
@@ -450,11 +468,8 @@ void GlRenderBackend::DrawQueued(const Queued& queued, bool blended) {
     for (int column = 0; column < 4; ++column) {
         rows[gl_shaders::DRAW_MODEL + column] = item.model[column];
     }
-    // A faceted material's normals are turned to nothing, so the face-normal shader lights
-    // each triangle by its own facing.
-    const glm::mat3 normalMatrix = material.unlit     ? glm::mat3(1.0f)
-                                   : material.faceted ? glm::mat3(0.0f)
-                                                      : NormalMatrix(linear, determinant);
+    const glm::mat3 normalMatrix =
+        material.unlit ? glm::mat3(1.0f) : NormalMatrix(linear, determinant);
     for (int column = 0; column < 3; ++column) {
         rows[gl_shaders::DRAW_NORMAL_MATRIX + column] = glm::vec4(normalMatrix[column], 0.0f);
     }
@@ -465,7 +480,11 @@ void GlRenderBackend::DrawQueued(const Queued& queued, bool blended) {
     glUniform4fv(variant.uniforms.draw, gl_shaders::DRAW_ROWS, glm::value_ptr(rows[0]));
     BindTexture(queued.texture ? queued.texture : whiteTexture);
     BindVao(queued.gpu->vao);
-    glDrawElements(GL_TRIANGLES, queued.gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+    if (queued.gpu->indexed) {
+        glDrawElements(GL_TRIANGLES, queued.gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+    } else {
+        glDrawArrays(GL_TRIANGLES, 0, queued.gpu->indexCount);
+    }
 }
 
 void GlRenderBackend::Draw2D(const Texture* texture, std::span<const Vertex2D> triangles) {
@@ -476,7 +495,17 @@ void GlRenderBackend::Draw2D(const Texture* texture, std::span<const Vertex2D> t
     }
     const GLuint id = TextureId(texture);
     EnterOverlay();
-    BindTexture(id ? id : whiteTexture);
+    // Plain colour samples nothing: a texture that did not go up draws as plain colour too.
+    OverlayVariant& variant = overlays[id ? 1 : 0];
+    UseProgram(variant.program.Id());
+    if (variant.frame != frameNumber) {
+        variant.frame = frameNumber;
+        glUniform2f(variant.screenSize, static_cast<float>(frameSize.x),
+                    static_cast<float>(frameSize.y));
+    }
+    if (id) {
+        BindTexture(id);
+    }
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(Vertex2D)),
                  triangles.data(), GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(count));

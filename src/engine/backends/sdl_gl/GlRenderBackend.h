@@ -113,7 +113,13 @@ private:
     GlWindow& window;
     std::array<MeshVariant, VARIANT_COUNT> variants;
     GlProgram skyProgram;
-    GlProgram overlayProgram;
+    struct OverlayVariant {
+        GlProgram program;
+        GLint screenSize = -1;
+        // The frame whose screen size the program holds (none yet).
+        uint64_t frame = ~uint64_t{0};
+    };
+    std::array<OverlayVariant, 2> overlays;
     GLuint emptyVao = 0;
     GLuint overlayVao = 0;
     GLuint overlayVbo = 0;
@@ -124,9 +130,6 @@ private:
     struct SkyUniforms {
         GLint top, bottom, horizon;
     } sky{};
-    struct OverlayUniforms {
-        GLint screenSize, texture;
-    } overlay{};
 
     FrameSetup setup;
     uint64_t frameNumber = 0;

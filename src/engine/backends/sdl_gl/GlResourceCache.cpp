@@ -20,6 +20,12 @@ void Attribute(GLuint slot, GLint size, std::size_t offsetFloats) {
                           reinterpret_cast<const void*>(offsetFloats * sizeof(float)));
 }
 
+float* PutVertex(float* p, glm::vec3 v, glm::vec3 n, glm::vec2 t, glm::vec4 c) {
+    const float vertex[FLOATS_PER_VERTEX] = {v.x, v.y, v.z, n.x, n.y, n.z,
+                                             t.x, t.y, c.x, c.y, c.z, c.w};
+    return std::copy(std::begin(vertex), std::end(vertex), p);
+}
+
 void Interleave(const Mesh& mesh, std::vector<float>& out) {
     const std::size_t count = mesh.vertices.size();
     const bool hasNormals = mesh.normals.size() == count;
@@ -28,16 +34,47 @@ void Interleave(const Mesh& mesh, std::vector<float>& out) {
     out.resize(count * FLOATS_PER_VERTEX);
     float* p = out.data();
     for (std::size_t i = 0; i < count; ++i) {
-        const glm::vec3 v = mesh.vertices[i];
         // A zero normal tells the shader to light the face by its own orientation.
-        const glm::vec3 n = hasNormals ? mesh.normals[i] : glm::vec3(0.0f);
-        const glm::vec2 t = hasUv ? mesh.uv[i] : glm::vec2(0.0f);
-        const glm::vec4 c = hasColors ? mesh.colors[i] : glm::vec4(1.0f);
-        const float vertex[FLOATS_PER_VERTEX] = {v.x, v.y, v.z, n.x, n.y, n.z,
-                                                 t.x, t.y, c.x, c.y, c.z, c.w};
-        std::copy(std::begin(vertex), std::end(vertex), p);
-        p += FLOATS_PER_VERTEX;
+        p = PutVertex(p, mesh.vertices[i], hasNormals ? mesh.normals[i] : glm::vec3(0.0f),
+                      hasUv ? mesh.uv[i] : glm::vec2(0.0f),
+                      hasColors ? mesh.colors[i] : glm::vec4(1.0f));
     }
+}
+
+// Three vertices of its own for every whole triangle, each with the triangle's face normal.
+// A triangle without area draws nothing; it still gets a unit normal so no corner is lit by an
+// undefined one.
+void InterleaveFaceted(const Mesh& mesh, std::size_t cornerCount, std::vector<float>& out) {
+    const std::size_t count = mesh.vertices.size();
+    const bool hasUv = mesh.uv.size() == count;
+    const bool hasColors = mesh.colors.size() == count;
+    out.resize(cornerCount * FLOATS_PER_VERTEX);
+    float* p = out.data();
+    const std::vector<uint32_t>& corners = mesh.triangles;
+    for (std::size_t i = 0; i < cornerCount; i += 3) {
+        const glm::vec3& a = mesh.vertices[corners[i]];
+        const glm::vec3 face =
+            glm::cross(mesh.vertices[corners[i + 1]] - a, mesh.vertices[corners[i + 2]] - a);
+        const float length = glm::length(face);
+        const glm::vec3 normal = length > 0.0f ? face / length : glm::vec3(0.0f, 1.0f, 0.0f);
+        for (std::size_t k = i; k < i + 3; ++k) {
+            const uint32_t v = corners[k];
+            p = PutVertex(p, mesh.vertices[v], normal, hasUv ? mesh.uv[v] : glm::vec2(0.0f),
+                          hasColors ? mesh.colors[v] : glm::vec4(1.0f));
+        }
+    }
+}
+
+glm::vec3 LargestTriangleSpan(const Mesh& mesh, std::size_t cornerCount) {
+    glm::vec3 span(0.0f);
+    const std::vector<uint32_t>& corners = mesh.triangles;
+    for (std::size_t i = 0; i < cornerCount; i += 3) {
+        const glm::vec3& a = mesh.vertices[corners[i]];
+        const glm::vec3& b = mesh.vertices[corners[i + 1]];
+        const glm::vec3& c = mesh.vertices[corners[i + 2]];
+        span = glm::max(span, glm::max(glm::max(a, b), c) - glm::min(glm::min(a, b), c));
+    }
+    return span;
 }
 
 MeshNormals Classify(const Mesh& mesh) {
@@ -68,7 +105,7 @@ std::string Named(const std::string& kind, const std::string& name) {
 
 }  // namespace
 
-bool GlMeshBuffers::Upload(const Mesh& mesh, std::string& error) {
+bool GlMeshBuffers::Upload(const Mesh& mesh, const Options& options, std::string& error) {
     if (mesh.triangles.empty() || mesh.vertices.empty()) {
         indexCount = 0;
         return false;
@@ -97,17 +134,25 @@ bool GlMeshBuffers::Upload(const Mesh& mesh, std::string& error) {
         glBindVertexArray(vao);
         glBindBuffer(GL_ARRAY_BUFFER, vbo);
     }
+    const std::size_t cornerCount = mesh.triangles.size() - mesh.triangles.size() % 3;
     // Meshes rebuilt every frame come through here each frame, so the staging array is kept.
     thread_local std::vector<float> staging;
-    Interleave(mesh, staging);
+    indexed = !options.faceted;
+    if (indexed) {
+        Interleave(mesh, staging);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(mesh.triangles.size() * sizeof(uint32_t)),
+                     mesh.triangles.data(), GL_DYNAMIC_DRAW);
+        normals = Classify(mesh);
+    } else {
+        InterleaveFaceted(mesh, cornerCount, staging);
+        normals = MeshNormals::Flat;
+    }
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(staging.size() * sizeof(float)),
                  staging.data(), GL_DYNAMIC_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(mesh.triangles.size() * sizeof(uint32_t)),
-                 mesh.triangles.data(), GL_DYNAMIC_DRAW);
     glBindVertexArray(0);
-    normals = Classify(mesh);
-    indexCount = static_cast<GLsizei>(mesh.triangles.size() - mesh.triangles.size() % 3);
+    triangleSpan = LargestTriangleSpan(mesh, cornerCount);
+    indexCount = static_cast<GLsizei>(cornerCount);
     return indexCount > 0;
 }
 
@@ -121,7 +166,8 @@ void GlMeshBuffers::Free() {
     indexCount = 0;
 }
 
-bool GlTextureObject::Upload(const Texture& texture, std::string& error) {
+bool GlTextureObject::Upload(const Texture& texture, const Options& /*options*/,
+                             std::string& error) {
     const std::size_t expected = static_cast<std::size_t>(std::max(texture.width, 0)) *
                                  static_cast<std::size_t>(std::max(texture.height, 0)) * 4;
     if (expected == 0 || texture.pixels.size() != expected) {

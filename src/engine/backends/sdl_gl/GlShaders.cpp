@@ -61,8 +61,8 @@ void main() {
     // Depth along the view is linear in the position, so it interpolates exactly.
     float depth = dot(world.xyz - uCameraPosition, uCameraForward);
 #ifdef FOG_PER_VERTEX
-    // Chosen only for meshes short along the view next to the fog distances, over which the
-    // fog then changes too little for the corners to show.
+    // Chosen only for meshes whose triangles are short along the view next to the fog
+    // distances, over which the fog then changes too little for the corners to show.
     float fog = clamp(depth * uFog.x + uFog.y, 0.0, 1.0);
     vColor.rgb = mix(vColor.rgb, uFogColor, fog * fog);
 #else
@@ -176,10 +176,16 @@ void main() {
 const char* const OVERLAY_FRAGMENT = R"(
 in vec2 vUv;
 in vec4 vColor;
-uniform sampler2D uTexture;
 layout(location = 0) out vec4 fragColor;
+#ifdef TEXTURED
+uniform sampler2D uTexture;
+#endif
 void main() {
+#ifdef TEXTURED
     fragColor = vColor * texture(uTexture, vUv);
+#else
+    fragColor = vColor;
+#endif
 }
 )";
 

@@ -8,12 +8,12 @@
 // at the vertices (exact for flat faces and unlit materials) and samples no texture; TEXTURED
 // samples the texture; LIGHT_PER_FRAGMENT lights each fragment by the interpolated normal
 // (curved surfaces); FACE_NORMALS, with it, lights fragments without a normal by their face;
-// FOG_PER_VERTEX, without the others, works the fog out at the corners too (meshes short along
-// the view), leaving the fragments nothing to do but take their colour.
-// Sky: a vertical gradient from the bottom colour at the horizon's screen height to the top
+// FOG_PER_VERTEX, without the others, works the fog out at the corners too (meshes whose
+// triangles are all short along the view), leaving the fragments nothing to do but take their
+// colour. Sky: a vertical gradient from the bottom colour at the horizon's screen height to the top
 // colour at the top of the screen, drawn above the horizon only (the frame is cleared to the
-// bottom colour). Overlay: 2D triangles in drawable pixels from the top left, vertex colour *
-// texture.
+// bottom colour). Overlay: 2D triangles in drawable pixels from the top left, vertex colour
+// (* texture with TEXTURED).
 namespace engine::gl_shaders {
 
 // Vertex attribute slots shared by the sources and the buffer setup.
