@@ -20,6 +20,17 @@ glm::vec3 WorldVolume::AabbHalfSize() const {
     return h;
 }
 
+const WorldVolume& Collider::CurrentVolume() const {
+    const uint64_t placement = transform().WorldVersion();
+    const Shape shape = ShapeValues();
+    if (placement != keptPlacement || !(shape == keptShape)) {
+        kept = Volume();
+        keptShape = shape;
+        keptPlacement = placement;
+    }
+    return kept;
+}
+
 void Collider::OnEnable() {
     Physics::Of(gameObject().world()).Add(*this);
 }
