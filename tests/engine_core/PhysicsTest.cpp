@@ -154,6 +154,15 @@ TEST_F(Contacts, AVolumeFollowsAMovingParentAndItsOwnShapeBetweenChecks) {
     world.Step();
     EXPECT_THAT(Heard(), ElementsAre("rider.OnTriggerEnter(post)", "post.OnTriggerEnter(rider)"));
 
+    // Two solid volumes that stand together meet as soon as one becomes a trigger.
+    Volume("wall", Kind::Box, false, {3, 0, 0});
+    GameObject& door = Volume("door", Kind::Box, false, {3, 0, 0.5f});
+    world.Step(2);
+    EXPECT_THAT(Heard(), IsEmpty());
+    door.GetComponent<BoxCollider>()->isTrigger = true;
+    world.Step();
+    EXPECT_THAT(Heard(), ElementsAre("wall.OnTriggerEnter(door)", "door.OnTriggerEnter(wall)"));
+
     // A ray meets the box where it is now.
     RaycastHit hit;
     rider.GetComponent<BoxCollider>()->isTrigger = false;

@@ -20,6 +20,10 @@ glm::vec3 WorldVolume::AabbHalfSize() const {
     return h;
 }
 
+namespace {
+uint64_t nextVolumeStamp = 1;
+}  // namespace
+
 const WorldVolume& Collider::CurrentVolume() const {
     const uint64_t placement = transform().WorldVersion();
     const Shape shape = ShapeValues();
@@ -27,6 +31,7 @@ const WorldVolume& Collider::CurrentVolume() const {
         kept = Volume();
         keptShape = shape;
         keptPlacement = placement;
+        keptStamp = nextVolumeStamp++;
     }
     return kept;
 }

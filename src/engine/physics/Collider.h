@@ -27,6 +27,8 @@ public:
     // The same, kept from the last call and made again only when the object's world placement
     // or the shape's own values have changed since.
     [[nodiscard]] const WorldVolume& CurrentVolume() const;
+    // Changes each time CurrentVolume is made again (and never comes back to an earlier value).
+    [[nodiscard]] uint64_t VolumeStamp() const { return keptStamp; }
 
     void OnEnable() override;
     void OnDisable() override;
@@ -44,6 +46,7 @@ private:
     mutable WorldVolume kept;
     mutable Shape keptShape;
     mutable uint64_t keptPlacement = 0;  // the world version it was made at, 0 for none
+    mutable uint64_t keptStamp = 0;
 };
 
 class BoxCollider : public ComponentT<BoxCollider, Collider> {

@@ -52,11 +52,16 @@ void Physics::ReportContacts() {
     }
     // Volumes are made again only for what moved (Collider::CurrentVolume).
     for (Proxy& proxy : proxies) {
-        const WorldVolume& volume = colliders[proxy.index]->CurrentVolume();
+        const Collider& collider = *colliders[proxy.index];
+        const WorldVolume& volume = collider.CurrentVolume();
         const glm::vec3 half = volume.AabbHalfSize();
         proxy.min = volume.center - half;
         proxy.max = volume.center + half;
         proxy.volume = &volume;
+        proxy.changed =
+            rebuilt || proxy.stamp != collider.VolumeStamp() || proxy.trigger != collider.isTrigger;
+        proxy.stamp = collider.VolumeStamp();
+        proxy.trigger = collider.isTrigger;
     }
     SortProxies(rebuilt);
 
@@ -78,11 +83,17 @@ void Physics::ReportContacts() {
                 first.max.y < second.min.y || second.max.y < first.min.y) {
                 continue;
             }
-            if (!Overlaps(*first.volume, *second.volume)) {
-                continue;
-            }
             if (a->creationSerial > b->creationSerial) {
                 std::swap(a, b);
+            }
+            // Two volumes unchanged since the last check touch now as they touched then.
+            const bool touches =
+                first.changed || second.changed
+                    ? Overlaps(*first.volume, *second.volume)
+                    : std::binary_search(previous.begin(), previous.end(),
+                                         Pair{a->creationSerial, b->creationSerial, {}, {}}, Less);
+            if (!touches) {
+                continue;
             }
             touching.push_back(
                 {a->creationSerial, b->creationSerial, a->GetHandle(), b->GetHandle()});
@@ -186,11 +197,13 @@ bool BoxesOverlap(const WorldVolume& a, const WorldVolume& b) {
         axes[count++] = a.axes[i];
         axes[count++] = b.axes[i];
     }
+    // The cross products need no normalizing: both sides of each test below scale alike with
+    // the axis's length.
     for (int i = 0; i < 3; ++i) {
         for (int j = 0; j < 3; ++j) {
             glm::vec3 c = glm::cross(a.axes[i], b.axes[j]);
             if (glm::dot(c, c) > 1e-8f) {
-                axes[count++] = glm::normalize(c);
+                axes[count++] = c;
             }
         }
     }

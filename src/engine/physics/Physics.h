@@ -53,6 +53,10 @@ private:
         glm::vec3 max{0.0f};
         std::size_t index = 0;
         const struct WorldVolume* volume = nullptr;
+        // The volume's stamp and trigger flag at the last check, and whether either changed.
+        uint64_t stamp = 0;
+        bool trigger = false;
+        bool changed = true;
     };
     // Keyed by the volumes' creation serials, which a World never hands out twice, so that
     // contacts come in an order given by the scene alone (earlier volume first), not by which
