@@ -40,6 +40,21 @@ constexpr float D = 0.70710678f;
 constexpr float GRAD_X[8] = {1.0f, D, 0.0f, -D, -1.0f, -D, 0.0f, D};
 constexpr float GRAD_Y[8] = {0.0f, D, 1.0f, D, 0.0f, -D, -1.0f, -D};
 
+// The gradient each entry of the permutation picks, looked up once here rather than per corner.
+struct Gradient {
+    float x;
+    float y;
+};
+struct Gradients {
+    Gradient g[512];
+    constexpr Gradients() : g() {
+        for (int i = 0; i < 512; ++i) {
+            g[i] = {GRAD_X[PERM.p[i] & 7], GRAD_Y[PERM.p[i] & 7]};
+        }
+    }
+};
+constexpr Gradients GRADIENT;
+
 // With unit gradients the noise stays within +-sqrt(1/2); this maps that span onto 0..1.
 constexpr float TO_UNIT = D;
 
@@ -71,15 +86,15 @@ struct Cell {
 [[gnu::always_inline]] inline Cell Blend(const Axis& x, int yCell) {
     const int lower = PERM.p[x.cell] + yCell;
     const int upper = PERM.p[x.cell + 1] + yCell;
-    const int g00 = PERM.p[lower] & 7;
-    const int g10 = PERM.p[upper] & 7;
-    const int g01 = PERM.p[lower + 1] & 7;
-    const int g11 = PERM.p[upper + 1] & 7;
+    const Gradient g00 = GRADIENT.g[lower];
+    const Gradient g10 = GRADIENT.g[upper];
+    const Gradient g01 = GRADIENT.g[lower + 1];
+    const Gradient g11 = GRADIENT.g[upper + 1];
     const float u = x.fade;
-    const float x00 = GRAD_X[g00] * x.near;
-    const float x01 = GRAD_X[g01] * x.near;
-    return {x00 + u * (GRAD_X[g10] * x.far - x00), GRAD_Y[g00] + u * (GRAD_Y[g10] - GRAD_Y[g00]),
-            x01 + u * (GRAD_X[g11] * x.far - x01), GRAD_Y[g01] + u * (GRAD_Y[g11] - GRAD_Y[g01])};
+    const float x00 = g00.x * x.near;
+    const float x01 = g01.x * x.near;
+    return {x00 + u * (g10.x * x.far - x00), g00.y + u * (g10.y - g00.y),
+            x01 + u * (g11.x * x.far - x01), g01.y + u * (g11.y - g01.y)};
 }
 
 [[gnu::always_inline]] inline float Value(const Cell& k, const Axis& y) {
