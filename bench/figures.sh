@@ -12,7 +12,8 @@
 #   uncapped fps       --uncapped against the reference, and their ratio (pairs run in turn)
 #   peak memory        maximum resident size after 100 and after 600 frames
 #   first frame        start to the first frame shown, with the sound cache warm and cold
-#   instructions/frame headless simulation, callgrind, (3000 frames - 10 frames) / 2990
+#   instructions/frame headless simulation, callgrind, (3000 frames - 10 frames) / 2990, on
+#                      the start screen and with the autopilot playing
 # Needs: taskset, /usr/bin/time, cc, pkg-config with sdl2 and epoxy, python3, valgrind.
 set -eu
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
@@ -77,12 +78,19 @@ cold=$(game 1 | cut -d' ' -f2)
 echo "first frame          $(median <"$WORK/warm") s warm, $cold s cold"
 
 if command -v valgrind >/dev/null; then
+    # ir FRAMES [OPTION]: instructions of a whole headless run, each on a fresh data folder.
     ir() {
+        rm -rf "$WORK/data"
         valgrind --tool=callgrind --callgrind-out-file="$WORK/cg.out" "$GAME" --headless \
-            --frames "$1" --seed 7 --data-dir "$WORK/data" >/dev/null 2>&1
+            --frames "$1" --seed 7 --data-dir "$WORK/data" $2 >/dev/null 2>&1
         sed -n 's/^summary: //p' "$WORK/cg.out"
     }
+    # The start screen left alone, and the game played by the autopilot (which loses a run
+    # and starts another within the 3000 frames).
     long=$(ir 3000)
     short=$(ir 10)
-    echo "instructions/frame   $(((long - short) / 2990))"
+    echo "instructions/frame   $(((long - short) / 2990)) (start screen)"
+    long=$(ir 3000 --autoplay)
+    short=$(ir 10 --autoplay)
+    echo "instructions/frame   $(((long - short) / 2990)) (played by the autopilot)"
 fi

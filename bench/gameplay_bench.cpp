@@ -12,6 +12,9 @@
 // BM_AutopilotFrame is the scene played by the autopilot, with the path as shipped (16 stairs)
 // and with 150 and 1500 stairs.
 //
+// Frames are drawn as a --headless run draws them: begun and ended with their setup, without
+// the draw lists and widget triangles that only a picture would need.
+//
 // BM_GameplaySteadyFrame is one long run: no obstacles on the path and no swinging stairs, so
 // the unsteered character keeps hopping (the mystery boxes still bring obstacles now and then).
 // After a warm-up long enough for the score to open up the whole item table and for every pool
@@ -117,7 +120,8 @@ void RunGameplay(benchmark::State& state, int warmUpFrames, Tune tune, bool auto
     engine::SceneManager::SetDataFolder(STAIRHOP_SOURCE_DATA_DIR "/scenes");
     game::SetAutostart(true);
     engine::World world;
-    engine::HeadlessHooks hooks;
+    engine::HeadlessHooks hooks(engine::RenderWorld::DEFAULT_SCREEN_SIZE,
+                                engine::HeadlessDrawing::SetupOnly);
     world.SetHooks(&hooks);
     if (autopilot) {
         world.Service<engine::Input>().SetFeeder(

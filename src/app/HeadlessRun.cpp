@@ -15,7 +15,9 @@ namespace app {
 int RunHeadless(engine::World& world, const AppOptions& options, RunSummary& summary) {
     constexpr float STEP = 1.0f / 60.0f;
     const glm::ivec2 window{options.windowWidth, options.windowHeight};
-    engine::HeadlessHooks hooks(window);
+    // Nothing reads the picture of a headless run but its sky (a screenshot) and the widgets'
+    // places, which come from the layout, not from drawing.
+    engine::HeadlessHooks hooks(window, engine::HeadlessDrawing::SetupOnly);
     engine::ScriptedPointer script(&hooks);
     QueueHeadless(options.inputEvents, window, script);
     world.SetHooks(&script);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <nlohmann/json.hpp>
+#include <vector>
 
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
@@ -70,9 +71,30 @@ void WaterPlaneGenerator::MakeNoise() {
     if (!mesh) {
         return;
     }
+    std::vector<glm::vec3>& vertices = mesh->vertices;
+    const auto side = static_cast<std::size_t>(gridSize < 1 ? 1 : gridSize) + 1;
+    if (vertices.size() != side * side) {
+        // Not the grid this component laid: height by height.
+        for (glm::vec3& vertex : vertices) {
+            vertex.y = CalculateHeight(vertex.x, vertex.z) * streng;
+        }
+        mesh->MarkChanged();
+        return;
+    }
+    // Vertex (i, j) lies at the x of row i and the z of column j, so the noise is needed on
+    // the lattice of those values: each is prepared once rather than once per vertex. The
+    // arguments are those CalculateHeight would pass, so the heights are the same to the bit.
+    noiseX.resize(side);
+    noiseY.resize(side);
+    heights.resize(side * side);
+    for (std::size_t i = 0; i < side; ++i) {
+        noiseX[i] = scale * vertices[i * side].x + xOffset;
+        noiseY[i] = scale * vertices[i].z + yOffset;
+    }
+    engine::PerlinNoiseLattice(noiseX, noiseY, heights, noiseScratch);
     // In place: the arrays keep their room, so a frame of waves allocates nothing.
-    for (glm::vec3& vertex : mesh->vertices) {
-        vertex.y = CalculateHeight(vertex.x, vertex.z) * streng;
+    for (std::size_t k = 0; k < vertices.size(); ++k) {
+        vertices[k].y = heights[k] * streng;
     }
     mesh->MarkChanged();
 }

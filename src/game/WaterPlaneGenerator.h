@@ -10,8 +10,10 @@
 // facing, which is what shows the waves).
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
+#include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/math/Noise.h"
 #include "engine/render/Mesh.h"
 
 namespace game {
@@ -45,6 +47,11 @@ public:
 
 private:
     std::shared_ptr<engine::Mesh> mesh;
+    // Scratch of MakeNoise, kept so that steady frames allocate nothing.
+    std::vector<float> noiseX;
+    std::vector<float> noiseY;
+    std::vector<float> heights;
+    engine::NoiseLatticeScratch noiseScratch;
 };
 
 }  // namespace game

@@ -287,5 +287,44 @@ TEST(CallbackOrder, ADestroyedObjectGetsNoCallbacksFromComponentsAddedLater) {
     EXPECT_THAT(log.Take(), ElementsAre("first.OnDisable", "first.OnDestroy"));
 }
 
+TEST(CallbackOrder, ComponentsEnabledByAStartStartInThisFrameWhenLaterInOrderElseInTheNext) {
+    CallLog log;
+    TestWorld world;
+    GameObject& early = world->CreateObject("early");
+    early.SetActive(false);
+    early.AddComponent<Probe>(log, "early");
+    GameObject& starter = world->CreateObject("starter");
+    GameObject& late = world->CreateObject("late");
+    late.SetActive(false);
+    starter.AddComponent<Probe>(log, "starter").onStart = [&](Probe&) {
+        early.SetActive(true);
+        late.SetActive(true);
+    };
+    late.AddComponent<Probe>(log, "late");
+    log.Take();
+
+    world.Step();
+    EXPECT_THAT(log.Take(),
+                ElementsAre("starter.Start", "early.Awake", "early.OnEnable", "late.Awake",
+                            "late.OnEnable", "late.Start", "starter.Update", "late.Update"));
+    world.Step();
+    EXPECT_THAT(log.Take(),
+                ElementsAre("early.Start", "early.Update", "starter.Update", "late.Update"));
+
+    // Many quiet frames later, an activation still brings its Start in the next frame.
+    world.Step(5);
+    GameObject& pooled = world->CreateObject("pooled");
+    pooled.SetActive(false);
+    auto& probe = pooled.AddComponent<Probe>(log, "pooled");
+    probe.SetEnabled(false);
+    pooled.SetActive(true);
+    world.Step(3);
+    log.Take();
+    probe.SetEnabled(true);
+    world.Step();
+    EXPECT_THAT(log.Take(), ElementsAre("pooled.OnEnable", "pooled.Start", "early.Update",
+                                        "starter.Update", "late.Update", "pooled.Update"));
+}
+
 }  // namespace
 }  // namespace engine

@@ -130,6 +130,47 @@ TEST_F(Contacts, InactiveObjectsAndDisabledVolumesTakeNoPartAndRejoinAsANewOverl
     EXPECT_EQ(engine::Physics::Of(*world).VolumeCount(), 1u);
 }
 
+TEST_F(Contacts, AVolumeFollowsAMovingParentAndItsOwnShapeBetweenChecks) {
+    GameObject& rail = world->CreateObject("rail");
+    GameObject& rider = Volume("rider", Kind::Box, true, {0, 0, 0});
+    rider.transform().SetParent(&rail.transform(), false);
+    GameObject& post = Volume("post", Kind::Sphere, false, {0, 0, 5});
+    world.Step(2);
+    EXPECT_THAT(Heard(), IsEmpty());
+
+    // Only the parent moves: the child's volume goes with it.
+    rail.transform().localPosition = {0, 0, 4.5f};
+    world.Step();
+    EXPECT_THAT(Heard(), ElementsAre("rider.OnTriggerEnter(post)", "post.OnTriggerEnter(rider)"));
+
+    // Nothing moves, but the shapes change: a smaller sphere leaves, a longer box meets it
+    // again.
+    post.GetComponent<SphereCollider>()->radius = 0.01f;
+    world.Step();
+    EXPECT_THAT(Heard(), IsEmpty());
+    rail.transform().localPosition = {0, 0, 2.0f};
+    world.Step();
+    rider.GetComponent<BoxCollider>()->size = {1, 1, 7};
+    world.Step();
+    EXPECT_THAT(Heard(), ElementsAre("rider.OnTriggerEnter(post)", "post.OnTriggerEnter(rider)"));
+
+    // Two solid volumes that stand together meet as soon as one becomes a trigger.
+    Volume("wall", Kind::Box, false, {3, 0, 0});
+    GameObject& door = Volume("door", Kind::Box, false, {3, 0, 0.5f});
+    world.Step(2);
+    EXPECT_THAT(Heard(), IsEmpty());
+    door.GetComponent<BoxCollider>()->isTrigger = true;
+    world.Step();
+    EXPECT_THAT(Heard(), ElementsAre("wall.OnTriggerEnter(door)", "door.OnTriggerEnter(wall)"));
+
+    // A ray meets the box where it is now.
+    RaycastHit hit;
+    rider.GetComponent<BoxCollider>()->isTrigger = false;
+    ASSERT_TRUE(Physics::Of(*world).Raycast({0, 5, 5.2f}, {0, -1, 0}, 10.0f, hit));
+    EXPECT_EQ(&hit.transform(), &rider.transform());
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-4f);
+}
+
 TEST_F(Contacts, EveryComponentOfTheTwoOwnersHearsButTheirParentsDoNot) {
     GameObject& parent = world->CreateObject("parent");
     parent.AddComponent<Probe>(log, "parent");

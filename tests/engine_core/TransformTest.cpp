@@ -1,8 +1,10 @@
 // Placement: Euler angles, world and local values, re-parenting, and active in the hierarchy.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <glm/gtc/epsilon.hpp>
 #include <random>
+#include <utility>
 
 #include "engine/core/World.h"
 #include "support/TestWorld.h"
@@ -143,6 +145,66 @@ TEST(Transform, ReparentingKeepsTheWorldPlacementWhenAskedAndTheLocalOneOtherwis
     moved.transform().SetParent(nullptr, true);
     ExpectNear(moved.transform().Position(), local);
     EXPECT_EQ(moved.transform().Parent(), nullptr);
+}
+
+// What the chain gives when multiplied out from the local values, without any kept values.
+glm::mat4 ChainMatrix(const Transform& t) {
+    return t.Parent() ? ChainMatrix(*t.Parent()) * t.LocalMatrix() : t.LocalMatrix();
+}
+
+TEST(Transform, KeptWorldValuesFollowEveryChangeUpTheChain) {
+    TestWorld world;
+    Transform& root = world->CreateObject("root").transform();
+    Transform& middle = world->CreateObject("middle", &root).transform();
+    Transform& leaf = world->CreateObject("leaf", &middle).transform();
+    Transform& other = world->CreateObject("other").transform();
+    leaf.localPosition = {1, 2, 3};
+    const auto expectFresh = [&](const char* after) {
+        SCOPED_TRACE(after);
+        EXPECT_EQ(leaf.LocalToWorldMatrix(), ChainMatrix(leaf));
+        ExpectNear(leaf.Position(), glm::vec3(ChainMatrix(leaf)[3]));
+        ExpectNear(leaf.InverseTransformPoint(leaf.Position()), glm::vec3(0.0f));
+    };
+    expectFresh("the first reading");
+    uint64_t version = leaf.WorldVersion();
+    EXPECT_EQ(leaf.WorldVersion(), version) << "nothing moved";
+
+    // Each change, written straight into the local values or made by a call, anywhere up the
+    // chain, gives new world values and a new version.
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"the root moved", [&] { root.localPosition.x += 5.0f; }},
+        {"the middle turned",
+         [&] {
+             middle.localRotation = Transform::EulerToQuat({0, 90, 0});
+         }},
+        {"the middle grew",
+         [&] {
+             middle.localScale = {2, 2, 2};
+         }},
+        {"the leaf moved", [&] { leaf.localPosition.z = -4.0f; }},
+        {"the root was placed",
+         [&] {
+             root.SetPosition({0, 7, 0});
+         }},
+        {"the middle got another parent", [&] { middle.SetParent(&other, false); }},
+        {"the new parent turned",
+         [&] {
+             other.Rotate({0, 0, 45});
+         }},
+    };
+    for (const auto& [what, change] : changes) {
+        change();
+        EXPECT_NE(leaf.WorldVersion(), version) << what;
+        version = leaf.WorldVersion();
+        expectFresh(what);
+        ExpectSameRotation(leaf.Rotation(), middle.Parent()->Rotation() * middle.localRotation);
+        ExpectNear(leaf.LossyScale(), middle.Parent()->localScale * middle.localScale);
+    }
+
+    // Taken off its parent, the middle is placed by its own values alone.
+    middle.SetParent(nullptr, false);
+    EXPECT_EQ(middle.LocalToWorldMatrix(), middle.LocalMatrix());
+    expectFresh("the middle became a root");
 }
 
 TEST(Transform, FindRootAndChildOf) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -30,6 +32,61 @@ TEST(PerlinNoise, IsHalfOnWholeNumberPointsAndSmoothBetween) {
         EXPECT_NEAR(PerlinNoise(x + 0.001f, 1.3f), here, 0.01f);
         EXPECT_EQ(PerlinNoise(x, 1.3f), here);
     }
+}
+
+TEST(PerlinNoise, IsContinuousAcrossTheEdgesOfItsCells) {
+    // Each cell blends its four corners on its own; where two cells meet they must agree.
+    for (int edge = -3; edge <= 3; ++edge) {
+        const float e = static_cast<float>(edge);
+        for (float along = 0.1f; along < 3.0f; along += 0.45f) {
+            EXPECT_NEAR(PerlinNoise(e - 1e-4f, along), PerlinNoise(e + 1e-4f, along), 2e-3f)
+                << "x edge " << edge << " at y " << along;
+            EXPECT_NEAR(PerlinNoise(along, e - 1e-4f), PerlinNoise(along, e + 1e-4f), 2e-3f)
+                << "y edge " << edge << " at x " << along;
+        }
+    }
+}
+
+TEST(PerlinNoise, RepeatsEvery256UnitsAndChangesWithinThem) {
+    for (float x = -3.7f; x < 3.0f; x += 0.61f) {
+        const float here = PerlinNoise(x, 0.45f);
+        EXPECT_NEAR(PerlinNoise(x + 256.0f, 0.45f), here, 1e-4f) << x;
+        EXPECT_NEAR(PerlinNoise(x, 0.45f - 256.0f), here, 1e-4f) << x;
+    }
+    // Not a pattern of one cell: neighbouring cells differ at the same place within them.
+    int differing = 0;
+    for (int cell = 0; cell < 16; ++cell) {
+        differing += PerlinNoise(cell + 0.3f, 0.7f) != PerlinNoise(cell + 1.3f, 0.7f) ? 1 : 0;
+    }
+    EXPECT_GE(differing, 12);
+}
+
+TEST(PerlinNoise, CoordinatesWithoutAFractionGiveTheMiddleValue) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float cases[][2] = {
+        {std::numeric_limits<float>::quiet_NaN(), 0.0f}, {inf, 2.0f}, {-inf, -inf}, {3e20f, 1.0f}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(PerlinNoise(c[0], c[1]), 0.5f) << c[0] << "," << c[1];
+    }
+}
+
+TEST(PerlinNoiseLattice, GivesWhatEachPointGivesToTheBit) {
+    const std::vector<float> xs = {-300.25f, -1.0f, -0.999f, 0.0f, 0.37f, 1.5f, 255.9f, 1024.6f};
+    const std::vector<float> ys = {-7.3f, -0.5f, 0.0f, 0.01f, 2.75f, 99.99f};
+    std::vector<float> out(xs.size() * ys.size(), -1.0f);
+    NoiseLatticeScratch scratch;
+    PerlinNoiseLattice(xs, ys, out, scratch);
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+        for (std::size_t j = 0; j < ys.size(); ++j) {
+            EXPECT_EQ(out[i * ys.size() + j], PerlinNoise(xs[i], ys[j])) << xs[i] << "," << ys[j];
+        }
+    }
+    // The scratch space is reused: a smaller lattice after a larger one is just as right.
+    std::vector<float> small(2);
+    PerlinNoiseLattice(std::span<const float>(xs).subspan(4, 2),
+                       std::span<const float>(ys).first(1), small, scratch);
+    EXPECT_EQ(small[0], PerlinNoise(xs[4], ys[0]));
+    EXPECT_EQ(small[1], PerlinNoise(xs[5], ys[0]));
 }
 
 }  // namespace

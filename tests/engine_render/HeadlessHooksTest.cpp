@@ -2,6 +2,7 @@
 
 #include "RenderFixture.h"
 #include "engine/input/Input.h"
+#include "engine/render/RenderWorld.h"
 
 namespace {
 
@@ -42,6 +43,36 @@ TEST(HeadlessHooks, TheScreenSizeIsTheBackendsDrawableSize) {
     f.Step(1);
     EXPECT_NEAR(camera.Aspect(), 0.6f, 1e-6f);
     EXPECT_EQ(f.hooks.Backend().LastFrame().setup.projection, camera.ProjectionMatrix(0.6f));
+}
+
+TEST(HeadlessHooks, WithTheSetupOnlyEachFrameHasItsSkyAndSizeButNothingDrawn) {
+    RenderWorldFixture f({300, 500}, engine::HeadlessDrawing::SetupOnly);
+    engine::Camera& camera = f.AddCamera();
+    camera.skyTop = {1.0f, 0.0f, 0.0f, 1.0f};
+    camera.skyBottom = {0.0f, 0.0f, 1.0f, 1.0f};
+    f.AddCube("Cube", {0.0f, 0.0f, 5.0f}, render_test::Colored({0, 1, 0, 1}));
+    const engine::RecordedFrame& frame = f.Frame();
+    EXPECT_TRUE(frame.items.empty());
+    EXPECT_TRUE(frame.triangles2D.empty());
+    EXPECT_EQ(frame.setup.projection, camera.ProjectionMatrix(0.6f));
+    EXPECT_EQ(f.world->Service<engine::RenderWorld>().ScreenSize(), glm::ivec2(300, 500));
+    EXPECT_EQ(f.hooks.Backend().FinishedFrames(), 1u);
+    EXPECT_EQ(f.hooks.Backend().PresentedFrames(), 1u);
+    // A screenshot still has the picture's size and the sky from top to bottom.
+    std::vector<uint8_t> rgba;
+    int width = 0;
+    int height = 0;
+    ASSERT_TRUE(f.hooks.Backend().ReadPixels(rgba, width, height));
+    EXPECT_EQ(width, 300);
+    EXPECT_EQ(height, 500);
+    EXPECT_EQ(rgba[0], 255);
+    EXPECT_EQ(rgba[rgba.size() - 2], 255);
+
+    // The same scene recorded in full draws the cube.
+    RenderWorldFixture full({300, 500});
+    full.AddCamera();
+    full.AddCube("Cube", {0.0f, 0.0f, 5.0f}, render_test::Colored({0, 1, 0, 1}));
+    EXPECT_EQ(full.Frame().items.size(), 1u);
 }
 
 }  // namespace

@@ -33,7 +33,9 @@ inline std::shared_ptr<engine::Material> Colored(engine::Color color) {
 
 class RenderWorldFixture {
 public:
-    explicit RenderWorldFixture(glm::ivec2 screen = {720, 1280}) : hooks(screen) {
+    explicit RenderWorldFixture(glm::ivec2 screen = {720, 1280},
+                                engine::HeadlessDrawing drawing = engine::HeadlessDrawing::Record)
+        : hooks(screen, drawing) {
         world->SetHooks(&hooks);
     }
     ~RenderWorldFixture() { world->SetHooks(nullptr); }

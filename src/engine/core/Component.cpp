@@ -27,11 +27,18 @@ void Component::SetEnabled(bool value) {
         return;
     }
     if (value && !onEnableCalled) {
-        onEnableCalled = true;
+        MarkEnabled();
         OnEnable();
     } else if (!value && onEnableCalled) {
         onEnableCalled = false;
         OnDisable();
+    }
+}
+
+void Component::MarkEnabled() {
+    onEnableCalled = true;
+    if (!started) {
+        owner->world().NoteStartPending();
     }
 }
 

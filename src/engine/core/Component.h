@@ -76,6 +76,8 @@ private:
     friend class GameObject;
     friend class World;
     friend class Physics;
+    // Notes that OnEnable is about to be called (and that a Start may be due).
+    void MarkEnabled();
     GameObject* owner = nullptr;
     uint64_t creationSerial = 0;
     bool isEnabled = true;

@@ -87,7 +87,7 @@ void GameObject::Activate() {
             return;
         }
         if (c.isEnabled && !c.onEnableCalled) {
-            c.onEnableCalled = true;
+            c.MarkEnabled();
             c.OnEnable();
         }
     }
@@ -127,7 +127,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
         c.awoken = true;
         c.Awake();
         if (!destroyed && activeInHierarchy() && c.isEnabled && !c.onEnableCalled) {
-            c.onEnableCalled = true;
+            c.MarkEnabled();
             c.OnEnable();
         }
     }

@@ -15,7 +15,33 @@ Transform::~Transform() {
     }
     for (Transform* child : children) {
         child->parent = nullptr;
+        child->ForgetWorld();
     }
+}
+
+namespace {
+// Versions come from one counter, so a value once seen is never seen again anywhere.
+uint64_t nextWorldVersion = 1;
+}  // namespace
+
+const Transform::WorldCache& Transform::WorldValues() const {
+    const WorldCache* up = parent ? &parent->WorldValues() : nullptr;
+    const uint64_t parentVersion = up ? up->version : 0;
+    if (cache.version != 0 && cache.fromParent == parentVersion &&
+        cache.fromPosition == localPosition && cache.fromRotation == localRotation &&
+        cache.fromScale == localScale) {
+        return cache;
+    }
+    cache.fromPosition = localPosition;
+    cache.fromRotation = localRotation;
+    cache.fromScale = localScale;
+    cache.fromParent = parentVersion;
+    const glm::mat4 local = LocalMatrix();
+    cache.matrix = up ? up->matrix * local : local;
+    cache.rotation = up ? up->rotation * localRotation : localRotation;
+    cache.scale = up ? up->scale * localScale : localScale;
+    cache.version = nextWorldVersion++;
+    return cache;
 }
 
 glm::quat Transform::EulerToQuat(glm::vec3 degrees) {
@@ -60,12 +86,8 @@ glm::mat4 Transform::LocalMatrix() const {
     return glm::scale(m, localScale);
 }
 
-glm::mat4 Transform::LocalToWorldMatrix() const {
-    return parent ? parent->LocalToWorldMatrix() * LocalMatrix() : LocalMatrix();
-}
-
 glm::vec3 Transform::Position() const {
-    return parent ? parent->TransformPoint(localPosition) : localPosition;
+    return parent ? glm::vec3(WorldValues().matrix[3]) : localPosition;
 }
 
 void Transform::SetPosition(glm::vec3 world) {
@@ -73,7 +95,7 @@ void Transform::SetPosition(glm::vec3 world) {
 }
 
 glm::quat Transform::Rotation() const {
-    return parent ? parent->Rotation() * localRotation : localRotation;
+    return parent ? WorldValues().rotation : localRotation;
 }
 
 void Transform::SetRotation(glm::quat world) {
@@ -94,7 +116,7 @@ void Transform::SetLocalEulerAngles(glm::vec3 degrees) {
 }
 
 glm::vec3 Transform::LossyScale() const {
-    return parent ? parent->LossyScale() * localScale : localScale;
+    return parent ? WorldValues().scale : localScale;
 }
 
 void Transform::Rotate(glm::vec3 degrees, bool worldSpace) {
@@ -111,11 +133,16 @@ void Transform::Translate(glm::vec3 offset, bool worldSpace) {
 }
 
 glm::vec3 Transform::TransformPoint(glm::vec3 local) const {
-    return glm::vec3(LocalToWorldMatrix() * glm::vec4(local, 1.0f));
+    return glm::vec3(WorldValues().matrix * glm::vec4(local, 1.0f));
 }
 
 glm::vec3 Transform::InverseTransformPoint(glm::vec3 world) const {
-    return glm::vec3(glm::inverse(LocalToWorldMatrix()) * glm::vec4(world, 1.0f));
+    const WorldCache& w = WorldValues();
+    if (w.inverseVersion != w.version) {
+        cache.inverse = glm::inverse(w.matrix);
+        cache.inverseVersion = w.version;
+    }
+    return glm::vec3(w.inverse * glm::vec4(world, 1.0f));
 }
 
 void Transform::SetParent(Transform* newParent, bool keepWorld) {
@@ -132,6 +159,7 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     }
     parent = newParent;
+    ForgetWorld();
     if (parent) {
         parent->children.push_back(this);
     }

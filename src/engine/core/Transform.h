@@ -3,7 +3,11 @@
 //
 // Euler angles are in degrees and applied in the order Z, then X, then Y (roll, pitch, yaw),
 // so that rotating about world-space y last turns the object the way a designer expects.
-// World values are computed from the parent chain on demand.
+// World values (matrix, rotation, scale) are kept from the last time they were asked for and
+// made again only when the local values they came from, or the parent's world values, have
+// changed since: the local values may be written directly, and reading a world value checks
+// the chain up to the root (a few comparisons per level) instead of multiplying it out.
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <string_view>
@@ -48,7 +52,10 @@ public:
     [[nodiscard]] glm::vec3 Up() const { return Rotation() * glm::vec3(0, 1, 0); }
 
     [[nodiscard]] glm::mat4 LocalMatrix() const;
-    [[nodiscard]] glm::mat4 LocalToWorldMatrix() const;
+    [[nodiscard]] glm::mat4 LocalToWorldMatrix() const { return WorldValues().matrix; }
+    // Changes whenever the world placement may have changed (and never comes back to an
+    // earlier value): what was worked out from the placement can be kept while it stays.
+    [[nodiscard]] uint64_t WorldVersion() const { return WorldValues().version; }
     [[nodiscard]] glm::vec3 TransformPoint(glm::vec3 local) const;
     [[nodiscard]] glm::vec3 InverseTransformPoint(glm::vec3 world) const;
 
@@ -66,9 +73,27 @@ public:
     static glm::vec3 QuatToEuler(glm::quat q);
 
 private:
+    // The world values and what they were made from.
+    struct WorldCache {
+        glm::mat4 matrix{1.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 scale{1.0f};
+        glm::vec3 fromPosition{0.0f};
+        glm::quat fromRotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 fromScale{1.0f};
+        uint64_t fromParent = 0;  // the parent's version, 0 for none
+        uint64_t version = 0;     // 0: not made yet
+        // The inverse of `matrix`, made when first asked for at this version.
+        glm::mat4 inverse{1.0f};
+        uint64_t inverseVersion = 0;
+    };
+    [[nodiscard]] const WorldCache& WorldValues() const;
+    void ForgetWorld() { cache.version = 0; }
+
     GameObject* owner;
     Transform* parent = nullptr;
     std::vector<Transform*> children;
+    mutable WorldCache cache;
 };
 
 }  // namespace engine

@@ -8,6 +8,11 @@
 
 namespace engine {
 namespace {
+// Whether a component still lives: destroying it releases its handle at once.
+bool IsLive(const Component& component) {
+    return component.GetHandle().index != 0;
+}
+
 // Worlds alive, oldest first; and the one whose frame or teardown is under way, if any.
 std::vector<World*>& Alive() {
     static std::vector<World*> alive;
@@ -80,7 +85,7 @@ void World::OnComponentAttached(Component& component) {
     if (!ordered.empty() && order < ordered.back().order) {
         orderDirty = true;
     }
-    ordered.push_back({order, component.creationSerial, component.GetHandle()});
+    ordered.push_back({order, component.creationSerial, &component});
 }
 
 namespace {
@@ -243,18 +248,19 @@ void World::FreeGraveyard() {
         return;
     }
     liveListDirty = false;
-    // Off the live list first, so that nothing a destructor does can meet a half-erased list.
+    // Off the live lists first, so that nothing a destructor does can meet a half-erased list
+    // or a component about to be freed.
     for (auto& o : objects) {
         if (o->destroyed) {
             graveyard.push_back(std::move(o));
         }
     }
     std::erase_if(objects, [](const auto& o) { return !o; });
+    std::erase_if(ordered, [](const Entry& e) { return !IsLive(*e.component); });
     graveyard.clear();
 }
 
 void World::SortComponents() {
-    std::erase_if(ordered, [](const Entry& e) { return Object::Resolve(e.component) == nullptr; });
     if (orderDirty) {
         // Serials are unique, so this order is total: std::sort keeps it without the temporary
         // buffer a stable sort would allocate.
@@ -267,10 +273,16 @@ void World::SortComponents() {
 
 void World::RunStarts() {
     SortComponents();
+    if (!startsPending) {
+        return;
+    }
+    // A component enabled from here on (by a Start, or ahead of the place the walk has
+    // reached) sets the flag again, so a later frame walks for it.
+    startsPending = false;
     std::size_t count = ordered.size();
     for (std::size_t i = 0; i < count; ++i) {
-        auto* c = static_cast<Component*>(Object::Resolve(ordered[i].component));
-        if (c && !c->started && c->onEnableCalled && c->owner->activeInHierarchy()) {
+        Component* c = ordered[i].component;
+        if (IsLive(*c) && !c->started && c->onEnableCalled && c->owner->activeInHierarchy()) {
             c->started = true;
             c->Start();
         }
@@ -281,8 +293,8 @@ void World::RunUpdates() {
     SortComponents();
     std::size_t count = ordered.size();
     for (std::size_t i = 0; i < count; ++i) {
-        auto* c = static_cast<Component*>(Object::Resolve(ordered[i].component));
-        if (c && c->started && c->onEnableCalled && c->owner->activeInHierarchy()) {
+        Component* c = ordered[i].component;
+        if (IsLive(*c) && c->started && c->onEnableCalled && c->owner->activeInHierarchy()) {
             c->Update();
         }
     }
@@ -338,8 +350,8 @@ std::size_t World::ObjectCount() const {
 
 void World::Report(nlohmann::json& out) const {
     for (const Entry& e : ordered) {
-        auto* c = static_cast<Component*>(Object::Resolve(e.component));
-        if (c && c->isActiveAndEnabled()) {
+        const Component* c = e.component;
+        if (IsLive(*c) && c->isActiveAndEnabled()) {
             c->Report(out);
         }
     }
@@ -360,7 +372,12 @@ void World::EndSceneBuild() {
         }
     }
     builtObjects.clear();
-    std::vector<Entry> wake;
+    struct Waking {
+        int order;
+        uint64_t serial;
+        Handle component;
+    };
+    std::vector<Waking> wake;
     for (GameObject* go : built) {
         if (go->activeInHierarchy()) {
             ++go->activations;
@@ -369,20 +386,20 @@ void World::EndSceneBuild() {
             }
         }
     }
-    std::stable_sort(wake.begin(), wake.end(), [](const Entry& a, const Entry& b) {
+    std::stable_sort(wake.begin(), wake.end(), [](const Waking& a, const Waking& b) {
         return a.order != b.order ? a.order < b.order : a.serial < b.serial;
     });
-    for (const Entry& e : wake) {
+    for (const Waking& e : wake) {
         auto* c = static_cast<Component*>(Object::Resolve(e.component));
         if (c && !c->awoken && c->owner->activeInHierarchy()) {
             c->awoken = true;
             c->Awake();
         }
     }
-    for (const Entry& e : wake) {
+    for (const Waking& e : wake) {
         auto* c = static_cast<Component*>(Object::Resolve(e.component));
         if (c && c->awoken && c->isEnabled && !c->onEnableCalled && c->owner->activeInHierarchy()) {
-            c->onEnableCalled = true;
+            c->MarkEnabled();
             c->OnEnable();
         }
     }

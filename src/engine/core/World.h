@@ -126,10 +126,13 @@ private:
     friend class Component;
     friend class SceneManager;
 
+    // NOTE: the component is held by address. Its memory lives until FreeGraveyard, which
+    // takes the entries of destroyed components off the list first; until then a destroyed
+    // component reads as such by its released handle.
     struct Entry {
         int order;
         uint64_t serial;
-        Handle component;
+        Component* component;
     };
 
     void RunStarts();
@@ -139,6 +142,8 @@ private:
     void DestroyNow(GameObject& object);
     void SortComponents();
     void OnComponentAttached(Component& component);
+    // A component was enabled before its first Start: the next RunStarts has work.
+    void NoteStartPending() { startsPending = true; }
     [[nodiscard]] bool Building() const { return building; }
 
     FrameClock clock;
@@ -156,6 +161,9 @@ private:
     std::vector<Entry> ordered;
     bool liveListDirty = false;
     bool orderDirty = false;
+    // Set when a component is enabled before it has started: RunStarts walks the list only
+    // then, so frames in which nothing new came need not look at every component.
+    bool startsPending = false;
     std::vector<Handle> pendingDestroy;
     uint64_t nextSerial = 1;
     bool building = false;

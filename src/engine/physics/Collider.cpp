@@ -20,6 +20,22 @@ glm::vec3 WorldVolume::AabbHalfSize() const {
     return h;
 }
 
+namespace {
+uint64_t nextVolumeStamp = 1;
+}  // namespace
+
+const WorldVolume& Collider::CurrentVolume() const {
+    const uint64_t placement = transform().WorldVersion();
+    const Shape shape = ShapeValues();
+    if (placement != keptPlacement || !(shape == keptShape)) {
+        kept = Volume();
+        keptShape = shape;
+        keptPlacement = placement;
+        keptStamp = nextVolumeStamp++;
+    }
+    return kept;
+}
+
 void Collider::OnEnable() {
     Physics::Of(gameObject().world()).Add(*this);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Volumes for trigger contacts and ray casts, placed by their object's world position, rotation
 // and scale. A trigger volume reports contacts; a solid one also stops rays.
+#include <cstdint>
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
@@ -21,10 +22,31 @@ class Collider : public Component {
 public:
     bool isTrigger = false;
 
+    // The volume as it is now, worked out from the placement and the shape.
     [[nodiscard]] virtual WorldVolume Volume() const = 0;
+    // The same, kept from the last call and made again only when the object's world placement
+    // or the shape's own values have changed since.
+    [[nodiscard]] const WorldVolume& CurrentVolume() const;
+    // Changes each time CurrentVolume is made again (and never comes back to an earlier value).
+    [[nodiscard]] uint64_t VolumeStamp() const { return keptStamp; }
 
     void OnEnable() override;
     void OnDisable() override;
+
+protected:
+    // The shape's own values, to notice when they change: a centre and a size (or a radius).
+    struct Shape {
+        glm::vec3 center{0.0f};
+        glm::vec3 size{0.0f};
+        friend bool operator==(const Shape&, const Shape&) = default;
+    };
+    [[nodiscard]] virtual Shape ShapeValues() const = 0;
+
+private:
+    mutable WorldVolume kept;
+    mutable Shape keptShape;
+    mutable uint64_t keptPlacement = 0;  // the world version it was made at, 0 for none
+    mutable uint64_t keptStamp = 0;
 };
 
 class BoxCollider : public ComponentT<BoxCollider, Collider> {
@@ -32,6 +54,9 @@ public:
     glm::vec3 center{0.0f};
     glm::vec3 size{1.0f};
     [[nodiscard]] WorldVolume Volume() const override;
+
+protected:
+    [[nodiscard]] Shape ShapeValues() const override { return {center, size}; }
 };
 
 class SphereCollider : public ComponentT<SphereCollider, Collider> {
@@ -39,6 +64,9 @@ public:
     glm::vec3 center{0.0f};
     float radius = 0.5f;
     [[nodiscard]] WorldVolume Volume() const override;
+
+protected:
+    [[nodiscard]] Shape ShapeValues() const override { return {center, glm::vec3(radius)}; }
 };
 
 }  // namespace engine

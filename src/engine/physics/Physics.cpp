@@ -26,11 +26,14 @@ Physics& Physics::Current() {
 void Physics::Add(Collider& collider) {
     if (std::find(colliders.begin(), colliders.end(), &collider) == colliders.end()) {
         colliders.push_back(&collider);
+        listChanged = true;
     }
 }
 
 void Physics::Remove(Collider& collider) {
-    std::erase(colliders, &collider);
+    if (std::erase(colliders, &collider) > 0) {
+        listChanged = true;
+    }
 }
 
 bool Physics::Less(const Pair& x, const Pair& y) {
@@ -38,35 +41,59 @@ bool Physics::Less(const Pair& x, const Pair& y) {
 }
 
 void Physics::ReportContacts() {
-    std::size_t n = colliders.size();
-    thread_local std::vector<WorldVolume> volumes;
-    volumes.resize(n);
-    proxies.clear();
-    for (std::size_t i = 0; i < n; ++i) {
-        volumes[i] = colliders[i]->Volume();
-        float halfZ = volumes[i].AabbHalfSize().z;
-        proxies.push_back({volumes[i].center.z - halfZ, volumes[i].center.z + halfZ, i});
+    const std::size_t n = colliders.size();
+    const bool rebuilt = listChanged || proxies.size() != n;
+    if (rebuilt) {
+        proxies.resize(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            proxies[i].index = i;
+        }
+        listChanged = false;
     }
-    std::sort(proxies.begin(), proxies.end(),
-              [](const Proxy& a, const Proxy& b) { return a.minZ < b.minZ; });
+    // Volumes are made again only for what moved (Collider::CurrentVolume).
+    for (Proxy& proxy : proxies) {
+        const Collider& collider = *colliders[proxy.index];
+        const WorldVolume& volume = collider.CurrentVolume();
+        const glm::vec3 half = volume.AabbHalfSize();
+        proxy.min = volume.center - half;
+        proxy.max = volume.center + half;
+        proxy.volume = &volume;
+        proxy.changed =
+            rebuilt || proxy.stamp != collider.VolumeStamp() || proxy.trigger != collider.isTrigger;
+        proxy.stamp = collider.VolumeStamp();
+        proxy.trigger = collider.isTrigger;
+    }
+    SortProxies(rebuilt);
 
     touching.clear();
     for (std::size_t p = 0; p < proxies.size(); ++p) {
         const Proxy& first = proxies[p];
-        for (std::size_t q = p + 1; q < proxies.size() && proxies[q].minZ <= first.maxZ; ++q) {
+        for (std::size_t q = p + 1; q < proxies.size() && proxies[q].min.z <= first.max.z; ++q) {
+            const Proxy& second = proxies[q];
             Collider* a = colliders[first.index];
-            Collider* b = colliders[proxies[q].index];
+            Collider* b = colliders[second.index];
             if (!a->isTrigger && !b->isTrigger) {
                 continue;
             }
             if (&a->gameObject() == &b->gameObject()) {
                 continue;
             }
-            if (!Overlaps(volumes[first.index], volumes[proxies[q].index])) {
+            // Apart across x or y: the volumes inside the boxes are apart too.
+            if (first.max.x < second.min.x || second.max.x < first.min.x ||
+                first.max.y < second.min.y || second.max.y < first.min.y) {
                 continue;
             }
             if (a->creationSerial > b->creationSerial) {
                 std::swap(a, b);
+            }
+            // Two volumes unchanged since the last check touch now as they touched then.
+            const bool touches =
+                first.changed || second.changed
+                    ? Overlaps(*first.volume, *second.volume)
+                    : std::binary_search(previous.begin(), previous.end(),
+                                         Pair{a->creationSerial, b->creationSerial, {}, {}}, Less);
+            if (!touches) {
+                continue;
             }
             touching.push_back(
                 {a->creationSerial, b->creationSerial, a->GetHandle(), b->GetHandle()});
@@ -98,6 +125,32 @@ void Physics::ReportContacts() {
     }
 }
 
+void Physics::SortProxies(bool rebuilt) {
+    const auto less = [](const Proxy& a, const Proxy& b) { return a.min.z < b.min.z; };
+    if (rebuilt) {
+        std::sort(proxies.begin(), proxies.end(), less);
+        return;
+    }
+    // Last frame's order, where only what moved is out of place: insertion sort finishes in
+    // about one pass. Should much have moved (more shifts than a few passes), sort anew.
+    const std::size_t budget = 4 * proxies.size() + 16;
+    std::size_t shifts = 0;
+    for (std::size_t i = 1; i < proxies.size(); ++i) {
+        const Proxy moving = proxies[i];
+        std::size_t j = i;
+        while (j > 0 && less(moving, proxies[j - 1])) {
+            proxies[j] = proxies[j - 1];
+            --j;
+            if (++shifts > budget) {
+                proxies[j] = moving;
+                std::sort(proxies.begin(), proxies.end(), less);
+                return;
+            }
+        }
+        proxies[j] = moving;
+    }
+}
+
 bool Physics::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance, RaycastHit& hit,
                       const GameObject* ignore) const {
     float length = glm::length(direction);
@@ -112,7 +165,7 @@ bool Physics::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance, 
             continue;
         }
         float distance;
-        if (RayHits(c->Volume(), origin, dir, distance) && distance <= best) {
+        if (RayHits(c->CurrentVolume(), origin, dir, distance) && distance <= best) {
             best = distance;
             hit.collider = c;
             hit.distance = distance;
@@ -144,11 +197,13 @@ bool BoxesOverlap(const WorldVolume& a, const WorldVolume& b) {
         axes[count++] = a.axes[i];
         axes[count++] = b.axes[i];
     }
+    // The cross products need no normalizing: both sides of each test below scale alike with
+    // the axis's length.
     for (int i = 0; i < 3; ++i) {
         for (int j = 0; j < 3; ++j) {
             glm::vec3 c = glm::cross(a.axes[i], b.axes[j]);
             if (glm::dot(c, c) > 1e-8f) {
-                axes[count++] = glm::normalize(c);
+                axes[count++] = c;
             }
         }
     }

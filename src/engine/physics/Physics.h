@@ -5,7 +5,9 @@
 // trigger and which has begun to overlap since the last check is reported once to the
 // components of both objects (OnTriggerEnter). The pair is reported again only after it has
 // separated. Pairs are found by sorting the volumes along z and sweeping, so the cost grows
-// as n log n with the number of volumes.
+// as n log n with the number of volumes; the order is kept from one check to the next, and a
+// volume is worked out again only when its object moved, so a still scene costs little more
+// than a pass over its volumes.
 #include <glm/glm.hpp>
 #include <vector>
 
@@ -45,10 +47,16 @@ public:
     static Physics& Current();
 
 private:
+    // A volume's upright bounds, and where to find it.
     struct Proxy {
-        float minZ;
-        float maxZ;
-        std::size_t index;
+        glm::vec3 min{0.0f};
+        glm::vec3 max{0.0f};
+        std::size_t index = 0;
+        const struct WorldVolume* volume = nullptr;
+        // The volume's stamp and trigger flag at the last check, and whether either changed.
+        uint64_t stamp = 0;
+        bool trigger = false;
+        bool changed = true;
     };
     // Keyed by the volumes' creation serials, which a World never hands out twice, so that
     // contacts come in an order given by the scene alone (earlier volume first), not by which
@@ -60,9 +68,13 @@ private:
         Handle b;
     };
     static bool Less(const Pair& x, const Pair& y);
+    // Puts the proxies in order of their lowest z.
+    void SortProxies(bool rebuilt);
 
     std::vector<Collider*> colliders;
-    // Scratch space kept between frames so that steady play allocates nothing.
+    bool listChanged = false;
+    // Kept between frames, in the order of the last check (so sorting is nearly done), and so
+    // that steady play allocates nothing.
     std::vector<Proxy> proxies;
     std::vector<Pair> touching;
     std::vector<Pair> previous;

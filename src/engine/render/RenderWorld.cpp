@@ -25,6 +25,17 @@ void RenderWorld::RenderFrame(World& world, RenderBackend& backend) {
     render.Draw(backend);
 }
 
+void RenderWorld::RenderSetupOnly(World& world, RenderBackend& backend) {
+    RenderWorld& render = world.Service<RenderWorld>();
+    const glm::ivec2 drawable = backend.DrawableSize();
+    if (drawable.x > 0 && drawable.y > 0) {
+        render.screenSize = drawable;
+    }
+    backend.BeginFrame(render.MakeSetup(render.MainCamera()));
+    backend.EndFrame();
+    render.lastDrawCount = 0;
+}
+
 void RenderWorld::Add(Camera& camera) {
     cameras.Add(camera);
 }

@@ -49,6 +49,9 @@ public:
     // The RenderWorld of the component's World.
     [[nodiscard]] static RenderWorld& Of(const Component& component);
     static void RenderFrame(World& world, RenderBackend& backend);
+    // A frame begun with its setup (step 1) and ended with nothing drawn, for runs where no one
+    // looks at the picture: the screen size, the sky and the light stay those of the scene.
+    static void RenderSetupOnly(World& world, RenderBackend& backend);
 
     void Add(Camera& camera);
     void Remove(Camera& camera);

@@ -12,7 +12,11 @@ void HeadlessHooks::PollInput() {
 }
 
 void HeadlessHooks::Render() {
-    RenderWorld::RenderFrame(World::Current(), backend);
+    if (drawing == HeadlessDrawing::Record) {
+        RenderWorld::RenderFrame(World::Current(), backend);
+    } else {
+        RenderWorld::RenderSetupOnly(World::Current(), backend);
+    }
 }
 
 void HeadlessHooks::EndOfFrame() {

@@ -3,6 +3,11 @@
 // tests feed it between steps), the frame is rendered on a HeadlessRenderBackend, and captures
 // asked for during the frame are written at its end. Stored progress is flushed before a scene
 // unloads, as in every real run.
+//
+// Tests read what each frame would show (HeadlessDrawing::Record, the default). A run that
+// reads no picture (--headless) begins and ends each frame with its setup only
+// (HeadlessDrawing::SetupOnly): no draw lists, no widget triangles, while the screen size, the
+// sky of a screenshot and everything the widgets' rectangles come from stay as they are.
 #include <glm/glm.hpp>
 #include <string>
 
@@ -11,10 +16,13 @@
 
 namespace engine {
 
+enum class HeadlessDrawing { Record, SetupOnly };
+
 class HeadlessHooks : public PlatformHooks {
 public:
-    explicit HeadlessHooks(glm::ivec2 drawableSize = RenderWorld::DEFAULT_SCREEN_SIZE)
-        : backend(drawableSize) {}
+    explicit HeadlessHooks(glm::ivec2 drawableSize = RenderWorld::DEFAULT_SCREEN_SIZE,
+                           HeadlessDrawing drawing = HeadlessDrawing::Record)
+        : backend(drawableSize), drawing(drawing) {}
 
     void PollInput() override;
     void Render() override;
@@ -27,6 +35,7 @@ public:
 
 private:
     HeadlessRenderBackend backend;
+    HeadlessDrawing drawing;
 };
 
 }  // namespace engine
