@@ -143,6 +143,7 @@ int RunDemo(engine::World& world, const AppOptions& options, RunSummary& summary
         }
     };
     int status = engine::RunWindowed(world, window);
+    world.Service<engine::ScreenCapture>().Flush();
     summary.frames = static_cast<long>(world.Clock().frameCount);
     summary.simulatedSeconds = world.Clock().gameTime;
     std::printf(terminal ? "\r  %s\n" : "  %s\n", ProgressLine(world).c_str());

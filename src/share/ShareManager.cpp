@@ -79,6 +79,7 @@ void ShareManager::CreateScreenshot() {
 }
 
 void ShareManager::NativeShare() {
+    engine::ScreenCapture::FlushCurrent();
     NativeShareManager share;
     share.AddFile(screenshotPath);
     share.SetSubject(shareSubject);
@@ -121,6 +122,7 @@ std::shared_ptr<engine::Texture> ShareManager::LoadedScrenshot() const {
     if (screenshotPath.empty()) {
         return nullptr;
     }
+    engine::ScreenCapture::FlushCurrent();
     std::string error;
     const std::optional<std::string> bytes = engine::ReadFile(screenshotPath, &error);
     if (!bytes) {

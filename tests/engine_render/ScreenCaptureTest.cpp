@@ -3,11 +3,12 @@
 #include <fstream>
 
 #include "RenderFixture.h"
-#include "engine/platform/DataFolder.h"
 #include "engine/core/Log.h"
+#include "engine/platform/DataFolder.h"
 #include "engine/render/PngTexture.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/Texture.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -55,6 +56,8 @@ TEST(ScreenCapture, ABareNameIsWrittenToTheDataFolderAtTheEndOfTheFrame) {
     EXPECT_FALSE(engine::FileExists(path));
     f.requester->path = "screenshot.png";
     f.world.Step();
+    // The file is written off the frame; Flush waits for it.
+    f.world->Service<engine::ScreenCapture>().Flush();
     ASSERT_TRUE(engine::FileExists(path));
     const engine::Texture picture = ReadPicture(path);
     EXPECT_EQ(picture.width, 90);
@@ -74,6 +77,7 @@ TEST(ScreenCapture, ALaterCaptureReplacesTheFile) {
     f.hooks.Backend().SetDrawableSize({30, 40});
     f.requester->path = "screenshot.png";
     f.world.Step();
+    f.world->Service<engine::ScreenCapture>().Flush();
     EXPECT_EQ(ReadPicture(engine::PathJoin(f.world.DataFolder(), "screenshot.png")).width, 30);
 }
 
@@ -87,12 +91,24 @@ TEST(ScreenCapture, AnUnwritablePathLogsOneErrorAndTheGameGoesOn) {
     f.requester->path = path;
     f.world.Step();
     f.world.Step();
+    f.world->Service<engine::ScreenCapture>().Flush();
     const std::vector<engine::LogLine> errors = log.Lines(engine::LogLevel::Error);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].tag, "screenshot");
     EXPECT_NE(errors[0].message.find(path), std::string::npos) << errors[0].message;
     EXPECT_FALSE(engine::FileExists(path));
     EXPECT_EQ(f.hooks.Backend().FinishedFrames(), 2u);
+}
+
+TEST(ScreenCapture, AFileStillBeingWrittenIsFinishedWhenTheWorldGoes) {
+    testing_support::TempFolder folder;
+    const std::string path = folder.File("lost.png");
+    {
+        CaptureFixture f;
+        f.requester->path = path;
+        f.world.Step();
+    }
+    EXPECT_EQ(ReadPicture(path).width, 90);
 }
 
 TEST(ScreenCapture, SavingBeforeAnyFrameGivesAnError) {

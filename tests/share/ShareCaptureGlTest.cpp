@@ -58,8 +58,8 @@ TEST_P(ShareCaptureGl, TheDrawnFrameIsWrittenAndReadBackTheRightWayUp) {
     world.Step();
 
     const ShareManager& share = *ShareManager::Instance;
-    ASSERT_TRUE(engine::FileExists(share.ScreenshotPath())) << share.ScreenshotPath();
     const std::shared_ptr<engine::Texture> picture = share.LoadedScrenshot();
+    ASSERT_TRUE(engine::FileExists(share.ScreenshotPath())) << share.ScreenshotPath();
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->width, render_gl_test::SCREEN.x);
     EXPECT_EQ(picture->height, render_gl_test::SCREEN.y);

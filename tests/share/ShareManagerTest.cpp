@@ -16,17 +16,17 @@
 #include "engine/platform/Log.h"
 #include "engine/render/Texture.h"
 #include "engine_platform/ScopedEnv.h"
-#include "support/TempFolder.h"
 #include "engine_render/RenderFixture.h"
 #include "share/NativeShareManager.h"
+#include "support/TempFolder.h"
 
 namespace {
 
-using testing_support::ReadText;
 using engine::testing::ScopedEnv;
+using ::testing::HasSubstr;
+using testing_support::ReadText;
 using testing_support::TempFolder;
 using testing_support::WriteText;
-using ::testing::HasSubstr;
 using VelmoroGames::EscapeShareText;
 using VelmoroGames::NativeShareManager;
 using VelmoroGames::ShareManager;
@@ -148,9 +148,9 @@ TEST(ShareCapture, TheLostMomentIsWrittenAtTheEndOfItsFrameAndReadBack) {
     EXPECT_TRUE(f.share->ScreenshotPath().empty());
     f.Capture();
     EXPECT_EQ(f.share->ScreenshotPath(), f.DataFile("screenshot.png"));
-    ASSERT_TRUE(engine::FileExists(f.DataFile("screenshot.png")));
-
+    // Reading it back waits for the file, which is written off the frame.
     const std::shared_ptr<engine::Texture> picture = f.share->LoadedScrenshot();
+    ASSERT_TRUE(engine::FileExists(f.DataFile("screenshot.png")));
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->width, 90);
     EXPECT_EQ(picture->height, 160);

@@ -1,9 +1,10 @@
 #include "engine/render/ScreenCapture.h"
 
 #include <algorithm>
+#include <system_error>
 
-#include "engine/platform/DataFolder.h"
 #include "engine/core/Log.h"
+#include "engine/platform/DataFolder.h"
 #include "engine/platform/Png.h"
 #include "engine/render/RenderBackend.h"
 
@@ -14,6 +15,20 @@ namespace {
 constexpr const char* LOG_TAG = "screenshot";
 
 }  // namespace
+
+ScreenCapture::~ScreenCapture() {
+    Flush();
+}
+
+void ScreenCapture::FlushCurrent() {
+    World::Current().Service<ScreenCapture>().Flush();
+}
+
+void ScreenCapture::Flush() {
+    if (writing.valid()) {
+        writing.get();
+    }
+}
 
 void ScreenCapture::CaptureScreenshot(const std::string& path) {
     World::Current().Service<ScreenCapture>().Request(path);
@@ -32,13 +47,33 @@ void ScreenCapture::Request(const std::string& path) {
 }
 
 void ScreenCapture::WritePending(RenderBackend& backend) {
-    for (const std::string& path : pending) {
-        std::string error;
-        if (!SaveFrame(backend, path, error)) {
-            LogError(LOG_TAG, "could not save " + path + " (" + error + ")");
-        }
+    if (pending.empty()) {
+        return;
     }
-    pending.clear();
+    std::vector<std::string> paths;
+    paths.swap(pending);
+    Picture frame;
+    if (!backend.ReadPixels(frame.pixels, frame.width, frame.height)) {
+        for (const std::string& path : paths) {
+            LogError(LOG_TAG, "could not save " + path + " (no finished frame to read)");
+        }
+        return;
+    }
+    Flush();
+    auto write = [paths = std::move(paths), frame = std::move(frame)] {
+        for (const std::string& path : paths) {
+            const WriteResult written = WritePng(path, frame.pixels, frame.width, frame.height);
+            if (!written) {
+                LogError(LOG_TAG, "could not save " + path + " (" + written.error + ")");
+            }
+        }
+    };
+    try {
+        writing = std::async(std::launch::async, std::move(write));
+    } catch (const std::system_error&) {
+        // No thread to be had: write it here, late rather than never.
+        write();
+    }
 }
 
 bool ScreenCapture::SaveFrame(RenderBackend& backend, const std::string& path, std::string& error) {

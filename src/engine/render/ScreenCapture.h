@@ -8,9 +8,14 @@
 // (an unwritable folder, a full disk) logs one error line naming the file and the reason; the
 // game goes on.
 //
+// The pixels are read at once, but the PNG is encoded and written on a thread of its own: the
+// encoding takes a tenth of a second or more, which would stall the very frame a run is lost
+// in. Whoever reads the files calls Flush first; the service flushes when it goes.
+//
 // Backends' frame hooks call WritePending(backend) after the frame is drawn (RenderFrame) and
 // before it is presented.
 #include <cstdint>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -22,6 +27,8 @@ class RenderBackend;
 
 class ScreenCapture final : public WorldService {
 public:
+    ~ScreenCapture() override;
+
     // Asks the current World for a capture of this frame.
     static void CaptureScreenshot(const std::string& path);
 
@@ -29,6 +36,10 @@ public:
     [[nodiscard]] bool HasPending() const { return !pending.empty(); }
     // Writes each requested file from the backend's finished frame, then forgets the requests.
     void WritePending(RenderBackend& backend);
+    // Waits until the files asked for so far are written (or have failed).
+    void Flush();
+    // Flush on the current World's service.
+    static void FlushCurrent();
 
     // Writes the backend's last finished frame to `path` (as given, no data folder); false
     // with the reason in `error` when it cannot.
@@ -37,6 +48,8 @@ public:
 
 private:
     std::vector<std::string> pending;
+    // The write under way; one at a time, so two captures of one file never overlap.
+    std::future<void> writing;
 };
 
 }  // namespace engine
