@@ -5,7 +5,7 @@
 #include <CLI/CLI.hpp>
 #include <cstdint>
 #include <optional>
-#include <regex>
+#include <string_view>
 
 #include "engine/core/SceneManager.h"
 
@@ -26,6 +26,24 @@ std::optional<int64_t> ParseCount(const std::string& text, int64_t max) {
         return std::nullopt;
     }
     return value;
+}
+
+// "WxH" with 2 to 5 digits on each side, such as "720x1280".
+bool ParseWindowSize(std::string_view text, int& width, int& height) {
+    const auto side = [](std::string_view digits, int& value) {
+        if (digits.size() < 2 || digits.size() > 5 ||
+            digits.find_first_not_of("0123456789") != std::string_view::npos) {
+            return false;
+        }
+        value = 0;
+        for (const char c : digits) {
+            value = value * 10 + (c - '0');
+        }
+        return true;
+    };
+    const std::size_t x = text.find('x');
+    return x != std::string_view::npos && side(text.substr(0, x), width) &&
+           side(text.substr(x + 1), height);
 }
 
 bool IsFolder(const std::string& path) {
@@ -115,14 +133,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, std::string& 
         return fail("--scene-data: '" + o.sceneDataDir.substr(0, 200) + "' is not a folder");
     }
     if (!window.empty()) {
-        std::smatch m;
-        if (!std::regex_match(window, m, std::regex(R"((\d{2,5})x(\d{2,5}))"))) {
+        if (!ParseWindowSize(window, o.windowWidth, o.windowHeight)) {
             err = "stairhop: --window: expected WxH such as 720x1280, found '" + window + "'\n";
             result.exitCode = 2;
             return result;
         }
-        o.windowWidth = std::stoi(m[1]);
-        o.windowHeight = std::stoi(m[2]);
         if (o.windowWidth < 64 || o.windowHeight < 64) {
             err = "stairhop: --window: each side must be at least 64 pixels\n";
             result.exitCode = 2;

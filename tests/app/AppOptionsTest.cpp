@@ -73,6 +73,12 @@ TEST_F(AppOptionsTest, BadOptionsStopWithStatusTwoAndSayWhy) {
     const std::vector<Case> cases = {
         {{"--window", "big"}, "--window"},
         {{"--window", "10x10"}, "at least 64"},
+        {{"--window", "720x"}, "expected WxH such as 720x1280, found '720x'"},
+        {{"--window", "x1280"}, "found 'x1280'"},
+        {{"--window", "720x1280x2"}, "found '720x1280x2'"},
+        {{"--window", "720X1280"}, "found '720X1280'"},
+        {{"--window", "123456x100"}, "found '123456x100'"},
+        {{"--window", "+720x1280"}, "found '+720x1280'"},
         {{"--frames", "-3"}, "--frames"},
         {{"--seed", "-1"}, "--seed"},
         {{"--scene", "Nowhere"}, "Nowhere"},

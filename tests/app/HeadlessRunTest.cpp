@@ -13,22 +13,18 @@
 #include "engine/math/Random.h"
 #include "engine/platform/PrefsStore.h"
 #include "scenes/Scenes.h"
+#include "support/JsonFile.h"
 #include "support/TestWorld.h"
 
 namespace {
 
+using testing_support::ReadJson;
 using testing_support::TempFolder;
 
 // Long enough for the character to die at least once and the scene to reload.
 constexpr int FRAMES_THROUGH_A_RELOAD = 3600;
 // The middle of the restart button in a 720x1280 window, from its top-left corner.
 constexpr glm::vec2 RESTART_AT{290.0f, 790.0f};
-
-nlohmann::json ReadJson(const std::string& path) {
-    std::ifstream in(path);
-    EXPECT_TRUE(in) << path;
-    return nlohmann::json::parse(in, nullptr, false);
-}
 
 TEST(HeadlessRun, ProgressIsOnDiskOnceTheSceneReloadsWithoutWaitingForExit) {
     TempFolder folder;

@@ -12,11 +12,13 @@
 #include "engine/backends/headless/ScriptedPointer.h"
 #include "engine/input/Input.h"
 #include "game/GameManager.h"
+#include "support/JsonFile.h"
 #include "support/TestWorld.h"
 
 namespace {
 
 using app::InputEvent;
+using testing_support::ReadJson;
 using testing_support::TempFolder;
 
 TEST(InputScript, ReadsPointerAndKeyEvents) {
@@ -97,11 +99,6 @@ TEST(InputScript, HeadlessEventsArriveInTheirFrameWithTheWindowsTopLeftAsOrigin)
     world.Step();
     EXPECT_TRUE(engine::Input::Current().KeyPressed(engine::Key::Right));
     world->SetHooks(nullptr);
-}
-
-nlohmann::json ReadJson(const std::string& path) {
-    std::ifstream in(path);
-    return nlohmann::json::parse(in, nullptr, false);
 }
 
 void WriteScript(const std::string& path, const nlohmann::json& script) {

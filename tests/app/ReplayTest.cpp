@@ -9,18 +9,15 @@
 #include <vector>
 
 #include "app/App.h"
-#include "game/GameManager.h"
 #include "engine/platform/Log.h"
+#include "game/GameManager.h"
+#include "support/JsonFile.h"
 #include "support/TestWorld.h"
 
 namespace {
 
+using testing_support::ReadJson;
 using testing_support::TempFolder;
-
-nlohmann::json ReadJson(const std::string& path) {
-    std::ifstream in(path);
-    return nlohmann::json::parse(in, nullptr, false);
-}
 
 TEST(Replay, ARecordedAutopilotRunPlaysAgainToTheSameReport) {
     TempFolder folder;

@@ -10,15 +10,15 @@ namespace {
 
 using ::testing::HasSubstr;
 
-enum class Shape { Round = 0, Square = 1, Star = 2 };
-constexpr int FieldEnumCount(Shape) {
+enum class Outline { Round = 0, Square = 1, Star = 2 };
+constexpr int FieldEnumCount(Outline) {
     return 3;
 }
 enum class Loose { A = 0 };  // gives no count: any whole number is taken
 
 struct Row {
     float frequency = 0.5f;
-    Shape shape = Shape::Round;
+    Outline shape = Outline::Round;
     void Fields(FieldVisitor& v) {
         v("frequency", frequency, FieldRange{0, 1});
         v("shape", shape);
@@ -33,7 +33,7 @@ struct Everything {
     glm::vec2 size{1, 1};
     glm::vec3 offset{0, 0, 0};
     Color tint{1, 1, 1, 1};
-    Shape shape = Shape::Square;
+    Outline shape = Outline::Square;
     Loose loose = Loose::A;
     std::vector<int> numbers;
     std::vector<Row> rows;
@@ -84,19 +84,19 @@ TEST(Fields, ReadsEveryKindAndLeavesMissingOnesAlone) {
     EXPECT_EQ(e.tint.r, 0.5f);
     EXPECT_EQ(e.tint.b, 0.0f);
     EXPECT_EQ(e.tint.a, 1.0f);  // three values: opaque
-    EXPECT_EQ(e.shape, Shape::Star);
+    EXPECT_EQ(e.shape, Outline::Star);
     EXPECT_EQ(static_cast<int>(e.loose), 40);
     EXPECT_EQ(e.numbers, (std::vector<int>{1, 2, 3}));
     ASSERT_EQ(e.rows.size(), 2u);
     EXPECT_EQ(e.rows[0].frequency, 0.1f);
-    EXPECT_EQ(e.rows[0].shape, Shape::Round);  // a missing field of a row keeps the default
+    EXPECT_EQ(e.rows[0].shape, Outline::Round);  // a missing field of a row keeps the default
     EXPECT_EQ(e.rows[1].frequency, 0.5f);
-    EXPECT_EQ(e.rows[1].shape, Shape::Square);
+    EXPECT_EQ(e.rows[1].shape, Outline::Square);
 
     Everything untouched;
     Load(untouched, "{}");
     EXPECT_EQ(untouched.text, "default");
-    EXPECT_EQ(untouched.shape, Shape::Square);
+    EXPECT_EQ(untouched.shape, Outline::Square);
 
     Everything colour;
     Load(colour, R"({ "tint": { "g": 0.5 } })");

@@ -10,13 +10,8 @@ namespace {
 
 using render_test::RenderWorldFixture;
 
-constexpr float EPS = 1e-4f;
-
-void ExpectNear(glm::vec3 actual, glm::vec3 expected) {
-    EXPECT_NEAR(actual.x, expected.x, EPS);
-    EXPECT_NEAR(actual.y, expected.y, EPS);
-    EXPECT_NEAR(actual.z, expected.z, EPS);
-}
+using render_test::EPS;
+using render_test::ExpectNear;
 
 struct Placement {
     glm::vec3 position;

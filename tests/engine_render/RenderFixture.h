@@ -13,6 +13,14 @@
 
 namespace render_test {
 
+inline constexpr float EPS = 1e-4f;
+
+inline void ExpectNear(glm::vec3 actual, glm::vec3 expected) {
+    EXPECT_NEAR(actual.x, expected.x, EPS);
+    EXPECT_NEAR(actual.y, expected.y, EPS);
+    EXPECT_NEAR(actual.z, expected.z, EPS);
+}
+
 // A cube of edge 1 centred on its origin (12 triangles).
 inline std::shared_ptr<engine::Mesh> UnitCube() {
     auto mesh = std::make_shared<engine::Mesh>();

@@ -14,10 +14,6 @@ using game::StairPosition;
 using testing_support::MiniGameplay;
 using testing_support::MiniGameplayOptions;
 
-MiniGameplayOptions WithCamera() {
-    return {.withCamera = true};
-}
-
 // The character waits in Prepare on the first stair (z 0); the run never starts here.
 struct EventGame {
     explicit EventGame(std::vector<EventData> table) {
@@ -33,7 +29,7 @@ struct EventGame {
         }
         return frames;
     }
-    MiniGameplay game{WithCamera()};
+    MiniGameplay game{{.withCamera = true}};
 };
 
 int ActiveObstacles(const game::StairController& stair) {

@@ -12,7 +12,7 @@ using game::PlayerState;
 using game::StairPosition;
 using testing_support::MiniGameplay;
 
-constexpr int HOP = 33;  // frames of a hop of 32 points
+constexpr int HOP_FRAMES = 33;  // frames of a hop of 32 points
 
 bool BodyShown(MiniGameplay& game) {
     return game.player->gameObject().GetComponent<engine::MeshRenderer>()->enabled();
@@ -31,16 +31,16 @@ TEST(PlayerRevive, AfterAFallItStartsAgainOnTheMiddleOfTheLastStairLandedOnAndFl
     game.LayStairs(3);
     // The second hop drifts off to the right and misses stair 2.
     game.input.script = [](engine::Input& input, int frame) {
-        if (frame == HOP + 3) {
+        if (frame == HOP_FRAMES + 3) {
             input.KeyPress(engine::Key::Right);
-        } else if (frame == 3 * HOP) {
+        } else if (frame == 3 * HOP_FRAMES) {
             input.KeyRelease(engine::Key::Right);
         }
     };
     game.Begin();
-    ASSERT_TRUE(StepUntilDead(game, 3 * HOP));
+    ASSERT_TRUE(StepUntilDead(game, 3 * HOP_FRAMES));
     ASSERT_EQ(game.player->CurrentStairPos(), MiniGameplay::StairPosition(1));
-    game.world.Step(3 * HOP);  // sunk and the key let go
+    game.world.Step(3 * HOP_FRAMES);  // sunk and the key let go
 
     game.manager->SetContinueGame();
     EXPECT_EQ(game.player->PlayerState(), PlayerState::Living);
@@ -53,7 +53,7 @@ TEST(PlayerRevive, AfterAFallItStartsAgainOnTheMiddleOfTheLastStairLandedOnAndFl
     EXPECT_TRUE(BodyShown(game));
     EXPECT_TRUE(game.trail->activeSelf());
 
-    game.world.Step(HOP);
+    game.world.Step(HOP_FRAMES);
     EXPECT_EQ(game.player->PlayerState(), PlayerState::Living);
     EXPECT_EQ(game.player->CurrentStairPos(), MiniGameplay::StairPosition(2));
     EXPECT_EQ(game.player->Deaths(), 1);
@@ -70,16 +70,16 @@ TEST(PlayerRevive, AfterTheLastLifeOnAnObstacleItIsShownAgainAndImmuneWhileFlash
     game.Begin();
     game.player->IncreasePlayerLifes(-2);
     ASSERT_EQ(game.player->PlayerLifes(), 1);
-    ASSERT_TRUE(StepUntilDead(game, 2 * HOP));
+    ASSERT_TRUE(StepUntilDead(game, 2 * HOP_FRAMES));
     EXPECT_FALSE(BodyShown(game));
     EXPECT_FALSE(game.trail->activeSelf());
-    game.world.Step(2 * HOP);  // the hidden hop ends; nothing follows it
+    game.world.Step(2 * HOP_FRAMES);  // the hidden hop ends; nothing follows it
 
     game.manager->SetContinueGame();
     EXPECT_TRUE(BodyShown(game));
     EXPECT_TRUE(game.trail->activeSelf());
     EXPECT_EQ(game.player->PlayerLifes(), 1);
-    game.world.Step(2 * HOP);
+    game.world.Step(2 * HOP_FRAMES);
     EXPECT_TRUE(passed.activeSelf()) << "passed through while flashing";
     EXPECT_EQ(game.player->PlayerLifes(), 1);
     EXPECT_EQ(game.player->PlayerState(), PlayerState::Living);
@@ -94,9 +94,9 @@ TEST(PlayerDeath, ALastLifeLostInMidHopOverNothingEndsTheRunOnce) {
                                  game.firstStair->transform());
     game.Begin();
     game.player->IncreasePlayerLifes(-2);
-    game.world.Step(HOP / 2 + 2);
+    game.world.Step(HOP_FRAMES / 2 + 2);
     ASSERT_EQ(game.player->PlayerState(), PlayerState::Die) << "hit at the top of the arc";
-    game.world.Step(2 * HOP);
+    game.world.Step(2 * HOP_FRAMES);
     EXPECT_EQ(game.player->Deaths(), 1);
     EXPECT_EQ(game.manager->GameState(), GameState::GameOver);
 }

@@ -17,8 +17,8 @@ using testing_support::TestWorld;
 using VelmoroGames::CoinManager;
 using VelmoroGames::ScoreManager;
 
-struct Services {
-    explicit Services(engine::World& world) {
+struct Managers {
+    explicit Managers(engine::World& world) {
         world.BeginSceneBuild();
         score = &world.CreateObject("ScoreManager").AddComponent<ScoreManager>();
         coins = &world.CreateObject("CoinManager").AddComponent<CoinManager>();
@@ -46,7 +46,7 @@ TEST(Saturation, CoinBalancesStayBetweenZeroAndTheTop) {
         SCOPED_TRACE(c.stored);
         TestWorld world;
         engine::PrefsStore::Get().SetInt(CoinManager::PPK_COINS, c.stored);
-        Services s(*world);
+        Managers s(*world);
         s.coins->AddCoins(c.add);
         s.coins->RemoveCoins(c.remove);
         EXPECT_EQ(s.coins->Coins(), c.balance);
@@ -56,7 +56,7 @@ TEST(Saturation, CoinBalancesStayBetweenZeroAndTheTop) {
 
 TEST(Saturation, ScoresStopAtTheTopAndTheBestScoreStaysThere) {
     TestWorld world;
-    Services s(*world);
+    Managers s(*world);
     s.score->AddScore(INT_MAX - 2);
     s.score->AddScore(10);
     EXPECT_EQ(s.score->Score(), INT_MAX);
@@ -77,7 +77,7 @@ TEST(Saturation, ANegativeStoredValueLoadsAsZeroWithOneWarning) {
         TestWorld world;
         engine::PrefsStore::Get().SetInt(c.key, INT_MIN);
         engine::LogCapture log;
-        Services s(*world);
+        Managers s(*world);
         EXPECT_EQ(s.coins->Coins(), 0);
         EXPECT_EQ(s.score->BestScore(), 0);
         ASSERT_EQ(log.Lines().size(), 1u);

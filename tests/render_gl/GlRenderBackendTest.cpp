@@ -28,15 +28,6 @@ glm::mat4 At(glm::vec3 position, glm::vec3 scale = glm::vec3(1.0f)) {
     return glm::scale(glm::translate(glm::mat4(1.0f), position), scale);
 }
 
-std::vector<Vertex2D> Rect(glm::vec2 topLeft, glm::vec2 bottomRight, Color color) {
-    const glm::vec2 a = topLeft;
-    const glm::vec2 b{bottomRight.x, topLeft.y};
-    const glm::vec2 c{topLeft.x, bottomRight.y};
-    const glm::vec2 d = bottomRight;
-    return {{a, {0, 0}, color}, {b, {1, 0}, color}, {c, {0, 1}, color},
-            {b, {1, 0}, color}, {d, {1, 1}, color}, {c, {0, 1}, color}};
-}
-
 TEST_P(GlBackend, BlendsTransparentMeshesAfterOpaqueOnesFromTheFarthest) {
     const auto quad = MakeQuad(3.0f);
     const auto white = MakeMaterial({1, 1, 1, 1}, true);

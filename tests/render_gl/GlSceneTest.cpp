@@ -11,15 +11,6 @@ namespace {
 using engine::Color;
 using engine::Vertex2D;
 
-std::vector<Vertex2D> Rect(glm::vec2 topLeft, glm::vec2 bottomRight, Color color) {
-    const glm::vec2 a = topLeft;
-    const glm::vec2 b{bottomRight.x, topLeft.y};
-    const glm::vec2 c{topLeft.x, bottomRight.y};
-    const glm::vec2 d = bottomRight;
-    return {{a, {0, 0}, color}, {b, {1, 0}, color}, {c, {0, 1}, color},
-            {b, {1, 0}, color}, {d, {1, 1}, color}, {c, {0, 1}, color}};
-}
-
 class RectOverlay final : public engine::Overlay {
 public:
     std::vector<Vertex2D> triangles;

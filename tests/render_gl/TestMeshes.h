@@ -1,8 +1,10 @@
 #pragma once
 // Meshes for render tests, front faces wound as Mesh.h asks (cross(b - a, c - a) points out).
 #include <memory>
+#include <vector>
 
 #include "engine/render/Mesh.h"
+#include "engine/render/RenderBackend.h"
 
 namespace render_gl_test {
 
@@ -40,6 +42,17 @@ inline std::shared_ptr<engine::Mesh> MakeQuad(float halfSize = 0.5f) {
     mesh->name = "quad";
     AddFace(*mesh, glm::vec3(0.0f), glm::vec3(0, halfSize, 0), glm::vec3(halfSize, 0, 0));
     return mesh;
+}
+
+// Two triangles covering the rectangle between two corners, textured corner to corner.
+inline std::vector<engine::Vertex2D> Rect(glm::vec2 topLeft, glm::vec2 bottomRight,
+                                          engine::Color color) {
+    const glm::vec2 a = topLeft;
+    const glm::vec2 b{bottomRight.x, topLeft.y};
+    const glm::vec2 c{topLeft.x, bottomRight.y};
+    const glm::vec2 d = bottomRight;
+    return {{a, {0, 0}, color}, {b, {1, 0}, color}, {c, {0, 1}, color},
+            {b, {1, 0}, color}, {d, {1, 1}, color}, {c, {0, 1}, color}};
 }
 
 }  // namespace render_gl_test

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <future>
+#include <glm/glm.hpp>
 #include <map>
 #include <mutex>
 #include <string>
