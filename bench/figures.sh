@@ -82,7 +82,7 @@ if command -v valgrind >/dev/null; then
     ir() {
         rm -rf "$WORK/data"
         valgrind --tool=callgrind --callgrind-out-file="$WORK/cg.out" "$GAME" --headless \
-            --frames "$1" --seed 7 --data-dir "$WORK/data" $2 >/dev/null 2>&1
+            --frames "$1" --seed 7 --data-dir "$WORK/data" ${2:-} >/dev/null 2>&1
         sed -n 's/^summary: //p' "$WORK/cg.out"
     }
     # The start screen left alone, and the game played by the autopilot (which loses a run
