@@ -1,6 +1,8 @@
 #include "engine/render/ScreenCapture.h"
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <system_error>
 
 #include "engine/core/Log.h"
@@ -13,6 +15,7 @@ namespace engine {
 namespace {
 
 constexpr const char* LOG_TAG = "screenshot";
+constexpr const char* NO_FRAME = "no finished frame to read";
 
 }  // namespace
 
@@ -55,36 +58,36 @@ void ScreenCapture::WritePending(RenderBackend& backend) {
     Picture frame;
     if (!backend.ReadPixels(frame.pixels, frame.width, frame.height)) {
         for (const std::string& path : paths) {
-            LogError(LOG_TAG, "could not save " + path + " (no finished frame to read)");
+            LogError(LOG_TAG, "could not save " + path + " (" + NO_FRAME + ")");
         }
         return;
     }
     Flush();
-    auto write = [paths = std::move(paths), frame = std::move(frame)] {
-        for (const std::string& path : paths) {
-            const WriteResult written = WritePng(path, frame.pixels, frame.width, frame.height);
-            if (!written) {
-                LogError(LOG_TAG, "could not save " + path + " (" + written.error + ")");
+    // Shared, so that the job is still here to run in place if no thread can take it.
+    auto job = std::make_shared<std::function<void()>>(
+        [paths = std::move(paths), frame = std::move(frame)] {
+            for (const std::string& path : paths) {
+                const WriteResult written = WritePng(path, frame.pixels, frame.width, frame.height);
+                if (!written) {
+                    LogError(LOG_TAG, "could not save " + path + " (" + written.error + ")");
+                }
             }
-        }
-    };
+        });
     try {
-        writing = std::async(std::launch::async, std::move(write));
+        writing = std::async(std::launch::async, [job] { (*job)(); });
     } catch (const std::system_error&) {
         // No thread to be had: write it here, late rather than never.
-        write();
+        (*job)();
     }
 }
 
 bool ScreenCapture::SaveFrame(RenderBackend& backend, const std::string& path, std::string& error) {
-    std::vector<uint8_t> rgba;
-    int width = 0;
-    int height = 0;
-    if (!backend.ReadPixels(rgba, width, height)) {
-        error = "no finished frame to read";
+    Picture frame;
+    if (!backend.ReadPixels(frame.pixels, frame.width, frame.height)) {
+        error = NO_FRAME;
         return false;
     }
-    const WriteResult written = WritePng(path, rgba, width, height);
+    const WriteResult written = WritePng(path, frame.pixels, frame.width, frame.height);
     if (!written) {
         error = written.error;
         return false;
