@@ -122,7 +122,16 @@ std::shared_ptr<engine::Texture> ShareManager::LoadedScrenshot() const {
     if (screenshotPath.empty()) {
         return nullptr;
     }
-    engine::ScreenCapture::FlushCurrent();
+    engine::ScreenCapture& capture = engine::World::Current().Service<engine::ScreenCapture>();
+    // The lost moment is still in memory: no need to wait for its file and decode it again.
+    if (const std::shared_ptr<const engine::Picture> frame = capture.Latest(screenshotPath)) {
+        auto picture = std::make_shared<engine::Texture>();
+        picture->width = frame->width;
+        picture->height = frame->height;
+        picture->pixels = frame->pixels;
+        return picture;
+    }
+    capture.Flush();
     std::string error;
     const std::optional<std::string> bytes = engine::ReadFile(screenshotPath, &error);
     if (!bytes) {

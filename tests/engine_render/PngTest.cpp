@@ -37,6 +37,27 @@ TEST(Png, AWrittenPictureDecodesToTheSamePixels) {
     EXPECT_EQ(texture.pixels, pixels);
 }
 
+TEST(Png, ALargeNoisyPictureRoundTripsAcrossManyCompressedChunks) {
+    // Noise barely compresses, so the encoder's output goes through many buffers' worth.
+    constexpr int WIDTH = 301;
+    constexpr int HEIGHT = 257;
+    std::vector<uint8_t> pixels(std::size_t(WIDTH) * HEIGHT * 4);
+    uint32_t state = 12345;
+    for (uint8_t& byte : pixels) {
+        state = state * 1664525u + 1013904223u;
+        byte = static_cast<uint8_t>(state >> 24);
+    }
+    const std::optional<std::string> bytes = engine::EncodePng(pixels, WIDTH, HEIGHT);
+    ASSERT_TRUE(bytes);
+    EXPECT_GT(bytes->size(), pixels.size());
+    engine::Texture texture;
+    std::string error;
+    ASSERT_TRUE(engine::DecodePng(*bytes, texture, &error)) << error;
+    EXPECT_EQ(texture.width, WIDTH);
+    EXPECT_EQ(texture.height, HEIGHT);
+    EXPECT_EQ(texture.pixels, pixels);
+}
+
 TEST(Png, EncodingRefusesPixelsThatDoNotMatchTheSize) {
     const std::vector<uint8_t> pixels = Pattern();
     EXPECT_FALSE(engine::EncodePng(pixels, 4, 2));

@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "engine/backends/sdl_gl/WindowFrameHooks.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/render/PngTexture.h"
+#include "engine/render/ScreenCapture.h"
 #include "engine/render/Texture.h"
 #include "render_gl/GlSceneFixture.h"
 #include "render_gl/TestMeshes.h"
@@ -58,22 +62,30 @@ TEST_P(ShareCaptureGl, TheDrawnFrameIsWrittenAndReadBackTheRightWayUp) {
     world.Step();
 
     const ShareManager& share = *ShareManager::Instance;
-    const std::shared_ptr<engine::Texture> picture = share.LoadedScrenshot();
-    ASSERT_TRUE(engine::FileExists(share.ScreenshotPath())) << share.ScreenshotPath();
-    ASSERT_TRUE(picture);
-    EXPECT_EQ(picture->width, render_gl_test::SCREEN.x);
-    EXPECT_EQ(picture->height, render_gl_test::SCREEN.y);
-    const auto pixel = [&](int x, int y) {
-        const size_t i = (size_t(y) * picture->width + x) * 4;
-        return render_gl_test::Rgb{picture->pixels[i], picture->pixels[i + 1],
-                                   picture->pixels[i + 2]};
-    };
-    // Sky at the top and bottom rows, the unlit red cube in the middle.
-    EXPECT_TRUE(render_gl_test::Near(pixel(0, 0), render_gl_test::ToRgb(render_gl_test::SKY_TOP)));
-    EXPECT_TRUE(render_gl_test::Near(pixel(0, picture->height - 1),
-                                     render_gl_test::ToRgb(render_gl_test::SKY_BOTTOM)));
-    EXPECT_TRUE(render_gl_test::Near(pixel(picture->width / 2, picture->height / 2),
-                                     render_gl_test::ToRgb({0.9f, 0.1f, 0.1f, 1})));
+    // The game-over screen's picture (from memory) and the file that is shared.
+    const std::shared_ptr<engine::Texture> shown = share.LoadedScrenshot();
+    ASSERT_TRUE(shown);
+    engine::ScreenCapture::FlushCurrent();
+    const std::optional<std::string> bytes = engine::ReadFile(share.ScreenshotPath());
+    ASSERT_TRUE(bytes) << share.ScreenshotPath();
+    engine::Texture written;
+    ASSERT_TRUE(engine::DecodePng(*bytes, written));
+    for (const engine::Texture* picture : {shown.get(), &written}) {
+        EXPECT_EQ(picture->width, render_gl_test::SCREEN.x);
+        EXPECT_EQ(picture->height, render_gl_test::SCREEN.y);
+        const auto pixel = [&](int x, int y) {
+            const size_t i = (size_t(y) * picture->width + x) * 4;
+            return render_gl_test::Rgb{picture->pixels[i], picture->pixels[i + 1],
+                                       picture->pixels[i + 2]};
+        };
+        // Sky at the top and bottom rows, the unlit red cube in the middle.
+        EXPECT_TRUE(
+            render_gl_test::Near(pixel(0, 0), render_gl_test::ToRgb(render_gl_test::SKY_TOP)));
+        EXPECT_TRUE(render_gl_test::Near(pixel(0, picture->height - 1),
+                                         render_gl_test::ToRgb(render_gl_test::SKY_BOTTOM)));
+        EXPECT_TRUE(render_gl_test::Near(pixel(picture->width / 2, picture->height / 2),
+                                         render_gl_test::ToRgb({0.9f, 0.1f, 0.1f, 1})));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Api, ShareCaptureGl, ::testing::Values(false, true),

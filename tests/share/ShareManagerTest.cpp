@@ -9,11 +9,13 @@
 
 #include <string>
 
+#include "engine/backends/headless/HeadlessRenderBackend.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/JavaBridge.h"
 #include "engine/platform/Links.h"
 #include "engine/platform/Log.h"
+#include "engine/render/ScreenCapture.h"
 #include "engine/render/Texture.h"
 #include "engine_platform/ScopedEnv.h"
 #include "engine_render/RenderFixture.h"
@@ -148,8 +150,9 @@ TEST(ShareCapture, TheLostMomentIsWrittenAtTheEndOfItsFrameAndReadBack) {
     EXPECT_TRUE(f.share->ScreenshotPath().empty());
     f.Capture();
     EXPECT_EQ(f.share->ScreenshotPath(), f.DataFile("screenshot.png"));
-    // Reading it back waits for the file, which is written off the frame.
+    // The picture is there at once; its file is written off the frame.
     const std::shared_ptr<engine::Texture> picture = f.share->LoadedScrenshot();
+    engine::ScreenCapture::FlushCurrent();
     ASSERT_TRUE(engine::FileExists(f.DataFile("screenshot.png")));
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->width, 90);
@@ -166,19 +169,31 @@ TEST(ShareCapture, TheLostMomentIsWrittenAtTheEndOfItsFrameAndReadBack) {
     EXPECT_EQ(f.share->LoadedScrenshot()->width, 30);
 }
 
-TEST(ShareCapture, NoCaptureInThisRunOrAnUnreadableFileGivesNoPicture) {
+TEST(ShareCapture, NoCaptureInThisRunGivesNoPicture) {
     ShareFixture f;
     // A picture left by an earlier program run is not this run's lost moment.
     WriteText(f.DataFile("screenshot.png"), "old");
+    engine::LogCapture log;
+    EXPECT_FALSE(f.share->LoadedScrenshot());
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST(ShareCapture, TheLostMomentIsHandedOverInMemoryAndItsFileReadOnlyOnceAnotherCaptureCame) {
+    ShareFixture f;
+    f.Capture();
+    // The pixels come from memory: a file spoiled since does not matter.
+    engine::ScreenCapture::FlushCurrent();
+    WriteText(f.DataFile("screenshot.png"), "not a png");
     {
-        engine::LogCapture log;
-        EXPECT_FALSE(f.share->LoadedScrenshot());
-        EXPECT_TRUE(log.Lines().empty());
+        const std::shared_ptr<engine::Texture> picture = f.share->LoadedScrenshot();
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(picture->width, 90);
+        EXPECT_EQ(picture->pixels[0], 255);
     }
 
-    f.Capture();
-    ASSERT_TRUE(f.share->LoadedScrenshot());
-    WriteText(f.DataFile("screenshot.png"), "not a png");
+    // A capture of another file since: the lost moment is read back from its own file.
+    f.world->Service<engine::ScreenCapture>().Request("other.png");
+    f.Step(1);
     {
         engine::LogCapture log;
         EXPECT_FALSE(f.share->LoadedScrenshot());
@@ -192,6 +207,20 @@ TEST(ShareCapture, NoCaptureInThisRunOrAnUnreadableFileGivesNoPicture) {
         ASSERT_EQ(log.Lines().size(), 1u);
         EXPECT_THAT(log.Lines()[0].Text(), HasSubstr("share: warning: cannot read"));
     }
+}
+
+TEST(ShareCapture, ACaptureThatFindsNoFrameLeavesNoPictureInMemory) {
+    ShareFixture f;
+    f.Capture();
+    ASSERT_TRUE(f.share->LoadedScrenshot());
+    engine::ScreenCapture& capture = f.world->Service<engine::ScreenCapture>();
+    engine::HeadlessRenderBackend empty;
+    capture.Request("screenshot.png");
+    {
+        engine::LogCapture log;
+        capture.WritePending(empty);
+    }
+    EXPECT_FALSE(capture.Latest(f.DataFile("screenshot.png")));
 }
 
 TEST(ShareManagerInstance, TheStoreLinkIsCopiedAtCreationAndASecondCopyGoesAtOnce) {

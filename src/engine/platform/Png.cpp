@@ -1,18 +1,79 @@
 #include "engine/platform/Png.h"
 
-#include <climits>
+#include <zlib.h>
 
-// Debian's libstb holds the compiled implementations; the headers only declare.
+#include <array>
+#include <climits>
+#include <vector>
+
+// Debian's libstb holds the compiled implementation; the header only declares.
 #include <stb_image.h>
-#include <stb_image_write.h>
 
 namespace engine {
 
 namespace {
 
-void AppendBytes(void* context, void* data, int size) {
-    static_cast<std::string*>(context)->append(static_cast<const char*>(data),
-                                               static_cast<std::size_t>(size));
+void AppendBigEndian(std::string& out, uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        out += static_cast<char>((value >> shift) & 0xFF);
+    }
+}
+
+// A chunk: its length, type and data, then the CRC of type and data.
+void AppendChunk(std::string& out, const char (&type)[5], std::string_view data) {
+    AppendBigEndian(out, static_cast<uint32_t>(data.size()));
+    const std::size_t typeAt = out.size();
+    out.append(type, 4);
+    out.append(data);
+    const auto* crcd = reinterpret_cast<const Bytef*>(out.data() + typeAt);
+    AppendBigEndian(out, static_cast<uint32_t>(crc32(0, crcd, static_cast<uInt>(4 + data.size()))));
+}
+
+// Each row as its difference from the row above ("up" filter), through a fast zlib level: a
+// screenshot encodes several times faster than with a filter search and a slow deflate, at a
+// similar size.
+std::optional<std::string> DeflateRows(std::span<const uint8_t> rgba, int width, int height) {
+    constexpr int LEVEL = 3;
+    constexpr uint8_t FILTER_UP = 2;
+    z_stream stream{};
+    if (deflateInit(&stream, LEVEL) != Z_OK) {
+        return std::nullopt;
+    }
+    const std::size_t rowBytes = std::size_t(width) * 4;
+    std::vector<uint8_t> row(rowBytes + 1);
+    std::array<uint8_t, 1 << 16> chunk{};
+    std::string out;
+    bool ok = true;
+    for (int y = 0; y < height && ok; ++y) {
+        const uint8_t* current = rgba.data() + std::size_t(y) * rowBytes;
+        row[0] = FILTER_UP;
+        if (y == 0) {
+            std::copy_n(current, rowBytes, row.begin() + 1);
+        } else {
+            const uint8_t* above = current - rowBytes;
+            for (std::size_t i = 0; i < rowBytes; ++i) {
+                row[i + 1] = static_cast<uint8_t>(current[i] - above[i]);
+            }
+        }
+        const int flush = y == height - 1 ? Z_FINISH : Z_NO_FLUSH;
+        stream.next_in = row.data();
+        stream.avail_in = static_cast<uInt>(row.size());
+        do {
+            stream.next_out = chunk.data();
+            stream.avail_out = static_cast<uInt>(chunk.size());
+            if (deflate(&stream, flush) == Z_STREAM_ERROR) {
+                ok = false;
+                break;
+            }
+            out.append(reinterpret_cast<const char*>(chunk.data()),
+                       chunk.size() - stream.avail_out);
+        } while (stream.avail_out == 0);
+    }
+    deflateEnd(&stream);
+    if (!ok) {
+        return std::nullopt;
+    }
+    return out;
 }
 
 bool SizeMatches(std::span<const uint8_t> rgba, int width, int height) {
@@ -26,11 +87,20 @@ std::optional<std::string> EncodePng(std::span<const uint8_t> rgba, int width, i
     if (!SizeMatches(rgba, width, height)) {
         return std::nullopt;
     }
-    std::string bytes;
-    if (stbi_write_png_to_func(AppendBytes, &bytes, width, height, 4, rgba.data(), width * 4) ==
-        0) {
+    const std::optional<std::string> pixels = DeflateRows(rgba, width, height);
+    if (!pixels) {
         return std::nullopt;
     }
+    std::string header;
+    AppendBigEndian(header, static_cast<uint32_t>(width));
+    AppendBigEndian(header, static_cast<uint32_t>(height));
+    // 8 bits per channel, RGBA, deflate, adaptive filters, no interlacing.
+    header += std::string_view("\x08\x06\x00\x00\x00", 5);
+    std::string bytes("\x89PNG\r\n\x1a\n", 8);
+    bytes.reserve(pixels->size() + 64);
+    AppendChunk(bytes, "IHDR", header);
+    AppendChunk(bytes, "IDAT", *pixels);
+    AppendChunk(bytes, "IEND", {});
     return bytes;
 }
 

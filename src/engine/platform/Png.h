@@ -1,5 +1,5 @@
 #pragma once
-// PNG pictures: screenshots out, textures in (stb_image_write and stb_image).
+// PNG pictures: screenshots out (zlib), textures in (stb_image).
 //
 // Pixels are RGBA8 rows from top to bottom, as in engine::Texture and RenderBackend::ReadPixels.
 #include <cstdint>

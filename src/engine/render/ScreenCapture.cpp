@@ -55,19 +55,24 @@ void ScreenCapture::WritePending(RenderBackend& backend) {
     }
     std::vector<std::string> paths;
     paths.swap(pending);
-    Picture frame;
-    if (!backend.ReadPixels(frame.pixels, frame.width, frame.height)) {
+    latest.reset();
+    latestPaths.clear();
+    auto frame = std::make_shared<Picture>();
+    if (!backend.ReadPixels(frame->pixels, frame->width, frame->height)) {
         for (const std::string& path : paths) {
             LogError(LOG_TAG, "could not save " + path + " (" + NO_FRAME + ")");
         }
         return;
     }
+    latest = frame;
+    latestPaths = paths;
     Flush();
     // Shared, so that the job is still here to run in place if no thread can take it.
     auto job = std::make_shared<std::function<void()>>(
-        [paths = std::move(paths), frame = std::move(frame)] {
+        [paths = std::move(paths), frame = std::shared_ptr<const Picture>(std::move(frame))] {
             for (const std::string& path : paths) {
-                const WriteResult written = WritePng(path, frame.pixels, frame.width, frame.height);
+                const WriteResult written =
+                    WritePng(path, frame->pixels, frame->width, frame->height);
                 if (!written) {
                     LogError(LOG_TAG, "could not save " + path + " (" + written.error + ")");
                 }
@@ -79,6 +84,13 @@ void ScreenCapture::WritePending(RenderBackend& backend) {
         // No thread to be had: write it here, late rather than never.
         (*job)();
     }
+}
+
+std::shared_ptr<const Picture> ScreenCapture::Latest(const std::string& path) const {
+    if (std::find(latestPaths.begin(), latestPaths.end(), path) == latestPaths.end()) {
+        return nullptr;
+    }
+    return latest;
 }
 
 bool ScreenCapture::SaveFrame(RenderBackend& backend, const std::string& path, std::string& error) {

@@ -10,16 +10,20 @@
 //
 // The pixels are read at once, but the PNG is encoded and written on a thread of its own: the
 // encoding takes a tenth of a second or more, which would stall the very frame a run is lost
-// in. Whoever reads the files calls Flush first; the service flushes when it goes.
+// in. Whoever reads the files calls Flush first; the service flushes when it goes. Whoever
+// wants the picture itself asks Latest for it: the pixels stay in memory, so nothing waits for
+// the file or decodes it again.
 //
 // Backends' frame hooks call WritePending(backend) after the frame is drawn (RenderFrame) and
 // before it is presented.
 #include <cstdint>
 #include <future>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/World.h"
+#include "engine/platform/Png.h"
 
 namespace engine {
 
@@ -40,6 +44,9 @@ public:
     void Flush();
     // Flush on the current World's service.
     static void FlushCurrent();
+    // The pixels of the last capture, when it went to `path` (as placed: a full path for a
+    // bare name); nothing when the last capture went elsewhere or found no frame to read.
+    [[nodiscard]] std::shared_ptr<const Picture> Latest(const std::string& path) const;
 
     // Writes the backend's last finished frame to `path` (as given, no data folder); false
     // with the reason in `error` when it cannot.
@@ -48,6 +55,8 @@ public:
 
 private:
     std::vector<std::string> pending;
+    std::shared_ptr<const Picture> latest;
+    std::vector<std::string> latestPaths;
     // The write under way; one at a time, so two captures of one file never overlap.
     std::future<void> writing;
 };

@@ -47,13 +47,18 @@ bool HeadlessRenderBackend::ReadPixels(std::vector<uint8_t>& rgba, int& width, i
     rgba.resize(std::size_t(width) * std::size_t(height) * 4);
     const Color top = last.setup.skyTop;
     const Color bottom = last.setup.skyBottom;
+    // One colour per row: the first pixel is made, then doubled along the row.
+    const std::size_t rowBytes = std::size_t(width) * 4;
     for (int y = 0; y < height; ++y) {
         const float t = height > 1 ? static_cast<float>(y) / static_cast<float>(height - 1) : 0.0f;
         const Color c = Lerp(top, bottom, t);
-        const uint8_t pixel[4] = {Byte(c.r), Byte(c.g), Byte(c.b), 255};
-        uint8_t* row = &rgba[std::size_t(y) * std::size_t(width) * 4];
-        for (int x = 0; x < width; ++x) {
-            std::copy(pixel, pixel + 4, row + std::size_t(x) * 4);
+        uint8_t* row = &rgba[std::size_t(y) * rowBytes];
+        row[0] = Byte(c.r);
+        row[1] = Byte(c.g);
+        row[2] = Byte(c.b);
+        row[3] = 255;
+        for (std::size_t done = 4; done < rowBytes; done *= 2) {
+            std::copy_n(row, std::min(done, rowBytes - done), row + done);
         }
     }
     return true;
