@@ -9,7 +9,8 @@ layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
 // The draw's values in one upload: the model matrix's columns, the normal matrix's columns
-// (xyz), the material colour, and the emission with 1 in w for a lit material, 0 for unlit.
+// (xyz; the first's w is 1 for a surface mixed with the background), the material colour, and
+// the emission with 1 in w for a lit material, 0 for unlit.
 uniform vec4 uDraw[9];
 uniform mat4 uViewProjection;
 uniform vec3 uCameraPosition;
@@ -65,6 +66,10 @@ void main() {
     // distances, over which the fog then changes too little for the corners to show.
     float fog = clamp(depth * uFog.x + uFog.y, 0.0, 1.0);
     vColor.rgb = mix(vColor.rgb, uFogColor, fog * fog);
+    // Over the background, which is the fog colour: what blending would give, drawn opaque.
+    if (uDraw[4].w > 0.5) {
+        vColor = vec4(mix(uFogColor, vColor.rgb, vColor.a), 1.0);
+    }
 #else
     vDepth = depth;
 #endif
@@ -129,6 +134,9 @@ void main() {
     // and the far end still melts away.
     float fog = clamp(vDepth * uFog.x + uFog.y, 0.0, 1.0);
     fragColor = vec4(mix(rgb, uFogColor, fog * fog), base.a);
+    if (uDraw[4].w > 0.5) {
+        fragColor = vec4(mix(uFogColor, fragColor.rgb, fragColor.a), 1.0);
+    }
 #endif
 }
 )";
