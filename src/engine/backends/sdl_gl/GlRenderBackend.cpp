@@ -412,13 +412,19 @@ void GlRenderBackend::DrawSkyOnce() {
         return;
     }
     skyDrawn = true;
+    DrawSky();
     FlushOpaque();
+}
+
+void GlRenderBackend::DrawSky() {
     const float horizon = HorizonHeight(viewProjection, viewForward);
     if (horizon >= 1.0f) {
         return;  // looking down: all of it is the bottom colour the frame was cleared to
     }
-    // After the opaque meshes, so the software rasterizer shades only the sky that shows.
-    SetDepthTest(true);
+    // Before the opaque meshes and without the depth test, which would cost the software
+    // rasterizer a depth read for every pixel: above the horizon little else is drawn, and what
+    // is simply goes over the sky.
+    SetDepthTest(false);
     SetDepthWrite(false);
     SetCull(false);
     SetBlend(false);

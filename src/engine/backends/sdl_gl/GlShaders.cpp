@@ -142,27 +142,27 @@ void main() {
 )";
 
 const char* const SKY_VERTEX = R"(
+uniform vec3 uTop;
+uniform vec3 uBottom;
 uniform float uHorizon;
-out float vHeight;
+out vec3 vColor;
 void main() {
-    // A strip of two triangles at the far end of the depth range, from the horizon's device
-    // height (or the bottom edge) up to the top edge; vHeight is the device y, 1 at the top.
+    // A strip of two triangles from the horizon's device height (or the bottom edge) up to the
+    // top edge. The gradient runs straight up the screen from the horizon to the top, so its
+    // colours at the strip's corners interpolate to the very colour of each pixel between.
     float bottom = max(uHorizon, -1.0);
     vec2 corner = vec2(gl_VertexID % 2 == 0 ? -1.0 : 1.0, gl_VertexID < 2 ? bottom : 1.0);
-    vHeight = corner.y;
+    float t = clamp((corner.y - uHorizon) / max(1.0 - uHorizon, 1e-3), 0.0, 1.0);
+    vColor = mix(uBottom, uTop, t);
     gl_Position = vec4(corner, 1.0, 1.0);
 }
 )";
 
 const char* const SKY_FRAGMENT = R"(
-in float vHeight;
-uniform vec3 uTop;
-uniform vec3 uBottom;
-uniform float uHorizon;
+in vec3 vColor;
 layout(location = 0) out vec4 fragColor;
 void main() {
-    float t = clamp((vHeight - uHorizon) / max(1.0 - uHorizon, 1e-3), 0.0, 1.0);
-    fragColor = vec4(mix(uBottom, uTop, t), 1.0);
+    fragColor = vec4(vColor, 1.0);
 }
 )";
 
