@@ -56,6 +56,39 @@ TEST(RenderWorld, OrderOfTransparentItemsFollowsTheCameraAsItTurns) {
     EXPECT_EQ(DrawnMaterials(f.Frame()), (std::vector<const engine::Material*>{a.get(), b.get()}));
 }
 
+// Past the fog's end a mesh is the fog colour over a background of the same colour, unless
+// it rises above the camera, where the sky's gradient lies behind it.
+TEST(RenderWorld, SkipsWhatLiesWhollyInTheFogBelowTheCameraOnly) {
+    struct Case {
+        const char* name;
+        glm::vec3 position;
+        float alpha;
+        bool drawn;
+    };
+    // The unit cube reaches half a unit from its centre; the fog ends 30 deep.
+    const Case cases[] = {
+        {"past the fog's end, below the camera", {0, -3, 31}, 1.0f, false},
+        {"see-through, past the fog's end", {0, -3, 31}, 0.5f, false},
+        {"its near face inside the fog", {0, -3, 30.4f}, 1.0f, true},
+        {"past the fog's end, reaching the camera's height", {0, -0.4f, 31}, 1.0f, true},
+        {"past the fog's end, above the camera", {0, 3, 31}, 1.0f, true}};
+    for (const Case& c : cases) {
+        RenderWorldFixture f;
+        engine::Camera& camera = f.AddCamera();
+        camera.fogStart = 16.0f;
+        camera.fogEnd = 30.0f;
+        f.AddCube(c.name, c.position, render_test::Colored({1, 0, 0, c.alpha}));
+        EXPECT_EQ(f.Frame().items.size(), c.drawn ? 1u : 0u) << c.name;
+    }
+    // A fog that never thickens hides nothing.
+    RenderWorldFixture f;
+    engine::Camera& camera = f.AddCamera();
+    camera.fogStart = 30.0f;
+    camera.fogEnd = 30.0f;
+    f.AddCube("far", {0, -3, 100}, render_test::Colored({1, 0, 0, 1}));
+    EXPECT_EQ(f.Frame().items.size(), 1u);
+}
+
 TEST(RenderWorld, SkipsWhatLiesOutsideTheView) {
     RenderWorldFixture f;
     f.AddCamera();

@@ -47,6 +47,44 @@ TEST_P(GlBackend, BlendsTransparentMeshesAfterOpaqueOnesFromTheFarthest) {
     EXPECT_TRUE(Near(frame.At(SCREEN.x / 2, SCREEN.y / 2), {191, 64, 128}));
 }
 
+// A surface over the background looks as if blended over the bottom sky colour, whatever lies
+// behind it; it hides what is behind and nearer meshes still cover it, whichever order they come
+// in. Lit at the corners (unlit here) and per fragment (no normals) alike.
+TEST_P(GlBackend, DrawsASurfaceOverTheBackgroundOpaqueAsIfBlendedOverTheBottomSky) {
+    struct Case {
+        const char* name;
+        bool unlit;
+        bool normals;
+        Rgb expected;
+    };
+    // Half of (0, 0, 1) unlit or (0, 0, 0.7) lit, half of the bottom sky (0.9, 0.8, 0.6).
+    const Case cases[] = {{"unlit, at the corners", true, true, {115, 102, 204}},
+                          {"lit by its own facing", false, false, {115, 102, 166}}};
+    for (const Case& c : cases) {
+        auto surface = MakeQuad(3.0f);
+        if (!c.normals) {
+            surface->normals.clear();
+        }
+        auto water = MakeMaterial({0, 0, 1, 0.5f}, c.unlit);
+        water->overBackground = true;
+        const auto behind = MakeQuad(3.0f);
+        const auto red = MakeMaterial({1, 0, 0, 1}, true);
+        const auto front = MakeQuad(0.2f);
+        const auto green = MakeMaterial({0, 1, 0, 1}, true);
+        auto& backend = gl->Backend();
+
+        backend.BeginFrame(Setup());
+        backend.DrawMesh(Item(*front, *green, At({0, 0, -1}), 3.0f));
+        backend.DrawMesh(Item(*surface, *water, At({0, 0, 0}), 4.0f));
+        backend.DrawMesh(Item(*behind, *red, At({0, 0, 2}), 6.0f));
+        backend.EndFrame();
+        const Frame frame = gl->Read();
+
+        EXPECT_TRUE(Near(frame.AtScreen(Screen({0.5f, 0.5f, 0})), c.expected)) << c.name;
+        EXPECT_TRUE(Near(frame.AtScreen(Screen({0, 0, -1})), {0, 255, 0})) << c.name;
+    }
+}
+
 TEST_P(GlBackend, CullsBackFacesButDrawsMirroredPlacements) {
     const auto quad = MakeQuad();
     const auto green = MakeMaterial({0, 1, 0, 1}, true);

@@ -169,7 +169,9 @@ TEST(ArtPieces, ObstaclesStandOnTheStairTopAndFitASlot) {
 
 TEST(WaterArt, TheMaterialIsSeeThroughFacetedBlueAndNewForEachWater) {
     const auto water = game::art::WaterMaterial();
-    EXPECT_TRUE(water->IsTransparent());
+    // See-through against the background, and so drawn in the opaque pass.
+    EXPECT_TRUE(water->overBackground);
+    EXPECT_FALSE(water->IsTransparent());
     EXPECT_TRUE(water->faceted);
     EXPECT_GT(water->color.b, water->color.r);
     EXPECT_GT(water->color.a, 0.5f);

@@ -25,8 +25,15 @@ public:
     // Lit by each triangle's own facing instead of its vertex normals: a sheet whose heights
     // move while its normals stay up still shows its waves.
     bool faceted = false;
+    // Mixed by its alpha with the background (the colour the frame is cleared to, which the
+    // fog fades into) instead of with whatever lies behind it, so it draws as an opaque
+    // surface: for a surface that only ever has the empty background behind it, the water.
+    // Blending it over what is drawn costs a software renderer dearly on a large area.
+    bool overBackground = false;
 
-    [[nodiscard]] bool IsTransparent() const { return alphaBlend || color.a < 1.0f; }
+    [[nodiscard]] bool IsTransparent() const {
+        return alphaBlend || (color.a < 1.0f && !overBackground);
+    }
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/render/RenderWorld.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
@@ -134,11 +135,20 @@ FrameSetup RenderWorld::MakeSetup(const Camera* camera) const {
 
 void RenderWorld::Collect(const Mesh* mesh, const Material* material, const glm::mat4& model,
                           const Bounds& bounds) {
-    if (!frustum.Intersects(bounds)) {
+    if (!frustum.Intersects(bounds) || LostInFog(bounds)) {
         return;
     }
     const DrawItem item{mesh, material, model, glm::dot(bounds.center - viewOrigin, viewForward)};
     (material->IsTransparent() ? transparent : opaque).push_back(item);
+}
+
+// Past the fog's end a mesh takes the fog colour, which is also the background below the
+// horizon, and whatever lies behind it is deeper still and as wholly fogged: drawn, it would
+// change no pixel. Only below the camera's height, though: above the horizon the sky shows.
+bool RenderWorld::LostInFog(const Bounds& bounds) const {
+    const float nearest = glm::dot(bounds.center - viewOrigin, viewForward) -
+                          glm::dot(glm::abs(viewForward), bounds.extents);
+    return nearest >= fullFogDepth && bounds.center.y + bounds.extents.y < viewOrigin.y;
 }
 
 const Mesh* RenderWorld::ForDistance(const Mesh& mesh, const glm::mat4& model,
@@ -161,6 +171,8 @@ void RenderWorld::CollectItems(const Camera& camera, const FrameSetup& setup) {
     viewOrigin = setup.cameraPosition;
     viewForward = camera.transform().Forward();
     pixelsPerUnit = 0.5f * static_cast<float>(screenSize.y) * setup.projection[1][1];
+    fullFogDepth =
+        setup.fogEnd > setup.fogStart ? setup.fogEnd : std::numeric_limits<float>::infinity();
     const Transform& eye = camera.transform();
 
     renderers.ForEach([&](MeshRenderer& renderer) {

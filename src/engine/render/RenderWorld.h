@@ -121,6 +121,9 @@ private:
     // the difference is too small to see.
     [[nodiscard]] const Mesh* ForDistance(const Mesh& mesh, const glm::mat4& model,
                                           const Bounds& bounds) const;
+    // Whether all of `bounds` lies past the fog's end and below the camera, where drawing it
+    // changes nothing on the screen.
+    [[nodiscard]] bool LostInFog(const Bounds& bounds) const;
     // Files the item as opaque or transparent when its bounds reach into the view.
     void Collect(const Mesh* mesh, const Material* material, const glm::mat4& model,
                  const Bounds& bounds);
@@ -140,6 +143,9 @@ private:
     glm::vec3 viewForward{0.0f, 0.0f, 1.0f};
     // Drawable pixels that one unit covers one unit ahead of the camera.
     float pixelsPerUnit = 0.0f;
+    // Depth along the view past which everything has faded wholly into the fog; infinite when
+    // the fog never gets there.
+    float fullFogDepth = 0.0f;
     std::vector<DrawItem> opaque;
     std::vector<DrawItem> transparent;
     std::size_t lastDrawCount = 0;

@@ -11,6 +11,9 @@ std::shared_ptr<engine::Material> WaterMaterial() {
     material->name = "Water";
     material->color = palette::WATER;
     material->faceted = true;
+    // Nothing but the background lies under the water where the camera looks, so mixing it
+    // with the background gives the see-through look without blending half the screen.
+    material->overBackground = true;
     return material;
 }
 

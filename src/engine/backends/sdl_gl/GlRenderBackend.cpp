@@ -48,6 +48,12 @@ bool FogFitsCorners(const GlMeshBuffers& gpu, const DrawItem& item, glm::vec3 vi
     return glm::dot(across, magnitude * gpu.triangleSpan) <= most;
 }
 
+// A surface mixed with the background by its alpha draws opaque; blending it (a texture's or
+// the vertex colours' alpha) keeps it among the see-through ones.
+bool OverBackground(const Material& material) {
+    return material.overBackground && !material.IsTransparent();
+}
+
 // Normals follow the inverse transpose, so stretched stairs still light correctly; a matrix
 // squashed flat has none, and its own upper part is the best guess.
 glm::mat3 NormalMatrix(const glm::mat3& model, float determinant) {
@@ -380,6 +386,13 @@ void GlRenderBackend::FlushOpaque() {
     // depth test turns away what lies behind before it is shaded. std::sort keeps steady frames
     // free of allocation; the texture and depth then decide, so the order is the same each frame.
     std::sort(opaque.begin(), opaque.end(), [](const Queued& a, const Queued& b) {
+        // What lies over the background lies behind everything else: last, so the depth test
+        // turns away the most of it.
+        const bool aBehind = OverBackground(*a.item.material);
+        const bool bBehind = OverBackground(*b.item.material);
+        if (aBehind != bBehind) {
+            return bBehind;
+        }
         if (a.variant != b.variant) {
             return a.variant < b.variant;
         }
@@ -399,13 +412,19 @@ void GlRenderBackend::DrawSkyOnce() {
         return;
     }
     skyDrawn = true;
+    DrawSky();
     FlushOpaque();
+}
+
+void GlRenderBackend::DrawSky() {
     const float horizon = HorizonHeight(viewProjection, viewForward);
     if (horizon >= 1.0f) {
         return;  // looking down: all of it is the bottom colour the frame was cleared to
     }
-    // After the opaque meshes, so the software rasterizer shades only the sky that shows.
-    SetDepthTest(true);
+    // Before the opaque meshes and without the depth test, which would cost the software
+    // rasterizer a depth read for every pixel: above the horizon little else is drawn, and what
+    // is simply goes over the sky.
+    SetDepthTest(false);
     SetDepthWrite(false);
     SetCull(false);
     SetBlend(false);
@@ -473,6 +492,7 @@ void GlRenderBackend::DrawQueued(const Queued& queued, bool blended) {
     for (int column = 0; column < 3; ++column) {
         rows[gl_shaders::DRAW_NORMAL_MATRIX + column] = glm::vec4(normalMatrix[column], 0.0f);
     }
+    rows[gl_shaders::DRAW_NORMAL_MATRIX].w = OverBackground(material) ? 1.0f : 0.0f;
     rows[gl_shaders::DRAW_COLOR] = {material.color.r, material.color.g, material.color.b,
                                     material.color.a};
     rows[gl_shaders::DRAW_EMISSION_LIT] = {material.emission.r, material.emission.g,

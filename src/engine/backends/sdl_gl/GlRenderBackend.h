@@ -95,7 +95,9 @@ private:
     MeshVariant& UseVariant(std::size_t index);
     bool Prepare(const DrawItem& item, Queued& out);
     void FlushOpaque();
+    // The sky first, then the opaque meshes queued so far; once a frame.
     void DrawSkyOnce();
+    void DrawSky();
     void EnterOverlay();
     void FlushTransparent();
     void DrawQueued(const Queued& queued, bool blended);

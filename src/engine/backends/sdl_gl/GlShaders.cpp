@@ -9,7 +9,8 @@ layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
 // The draw's values in one upload: the model matrix's columns, the normal matrix's columns
-// (xyz), the material colour, and the emission with 1 in w for a lit material, 0 for unlit.
+// (xyz; the first's w is 1 for a surface mixed with the background), the material colour, and
+// the emission with 1 in w for a lit material, 0 for unlit.
 uniform vec4 uDraw[9];
 uniform mat4 uViewProjection;
 uniform vec3 uCameraPosition;
@@ -65,6 +66,10 @@ void main() {
     // distances, over which the fog then changes too little for the corners to show.
     float fog = clamp(depth * uFog.x + uFog.y, 0.0, 1.0);
     vColor.rgb = mix(vColor.rgb, uFogColor, fog * fog);
+    // Over the background, which is the fog colour: what blending would give, drawn opaque.
+    if (uDraw[4].w > 0.5) {
+        vColor = vec4(mix(uFogColor, vColor.rgb, vColor.a), 1.0);
+    }
 #else
     vDepth = depth;
 #endif
@@ -129,32 +134,35 @@ void main() {
     // and the far end still melts away.
     float fog = clamp(vDepth * uFog.x + uFog.y, 0.0, 1.0);
     fragColor = vec4(mix(rgb, uFogColor, fog * fog), base.a);
+    if (uDraw[4].w > 0.5) {
+        fragColor = vec4(mix(uFogColor, fragColor.rgb, fragColor.a), 1.0);
+    }
 #endif
 }
 )";
 
 const char* const SKY_VERTEX = R"(
+uniform vec3 uTop;
+uniform vec3 uBottom;
 uniform float uHorizon;
-out float vHeight;
+out vec3 vColor;
 void main() {
-    // A strip of two triangles at the far end of the depth range, from the horizon's device
-    // height (or the bottom edge) up to the top edge; vHeight is the device y, 1 at the top.
+    // A strip of two triangles from the horizon's device height (or the bottom edge) up to the
+    // top edge. The gradient runs straight up the screen from the horizon to the top, so its
+    // colours at the strip's corners interpolate to the very colour of each pixel between.
     float bottom = max(uHorizon, -1.0);
     vec2 corner = vec2(gl_VertexID % 2 == 0 ? -1.0 : 1.0, gl_VertexID < 2 ? bottom : 1.0);
-    vHeight = corner.y;
+    float t = clamp((corner.y - uHorizon) / max(1.0 - uHorizon, 1e-3), 0.0, 1.0);
+    vColor = mix(uBottom, uTop, t);
     gl_Position = vec4(corner, 1.0, 1.0);
 }
 )";
 
 const char* const SKY_FRAGMENT = R"(
-in float vHeight;
-uniform vec3 uTop;
-uniform vec3 uBottom;
-uniform float uHorizon;
+in vec3 vColor;
 layout(location = 0) out vec4 fragColor;
 void main() {
-    float t = clamp((vHeight - uHorizon) / max(1.0 - uHorizon, 1e-3), 0.0, 1.0);
-    fragColor = vec4(mix(uBottom, uTop, t), 1.0);
+    fragColor = vec4(vColor, 1.0);
 }
 )";
 
