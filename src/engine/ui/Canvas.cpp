@@ -87,7 +87,7 @@ bool CatchesPointer(const GameObject& object) {
         if (!component->enabled()) {
             continue;
         }
-        if (dynamic_cast<const Button*>(component.get())) {
+        if (ComponentAs<Button>(component.get())) {
             return true;
         }
         if (const auto* widget = dynamic_cast<const Widget*>(component.get())) {
