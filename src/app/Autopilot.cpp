@@ -101,7 +101,7 @@ Load LoadOf(const game::StairController& stair) {
         if (!object.activeInHierarchy()) {
             continue;
         }
-        float x = child->localPosition.x;
+        float x = child->LocalPosition().x;
         if (object.GetComponent<game::ObstacleController>()) {
             if (load.obstacleCount < static_cast<int>(load.obstacles.size())) {
                 load.obstacles[load.obstacleCount++] = x;

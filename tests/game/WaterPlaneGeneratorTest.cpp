@@ -153,7 +153,7 @@ TEST(WaterPlaneGenerator, TheWavesAreMadeWhenTheGridIsReadFromTheOffsetsOfTheLas
         w.world->SetHooks(&hooks);
         engine::GameObject& eye = w.world->CreateObject("Main Camera");
         eye.tag = "MainCamera";
-        eye.transform().localPosition = glm::vec3(0.0f, 5.0f, -12.0f);
+        eye.transform().SetLocalPosition(glm::vec3(0.0f, 5.0f, -12.0f));
         eye.AddComponent<engine::Camera>();
         w.renderer->material = std::make_shared<engine::Material>();
         w.world.Step();

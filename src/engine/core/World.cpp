@@ -107,9 +107,9 @@ GameObject& World::Instantiate(const GameObject& original) {
         dst.tag = src.tag;
         dst.isActive = src.isActive;
         dst.awakePending = true;
-        dst.transform().localPosition = src.transform().localPosition;
-        dst.transform().localRotation = src.transform().localRotation;
-        dst.transform().localScale = src.transform().localScale;
+        dst.transform().SetLocalPosition(src.transform().LocalPosition());
+        dst.transform().SetLocalRotation(src.transform().LocalRotation());
+        dst.transform().SetLocalScale(src.transform().LocalScale());
         if (parent) {
             dst.transform().SetParent(parent, false);
         }
