@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <nlohmann/json.hpp>
 
@@ -33,6 +34,11 @@ private:
     World* outer;
 };
 }  // namespace
+
+std::size_t World::NextServiceSlot() {
+    static std::atomic<std::size_t> next{0};
+    return next++;
+}
 
 World::World() {
     Alive().push_back(this);
