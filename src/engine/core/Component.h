@@ -52,6 +52,8 @@ public:
     // One address per component type (ComponentT's TYPE_TAG): telling a type apart by it
     // costs a comparison, where a dynamic_cast compares type names.
     [[nodiscard]] virtual const void* TypeTag() const = 0;
+    // Whether the type has an Update of its own: the World calls only those each frame.
+    [[nodiscard]] virtual bool HasUpdate() const = 0;
     [[nodiscard]] virtual std::unique_ptr<Component> Clone() const = 0;
 
     // Scene-set values: list each once, `v("reviveWaitTime", reviveWaitTime);`.
@@ -109,6 +111,10 @@ public:
     using Base::Base;
     static constexpr char TYPE_TAG = 0;
     [[nodiscard]] const void* TypeTag() const override { return &TYPE_TAG; }
+    [[nodiscard]] bool HasUpdate() const override {
+        // Without an Update of its own, &Self::Update names Component's.
+        return !std::is_same_v<decltype(&Self::Update), void (Component::*)()>;
+    }
     [[nodiscard]] std::string TypeName() const override {
         static const std::string name = ShortTypeName(typeid(Self).name());
         return name;

@@ -92,6 +92,12 @@ void World::OnComponentAttached(Component& component) {
         orderDirty = true;
     }
     ordered.push_back({order, component.creationSerial, &component});
+    if (component.HasUpdate()) {
+        if (!updating.empty() && order < updating.back().order) {
+            updateOrderDirty = true;
+        }
+        updating.push_back({order, component.creationSerial, &component});
+    }
 }
 
 namespace {
@@ -263,17 +269,23 @@ void World::FreeGraveyard() {
     }
     std::erase_if(objects, [](const auto& o) { return !o; });
     std::erase_if(ordered, [](const Entry& e) { return !IsLive(*e.component); });
+    std::erase_if(updating, [](const Entry& e) { return !IsLive(*e.component); });
     graveyard.clear();
 }
 
 void World::SortComponents() {
+    // Serials are unique, so this order is total: std::sort keeps it without the temporary
+    // buffer a stable sort would allocate.
+    const auto before = [](const Entry& a, const Entry& b) {
+        return a.order != b.order ? a.order < b.order : a.serial < b.serial;
+    };
     if (orderDirty) {
-        // Serials are unique, so this order is total: std::sort keeps it without the temporary
-        // buffer a stable sort would allocate.
-        std::sort(ordered.begin(), ordered.end(), [](const Entry& a, const Entry& b) {
-            return a.order != b.order ? a.order < b.order : a.serial < b.serial;
-        });
+        std::sort(ordered.begin(), ordered.end(), before);
         orderDirty = false;
+    }
+    if (updateOrderDirty) {
+        std::sort(updating.begin(), updating.end(), before);
+        updateOrderDirty = false;
     }
 }
 
@@ -297,9 +309,9 @@ void World::RunStarts() {
 
 void World::RunUpdates() {
     SortComponents();
-    std::size_t count = ordered.size();
+    std::size_t count = updating.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component* c = ordered[i].component;
+        Component* c = updating[i].component;
         if (IsLive(*c) && c->started && c->onEnableCalled && c->owner->activeInHierarchy()) {
             c->Update();
         }

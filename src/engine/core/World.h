@@ -168,10 +168,13 @@ private:
     // Destroyed objects stay here, skipped, until the end of the frame frees them.
     std::vector<std::unique_ptr<GameObject>> objects;
     std::vector<std::unique_ptr<GameObject>> graveyard;  // scratch of FreeGraveyard
-    // Every live component, in execution order and then creation order.
+    // Every live component, in execution order and then creation order; and those of them
+    // whose type has an Update, in the same order.
     std::vector<Entry> ordered;
+    std::vector<Entry> updating;
     bool liveListDirty = false;
     bool orderDirty = false;
+    bool updateOrderDirty = false;
     // Set when a component is enabled before it has started: RunStarts walks the list only
     // then, so frames in which nothing new came need not look at every component.
     bool startsPending = false;
