@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ads/HouseAdArt.h"
+#include "common/Palette.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -14,7 +15,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "common/Palette.h"
 
 namespace game {
 namespace {
@@ -216,7 +216,7 @@ void LocalAdNetworkView::RefreshVideo() {
     endCardText->text.assign(current.rewarded ? "Your coins are on the way" : "See you up there");
     // The call to action breathes.
     const float pulse = 1.0f + 0.04f * std::sin(elapsed * 5.0f);
-    callToAction->transform().localScale = {pulse, pulse, 1.0f};
+    callToAction->transform().SetLocalScale({pulse, pulse, 1.0f});
 }
 
 void LocalAdNetworkView::BuildVideo() {

@@ -65,22 +65,23 @@ constexpr float PICKUP_REACH = 0.6f;
 const game::StairController* NextStair(const game::GameManager& manager, float fromZ) {
     const game::StairController* best = nullptr;
     float bestZ = std::numeric_limits<float>::infinity();
-    auto consider = [&](const game::StairController* stair) {
-        if (!stair || !stair->gameObject().activeInHierarchy()) {
+    // The place first: of the many pooled stairs, few are nearer than the best so far.
+    auto consider = [&](const engine::GameObject* object) {
+        if (!object || !object->activeInHierarchy()) {
             return;
         }
-        float z = stair->transform().Position().z;
+        float z = object->transform().Position().z;
         if (z > fromZ + 0.5f && z < bestZ) {
-            best = stair;
-            bestZ = z;
+            if (const auto* stair = object->GetComponent<game::StairController>()) {
+                best = stair;
+                bestZ = z;
+            }
         }
     };
-    if (const engine::GameObject* first = manager.firstStair.Get()) {
-        consider(first->GetComponent<game::StairController>());
-    }
+    consider(manager.firstStair.Get());
     for (const engine::Ref<engine::GameObject>& stair :
          manager.Pool(game::PoolKind::Stair).Items()) {
-        consider(stair ? stair->GetComponent<game::StairController>() : nullptr);
+        consider(stair.Get());
     }
     return best;
 }
@@ -101,7 +102,7 @@ Load LoadOf(const game::StairController& stair) {
         if (!object.activeInHierarchy()) {
             continue;
         }
-        float x = child->localPosition.x;
+        float x = child->LocalPosition().x;
         if (object.GetComponent<game::ObstacleController>()) {
             if (load.obstacleCount < static_cast<int>(load.obstacles.size())) {
                 load.obstacles[load.obstacleCount++] = x;

@@ -95,7 +95,7 @@ engine::GameObject& GameManager::PlaceOnStair(PoolKind kind, glm::vec3 localPos,
     engine::GameObject& object = TakeObject(kind);
     object.transform().SetParent(&parent, true);
     object.SetActive(true);
-    object.transform().localPosition = localPos;
+    object.transform().SetLocalPosition(localPos);
     return object;
 }
 

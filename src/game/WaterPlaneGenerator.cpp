@@ -23,14 +23,14 @@ void WaterPlaneGenerator::Fields(engine::FieldVisitor& v) {
 }
 
 void WaterPlaneGenerator::Start() {
-    mesh = GenerateMesh();
+    mesh = std::static_pointer_cast<WaterMesh>(GenerateMesh());
     if (auto* renderer = gameObject().GetComponent<engine::MeshRenderer>()) {
         renderer->mesh = mesh;
     }
 }
 
 void WaterPlaneGenerator::Update() {
-    MakeNoise();
+    AskForWaves();
     const float step = engine::Time::DeltaTime();
     xOffset += step;
     yOffset += step;
@@ -40,7 +40,7 @@ std::shared_ptr<engine::Mesh> WaterPlaneGenerator::GenerateMesh() const {
     const int g = gridSize < 1 ? 1 : gridSize;
     const auto side = static_cast<std::size_t>(g + 1);
     const auto cells = static_cast<float>(g);
-    auto grid = std::make_shared<engine::Mesh>();
+    auto grid = std::make_shared<WaterMesh>();
     grid->name = "Water Plane";
     grid->vertices.reserve(side * side);
     grid->normals.reserve(side * side);
@@ -67,18 +67,40 @@ std::shared_ptr<engine::Mesh> WaterPlaneGenerator::GenerateMesh() const {
     return grid;
 }
 
+void WaterPlaneGenerator::AskForWaves() {
+    if (mesh) {
+        mesh->Ask({gridSize, streng, scale, xOffset, yOffset});
+    }
+}
+
 void WaterPlaneGenerator::MakeNoise() {
-    if (!mesh) {
+    AskForWaves();
+    if (mesh) {
+        mesh->Refresh();
+    }
+}
+
+std::shared_ptr<engine::Mesh> WaterPlaneGenerator::Mesh() const {
+    if (mesh) {
+        mesh->Refresh();
+    }
+    return mesh;
+}
+
+void WaterPlaneGenerator::WaterMesh::Refresh() {
+    if (!due) {
         return;
     }
-    std::vector<glm::vec3>& vertices = mesh->vertices;
-    const auto side = static_cast<std::size_t>(gridSize < 1 ? 1 : gridSize) + 1;
+    due = false;
+    const auto side = static_cast<std::size_t>(waves.gridSize < 1 ? 1 : waves.gridSize) + 1;
     if (vertices.size() != side * side) {
         // Not the grid this component laid: height by height.
         for (glm::vec3& vertex : vertices) {
-            vertex.y = CalculateHeight(vertex.x, vertex.z) * streng;
+            vertex.y = engine::PerlinNoise(waves.scale * vertex.x + waves.xOffset,
+                                           waves.scale * vertex.z + waves.yOffset) *
+                       waves.streng;
         }
-        mesh->MarkChanged();
+        MarkChanged();
         return;
     }
     // Vertex (i, j) lies at the x of row i and the z of column j, so the noise is needed on
@@ -88,15 +110,15 @@ void WaterPlaneGenerator::MakeNoise() {
     noiseY.resize(side);
     heights.resize(side * side);
     for (std::size_t i = 0; i < side; ++i) {
-        noiseX[i] = scale * vertices[i * side].x + xOffset;
-        noiseY[i] = scale * vertices[i].z + yOffset;
+        noiseX[i] = waves.scale * vertices[i * side].x + waves.xOffset;
+        noiseY[i] = waves.scale * vertices[i].z + waves.yOffset;
     }
     engine::PerlinNoiseLattice(noiseX, noiseY, heights, noiseScratch);
     // In place: the arrays keep their room, so a frame of waves allocates nothing.
     for (std::size_t k = 0; k < vertices.size(); ++k) {
-        vertices[k].y = heights[k] * streng;
+        vertices[k].y = heights[k] * waves.streng;
     }
-    mesh->MarkChanged();
+    MarkChanged();
 }
 
 float WaterPlaneGenerator::CalculateHeight(float x, float y) const {

@@ -8,6 +8,10 @@
 // normal +y and texture coordinate (i / gridSize, j / gridSize). Only the heights change after
 // the grid is built; the normals stay up (the water's material lights each triangle by its own
 // facing, which is what shows the waves).
+//
+// The heights of a frame are worked out when the grid is next read (drawn, measured, or asked
+// for through Mesh()), from the offsets that frame's Update saw: a frame nobody draws (a
+// headless run) costs no noise, and a drawn frame shows exactly the waves of its Update.
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <vector>
@@ -32,13 +36,14 @@ public:
 
     // A new flat grid mesh; its cells are two triangles each, both clockwise seen from above.
     [[nodiscard]] std::shared_ptr<engine::Mesh> GenerateMesh() const;
-    // Sets every vertex height of the grid from the noise at its x and z.
+    // Sets every vertex height of the grid from the noise at its x and z, now.
     void MakeNoise();
     // The unscaled height, about 0 to 1, at a vertex's local x and z (y here).
     [[nodiscard]] float CalculateHeight(float x, float y) const;
 
-    // The grid this water animates (empty before its first frame).
-    [[nodiscard]] const std::shared_ptr<engine::Mesh>& Mesh() const { return mesh; }
+    // The grid this water animates, with the heights of the last Update (empty before its
+    // first frame).
+    [[nodiscard]] std::shared_ptr<engine::Mesh> Mesh() const;
 
     void Fields(engine::FieldVisitor& v) override;
     void Start() override;
@@ -46,12 +51,35 @@ public:
     void Report(nlohmann::json& out) const override;
 
 private:
-    std::shared_ptr<engine::Mesh> mesh;
-    // Scratch of MakeNoise, kept so that steady frames allocate nothing.
-    std::vector<float> noiseX;
-    std::vector<float> noiseY;
-    std::vector<float> heights;
-    engine::NoiseLatticeScratch noiseScratch;
+    // The grid, which lifts its vertices when it is read after an Update asked for new waves.
+    class WaterMesh final : public engine::Mesh {
+    public:
+        // What the heights are made from: the values of the Update that asked for them.
+        struct Waves {
+            int gridSize = 1;
+            float streng = 0.0f;
+            float scale = 0.0f;
+            float xOffset = 0.0f;
+            float yOffset = 0.0f;
+        };
+        void Ask(const Waves& next) {
+            waves = next;
+            due = true;
+        }
+        void Refresh() override;
+
+    private:
+        Waves waves;
+        bool due = false;
+        // Scratch of the noise, kept so that steady frames allocate nothing.
+        std::vector<float> noiseX;
+        std::vector<float> noiseY;
+        std::vector<float> heights;
+        engine::NoiseLatticeScratch noiseScratch;
+    };
+    void AskForWaves();
+
+    std::shared_ptr<WaterMesh> mesh;
 };
 
 }  // namespace game

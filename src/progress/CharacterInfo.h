@@ -18,7 +18,7 @@ class Mesh;
 
 namespace game {
 
-class CharacterInfo : public engine::ComponentT<CharacterInfo> {
+class CharacterInfo final : public engine::ComponentT<CharacterInfo> {
 public:
     // Index in CharacterManager::characters; given by the selection screen to its copies.
     int characterSequenceNumber = 0;

@@ -70,7 +70,7 @@ GameObject& MakeRow(World& world, const char* name, float along) {
 void AddLabel(World& world, GameObject& parent, const std::string& text, glm::vec3 offset,
               float size, Color color, bool bold) {
     GameObject& label = world.CreateObject("Label " + text, &parent.transform());
-    label.transform().localPosition = offset;
+    label.transform().SetLocalPosition(offset);
     auto& mesh = label.AddComponent<engine::TextMesh>();
     mesh.text = text;
     mesh.characterSize = size;
@@ -98,8 +98,8 @@ float LabelDrop(std::span<const art::ArtPiece> pieces, float scale) {
 GameObject& AddPiece(World& world, GameObject& row, const art::ArtPiece& piece, float x,
                      float scale, float labelDrop) {
     GameObject& object = world.CreateObject(piece.mesh->name, &row.transform());
-    object.transform().localPosition = {x, 0.0f, 0.0f};
-    object.transform().localScale = glm::vec3(scale);
+    object.transform().SetLocalPosition({x, 0.0f, 0.0f});
+    object.transform().SetLocalScale(glm::vec3(scale));
     object.AddComponent<engine::MeshRenderer>(piece.mesh, piece.material);
     auto& turn = object.AddComponent<art::Turntable>();
     turn.swayDegrees = 50.0f;
@@ -150,7 +150,7 @@ void BuildBursts(World& world, float along) {
         const art::BurstLook& look = bursts[static_cast<size_t>(i)];
         const float x = Column(i, count, 1.55f);
         GameObject& effect = world.CreateObject(look.name, &root.transform());
-        effect.transform().localPosition = {x, 0.5f, 0.0f};
+        effect.transform().SetLocalPosition({x, 0.5f, 0.0f});
         if (static_cast<art::BurstKind>(i) == art::BurstKind::BonusScore) {
             // As the game places it: its local +z turned up.
             effect.transform().SetEulerAngles({270.0f, 0.0f, 0.0f});
@@ -200,7 +200,9 @@ void BuildCharacters(World& world, float along) {
         GameObject& body =
             AddPiece(world, root, piece, Column(i, count, 1.3f), SCALE, LabelDrop(bodies, SCALE));
         // Bodies are centred on their origin; stand them on the row.
-        body.transform().localPosition.y = 0.5f * SCALE;
+        glm::vec3 standing = body.transform().LocalPosition();
+        standing.y = 0.5f * SCALE;
+        body.transform().SetLocalPosition(standing);
     }
 }
 
@@ -222,9 +224,9 @@ void BuildStairs(World& world, float along) {
             glm::vec3(x, 0.0f, 0.0f) + BOARD_UP * (STAIR_LINE_STEP * static_cast<float>(line));
         const art::ArtPiece& look = looks[static_cast<size_t>(i)];
         GameObject& stair = world.CreateObject(look.mesh->name, &root.transform());
-        stair.transform().localPosition =
-            at + glm::vec3(0.0f, art::STAIR_FOOTPRINT.y * SCALE, 0.0f);
-        stair.transform().localScale = glm::vec3(SCALE);
+        stair.transform().SetLocalPosition(at +
+                                           glm::vec3(0.0f, art::STAIR_FOOTPRINT.y * SCALE, 0.0f));
+        stair.transform().SetLocalScale(glm::vec3(SCALE));
         stair.AddComponent<engine::MeshRenderer>(look.mesh, look.material);
         auto& rock = stair.AddComponent<art::Turntable>();
         rock.swayDegrees = 28.0f;
@@ -232,7 +234,7 @@ void BuildStairs(World& world, float along) {
         if (static_cast<size_t>(i) < bodies.size()) {
             const art::ArtPiece& body = bodies[static_cast<size_t>(i)];
             GameObject& rider = world.CreateObject("Rider " + body.name, &stair.transform());
-            rider.transform().localPosition = {0.0f, 0.5f, 0.0f};
+            rider.transform().SetLocalPosition({0.0f, 0.5f, 0.0f});
             rider.AddComponent<engine::MeshRenderer>(body.mesh, body.material);
         }
         AddLabel(world, root, look.name, at - BOARD_UP * 0.5f, 0.27f, LABEL, false);

@@ -76,7 +76,7 @@ GameObject& MakeTemplate(World& world, const std::string& name) {
 engine::Ref<GameObject> AddAnchor(World& world, GameObject& stair, const char* name,
                                   StairPosition slot) {
     GameObject& anchor = world.CreateObject(name, &stair.transform());
-    anchor.transform().localPosition = art::StairSlotPosition(slot);
+    anchor.transform().SetLocalPosition(art::StairSlotPosition(slot));
     return anchor;
 }
 

@@ -48,8 +48,8 @@ void PlaceRoster(engine::World& world) {
         info.material = stairs[i].material;
 
         engine::GameObject& pedestal = world.CreateObject("Pedestal", &character.transform());
-        pedestal.transform().localPosition = PEDESTAL_POSITION;
-        pedestal.transform().localScale = PEDESTAL_SCALE;
+        pedestal.transform().SetLocalPosition(PEDESTAL_POSITION);
+        pedestal.transform().SetLocalScale(PEDESTAL_SCALE);
         pedestal.AddComponent<engine::MeshRenderer>(stairs[i].mesh, stairs[i].material);
         roster.characters.emplace_back(character);
     }

@@ -109,7 +109,7 @@ void CharacterScroller::LayOutCharacters() {
             info->characterSequenceNumber = i;
         }
         listCharacter.emplace_back(copy);
-        copy.transform().localScale = originalScale;
+        copy.transform().SetLocalScale(originalScale);
         copy.transform().SetPosition(characterPosition +
                                      glm::vec3(spaceBetweenCharacters * float(i - selected), 0, 0));
         const CharacterInfo* info = copy.GetComponent<CharacterInfo>();
@@ -119,7 +119,7 @@ void CharacterScroller::LayOutCharacters() {
         }
     }
     if (engine::GameObject* current = currentCharacter.Get()) {
-        current->transform().localScale = originalScale * maxCharacterScale;
+        current->transform().SetLocalScale(originalScale * maxCharacterScale);
         current->transform().SetPosition(current->transform().Position() +
                                          glm::vec3(0, 0, movingAmount));
     }
@@ -220,11 +220,11 @@ void CharacterScroller::MoveAndScaleCharacter(engine::Transform& charTrans,
     const float half = spaceBetweenCharacters * 0.5f;
     if (distance < half) {
         const float t = 1.0f - distance / half;
-        charTrans.localScale =
-            originalScale * (minCharacterScale + (maxCharacterScale - minCharacterScale) * t);
+        charTrans.SetLocalScale(originalScale *
+                                (minCharacterScale + (maxCharacterScale - minCharacterScale) * t));
         position.z = characterPosition.z + movingAmount * t;
     } else {
-        charTrans.localScale = originalScale * minCharacterScale;
+        charTrans.SetLocalScale(originalScale * minCharacterScale);
         position.z = characterPosition.z;
     }
     charTrans.SetPosition(position);

@@ -20,12 +20,14 @@ using testing_support::TestWorld;
 Routine Hopping(Ref<Transform> body, int frames) {
     for (int i = 0; i < frames; ++i) {
         co_await NextFrame();
-        body->localPosition.y += 0.01f;
+        body->SetLocalPosition(body->LocalPosition() + glm::vec3(0.0f, 0.01f, 0.0f));
     }
     co_await WaitSeconds(0.02f);
     co_await WaitRealSeconds(0.01f);
     co_await EndOfFrame();
-    body->localPosition.y = 0.0f;
+    glm::vec3 landed = body->LocalPosition();
+    landed.y = 0.0f;
+    body->SetLocalPosition(landed);
 }
 
 Routine Lingering() {
@@ -52,7 +54,9 @@ public:
         StopRoutine(lingering);
         lingering = StartRoutine(Lingering());
         // Sweep back and forth along z, meeting and leaving the fixed volumes.
-        transform().localPosition.z = static_cast<float>(frame % 20);
+        glm::vec3 at = transform().LocalPosition();
+        at.z = static_cast<float>(frame % 20);
+        transform().SetLocalPosition(at);
     }
     void OnTriggerEnter(Collider&) override { ++contacts; }
 };
@@ -62,13 +66,13 @@ TEST(Allocation, SteadyFramesWithRoutinesAndContactsAllocateNothing) {
     std::vector<Churner*> churners;
     for (int i = 0; i < 40; ++i) {
         GameObject& go = world->CreateObject("churner");
-        go.transform().localPosition.x = static_cast<float>(i % 5);
+        go.transform().SetLocalPosition({static_cast<float>(i % 5), 0.0f, 0.0f});
         go.AddComponent<BoxCollider>().isTrigger = true;
         churners.push_back(&go.AddComponent<Churner>());
     }
     for (int z = 0; z < 20; z += 3) {
         GameObject& post = world->CreateObject("post");
-        post.transform().localPosition = {2, 0, static_cast<float>(z)};
+        post.transform().SetLocalPosition({2, 0, static_cast<float>(z)});
         post.AddComponent<SphereCollider>().radius = 2.0f;
     }
     world.Step(60);  // warm-up: pools and lists reach their working size

@@ -79,9 +79,9 @@ protected:
         tmpl = &world->CreateObject("template");
         tmpl->SetActive(false);
         tmpl->tag = "Stair";
-        tmpl->transform().localScale = {2, 2, 2};
+        tmpl->transform().SetLocalScale({2, 2, 2});
         body = &world->CreateObject("body", &tmpl->transform());
-        body->transform().localPosition = {0, 1, 0};
+        body->transform().SetLocalPosition({0, 1, 0});
         body->AddComponent<Probe>(log, "body");
         slot = &world->CreateObject("slot", &body->transform());
         slot->SetActive(false);
@@ -113,11 +113,11 @@ TEST_F(Instantiating, CopiesTheHierarchyWithItsComponentsFlagsAndPlacement) {
     EXPECT_EQ(copy.name, "template");
     EXPECT_EQ(copy.tag, "Stair");
     EXPECT_FALSE(copy.activeSelf());
-    EXPECT_EQ(copy.transform().localScale, glm::vec3(2, 2, 2));
+    EXPECT_EQ(copy.transform().LocalScale(), glm::vec3(2, 2, 2));
     ASSERT_EQ(copy.transform().ChildCount(), 1);
     GameObject& copiedBody = copy.transform().GetChild(0).gameObject();
     EXPECT_EQ(copiedBody.name, "body");
-    EXPECT_EQ(copiedBody.transform().localPosition, glm::vec3(0, 1, 0));
+    EXPECT_EQ(copiedBody.transform().LocalPosition(), glm::vec3(0, 1, 0));
     ASSERT_EQ(copiedBody.transform().ChildCount(), 1);
     GameObject& copiedSlot = copiedBody.transform().GetChild(0).gameObject();
     EXPECT_FALSE(copiedSlot.activeSelf());
@@ -186,7 +186,7 @@ TEST_F(Instantiating, AtAPlacementTheCopyWakesWhereItWasPut) {
     BuildTemplate();
     tmpl->SetActive(true);
     GameObject& parent = world->CreateObject("parent");
-    parent.transform().localPosition = {0, 0, 10};
+    parent.transform().SetLocalPosition({0, 0, 10});
     glm::vec3 seen{0.0f};
     body->GetComponent<Probe>()->onAwake = [&](Probe& self) { seen = self.transform().Position(); };
     glm::quat turn = Transform::EulerToQuat({0, 90, 0});
@@ -299,16 +299,16 @@ namespace {
 TEST(InstantiatingAChild, GivesARootCopyWhereTheOriginalIsInTheWorld) {
     testing_support::TestWorld world;
     GameObject& holder = world->CreateObject("holder");
-    holder.transform().localPosition = {0, 0, 100};
+    holder.transform().SetLocalPosition({0, 0, 100});
     holder.transform().SetLocalEulerAngles({0, 90, 0});
-    holder.transform().localScale = {2, 2, 2};
+    holder.transform().SetLocalScale({2, 2, 2});
     GameObject& original = world->CreateObject("original", &holder.transform());
-    original.transform().localPosition = {1, 0, 0};
+    original.transform().SetLocalPosition({1, 0, 0});
     GameObject& copy = world->Instantiate(original);
     EXPECT_EQ(copy.transform().Parent(), nullptr);
     EXPECT_LT(glm::distance(copy.transform().Position(), original.transform().Position()), 1e-5f);
     EXPECT_LT(glm::distance(copy.transform().Forward(), original.transform().Forward()), 1e-5f);
-    EXPECT_EQ(copy.transform().localScale, glm::vec3(1, 1, 1));
+    EXPECT_EQ(copy.transform().LocalScale(), glm::vec3(1, 1, 1));
 }
 
 }  // namespace

@@ -126,9 +126,9 @@ public:
     explicit RandomScene(World& world) {
         for (int i = 0; i < 8; ++i) {
             GameObject& p = world.CreateObject("parent");
-            p.transform().localPosition = Point();
-            p.transform().localRotation = Turn();
-            p.transform().localScale = glm::vec3(Between(0.6f, 1.6f));  // uniform: no shear
+            p.transform().SetLocalPosition(Point());
+            p.transform().SetLocalRotation(Turn());
+            p.transform().SetLocalScale(glm::vec3(Between(0.6f, 1.6f)));  // uniform: no shear
             parents.push_back(&p);
         }
         for (int i = 0; i < VOLUMES; ++i) {
@@ -161,8 +161,9 @@ public:
         for (Collider* c : volumes) {
             GameObject& go = c->gameObject();
             if (Chance(0.3f)) {
-                go.transform().localPosition +=
-                    glm::vec3(Between(-1, 1), Between(-1, 1), Between(-1, 1));
+                go.transform().SetLocalPosition(
+                    go.transform().LocalPosition() +
+                    glm::vec3(Between(-1, 1), Between(-1, 1), Between(-1, 1)));
             }
             if (Chance(0.1f)) {
                 Place(go);
@@ -176,7 +177,7 @@ public:
                 p->SetActive(!p->activeSelf());
             }
             if (Chance(0.2f)) {
-                p->transform().localRotation = Turn();
+                p->transform().SetLocalRotation(Turn());
             }
         }
     }
@@ -208,9 +209,10 @@ public:
 
 private:
     void Place(GameObject& go) {
-        go.transform().localPosition = Point();
-        go.transform().localRotation = Turn();
-        go.transform().localScale = {Between(0.5f, 2.0f), Between(0.5f, 2.0f), Between(0.5f, 2.0f)};
+        go.transform().SetLocalPosition(Point());
+        go.transform().SetLocalRotation(Turn());
+        go.transform().SetLocalScale(
+            {Between(0.5f, 2.0f), Between(0.5f, 2.0f), Between(0.5f, 2.0f)});
     }
     float Between(float a, float b) { return std::uniform_real_distribution<float>(a, b)(random); }
     bool Chance(float p) { return Between(0, 1) < p; }

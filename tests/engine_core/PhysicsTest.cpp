@@ -25,7 +25,7 @@ protected:
     // An object with a probe and one unit volume (box of size 1, or sphere of radius 0.5).
     GameObject& Volume(const char* name, Kind kind, bool trigger, glm::vec3 at) {
         GameObject& go = world->CreateObject(name);
-        go.transform().localPosition = at;
+        go.transform().SetLocalPosition(at);
         go.AddComponent<Probe>(log, name);
         Collider& c = kind == Kind::Box ? static_cast<Collider&>(go.AddComponent<BoxCollider>())
                                         : go.AddComponent<SphereCollider>();
@@ -69,7 +69,7 @@ TEST_F(Contacts, AnOverlapStartIsHeardOnceByBothSidesAndAgainOnlyAfterSeparating
         a.AddComponent<Probe>(lines, "a");
         GameObject& b = w->CreateObject("b");
         b.AddComponent<Probe>(lines, "b");
-        b.transform().localPosition = {0, 0, 5};
+        b.transform().SetLocalPosition({0, 0, 5});
         for (auto [go, kind, trigger] : {std::tuple{&a, c.a, c.triggerA}, {&b, c.b, c.triggerB}}) {
             Collider& col = kind == Kind::Box
                                 ? static_cast<Collider&>(go->AddComponent<BoxCollider>())
@@ -87,19 +87,19 @@ TEST_F(Contacts, AnOverlapStartIsHeardOnceByBothSidesAndAgainOnlyAfterSeparating
         };
         w.Step();
         EXPECT_THAT(heard(), IsEmpty());
-        b.transform().localPosition = {0, 0, 0.9f};  // overlapping now
+        b.transform().SetLocalPosition({0, 0, 0.9f});  // overlapping now
         w.Step();
         if (c.heard) {
             EXPECT_THAT(heard(), ElementsAre("a.OnTriggerEnter(b)", "b.OnTriggerEnter(a)"));
         } else {
             EXPECT_THAT(heard(), IsEmpty());
         }
-        b.transform().localPosition = {0, 0, 0.5f};  // still overlapping
+        b.transform().SetLocalPosition({0, 0, 0.5f});  // still overlapping
         w.Step(3);
         EXPECT_THAT(heard(), IsEmpty());
-        b.transform().localPosition = {0, 0, 1.2f};  // apart
+        b.transform().SetLocalPosition({0, 0, 1.2f});  // apart
         w.Step();
-        b.transform().localPosition = {0, 0, 0.8f};  // together again
+        b.transform().SetLocalPosition({0, 0, 0.8f});  // together again
         w.Step();
         EXPECT_EQ(heard().size(), c.heard ? 2u : 0u);
     }
@@ -139,7 +139,7 @@ TEST_F(Contacts, AVolumeFollowsAMovingParentAndItsOwnShapeBetweenChecks) {
     EXPECT_THAT(Heard(), IsEmpty());
 
     // Only the parent moves: the child's volume goes with it.
-    rail.transform().localPosition = {0, 0, 4.5f};
+    rail.transform().SetLocalPosition({0, 0, 4.5f});
     world.Step();
     EXPECT_THAT(Heard(), ElementsAre("rider.OnTriggerEnter(post)", "post.OnTriggerEnter(rider)"));
 
@@ -148,7 +148,7 @@ TEST_F(Contacts, AVolumeFollowsAMovingParentAndItsOwnShapeBetweenChecks) {
     post.GetComponent<SphereCollider>()->radius = 0.01f;
     world.Step();
     EXPECT_THAT(Heard(), IsEmpty());
-    rail.transform().localPosition = {0, 0, 2.0f};
+    rail.transform().SetLocalPosition({0, 0, 2.0f});
     world.Step();
     rider.GetComponent<BoxCollider>()->size = {1, 1, 7};
     world.Step();
@@ -235,10 +235,10 @@ TEST_F(Contacts, RotationAndScaleShapeTheVolumes) {
         box.AddComponent<Probe>(lines, "box");
         box.AddComponent<BoxCollider>().isTrigger = true;
         box.transform().SetLocalEulerAngles(c.euler);
-        box.transform().localScale = c.scale;
+        box.transform().SetLocalScale(c.scale);
         GameObject& ball = w->CreateObject("ball");
         ball.AddComponent<SphereCollider>().radius = 0.1f;
-        ball.transform().localPosition = c.spherePosition;
+        ball.transform().SetLocalPosition(c.spherePosition);
         w.Step();
         std::vector<std::string> heard = lines.Take();
         EXPECT_EQ(std::count(heard.begin(), heard.end(), "box.OnTriggerEnter(ball)"),
@@ -248,7 +248,7 @@ TEST_F(Contacts, RotationAndScaleShapeTheVolumes) {
 
 TEST_F(Contacts, ASphereGrowsWithTheLargestScaleOfItsChain) {
     GameObject& parent = world->CreateObject("parent");
-    parent.transform().localScale = {1, 4, 1};
+    parent.transform().SetLocalScale({1, 4, 1});
     GameObject& ball = Volume("ball", Kind::Sphere, true, {0, 0, 0});
     ball.transform().SetParent(&parent.transform(), false);
     Volume("box", Kind::Box, false, {0, 2.2f, 0});  // 0.5 radius * 4 reaches y 2
@@ -261,7 +261,7 @@ class Rays : public ::testing::Test {
 protected:
     GameObject& Solid(const char* name, glm::vec3 at, bool trigger = false) {
         GameObject& go = world->CreateObject(name);
-        go.transform().localPosition = at;
+        go.transform().SetLocalPosition(at);
         go.AddComponent<BoxCollider>().isTrigger = trigger;
         return go;
     }
@@ -275,7 +275,7 @@ TEST_F(Rays, FindTheNearestSolidVolumeWithinReach) {
     GameObject& off = Solid("off", {0, -1, 0});
     off.SetActive(false);
     GameObject& ball = world->CreateObject("ball");
-    ball.transform().localPosition = {0, -4.5f, 0};
+    ball.transform().SetLocalPosition({0, -4.5f, 0});
     ball.AddComponent<SphereCollider>();
 
     Physics& physics = engine::Physics::Of(*world);
@@ -297,7 +297,7 @@ TEST_F(Rays, FindTheNearestSolidVolumeWithinReach) {
 
 TEST_F(Rays, FollowTheVolumesPlacementRotationAndScale) {
     GameObject& plank = Solid("plank", {0, -1, 0});
-    plank.transform().localScale = {10, 0.2f, 1};
+    plank.transform().SetLocalScale({10, 0.2f, 1});
     plank.transform().SetLocalEulerAngles({0, 90, 0});  // long along z now
     RaycastHit hit;
     Physics& physics = engine::Physics::Of(*world);

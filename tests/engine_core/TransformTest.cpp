@@ -81,11 +81,11 @@ TEST(Transform, EulerAnglesComeBackFromTheirQuaternionInZeroTo360) {
 TEST(Transform, WorldValuesComposeThroughTheParentChain) {
     TestWorld world;
     GameObject& parent = world->CreateObject("parent");
-    parent.transform().localPosition = {1, 2, 3};
+    parent.transform().SetLocalPosition({1, 2, 3});
     parent.transform().SetLocalEulerAngles({0, 90, 0});
-    parent.transform().localScale = {2, 2, 2};
+    parent.transform().SetLocalScale({2, 2, 2});
     GameObject& child = world->CreateObject("child", &parent.transform());
-    child.transform().localPosition = {0, 0, 1};
+    child.transform().SetLocalPosition({0, 0, 1});
     child.transform().SetLocalEulerAngles({0, 90, 0});
 
     // Local +z turned 90 degrees about y is +x, twice as long.
@@ -97,9 +97,9 @@ TEST(Transform, WorldValuesComposeThroughTheParentChain) {
     ExpectNear(parent.transform().InverseTransformPoint({3, 2, 3}), {0, 0, 1});
 
     child.transform().SetPosition({1, 2, 5});
-    ExpectNear(child.transform().localPosition, {-1, 0, 0});
+    ExpectNear(child.transform().LocalPosition(), {-1, 0, 0});
     child.transform().SetRotation(Transform::EulerToQuat({0, 0, 0}));
-    ExpectSameRotation(child.transform().localRotation, Transform::EulerToQuat({0, -90, 0}));
+    ExpectSameRotation(child.transform().LocalRotation(), Transform::EulerToQuat({0, -90, 0}));
     child.transform().Translate({0, 1, 0});
     ExpectNear(child.transform().Position(), {1, 3, 5});
     child.transform().Translate({0, 0, 1}, false);  // along its own forward: world +z
@@ -109,16 +109,16 @@ TEST(Transform, WorldValuesComposeThroughTheParentChain) {
 TEST(Transform, ReparentingKeepsTheWorldPlacementWhenAskedAndTheLocalOneOtherwise) {
     TestWorld world;
     GameObject& a = world->CreateObject("a");
-    a.transform().localPosition = {5, 0, 0};
+    a.transform().SetLocalPosition({5, 0, 0});
     a.transform().SetLocalEulerAngles({0, 0, 90});
-    a.transform().localScale = {2, 3, 4};
+    a.transform().SetLocalScale({2, 3, 4});
     GameObject& b = world->CreateObject("b");
-    b.transform().localPosition = {-2, 1, 7};
+    b.transform().SetLocalPosition({-2, 1, 7});
     b.transform().SetLocalEulerAngles({0, 90, 0});
-    b.transform().localScale = {0.5f, 0.5f, 0.5f};
+    b.transform().SetLocalScale({0.5f, 0.5f, 0.5f});
 
     GameObject& moved = world->CreateObject("moved", &a.transform());
-    moved.transform().localPosition = {1, 1, 1};
+    moved.transform().SetLocalPosition({1, 1, 1});
     moved.transform().SetLocalEulerAngles({10, 20, 30});
     glm::vec3 position = moved.transform().Position();
     glm::quat rotation = moved.transform().Rotation();
@@ -133,12 +133,12 @@ TEST(Transform, ReparentingKeepsTheWorldPlacementWhenAskedAndTheLocalOneOtherwis
     // Uniform scales compose exactly; a unit object under a scaled parent keeps its world size.
     GameObject& unit = world->CreateObject("unit");
     unit.transform().SetParent(&b.transform(), true);
-    ExpectNear(unit.transform().localScale, {2, 2, 2});
+    ExpectNear(unit.transform().LocalScale(), {2, 2, 2});
     ExpectNear(unit.transform().LossyScale(), {1, 1, 1});
 
-    glm::vec3 local = moved.transform().localPosition;
+    glm::vec3 local = moved.transform().LocalPosition();
     moved.transform().SetParent(nullptr, false);
-    ExpectNear(moved.transform().localPosition, local);
+    ExpectNear(moved.transform().LocalPosition(), local);
     ExpectNear(moved.transform().Position(), local);
 
     moved.transform().SetParent(&a.transform(), true);
@@ -158,7 +158,7 @@ TEST(Transform, KeptWorldValuesFollowEveryChangeUpTheChain) {
     Transform& middle = world->CreateObject("middle", &root).transform();
     Transform& leaf = world->CreateObject("leaf", &middle).transform();
     Transform& other = world->CreateObject("other").transform();
-    leaf.localPosition = {1, 2, 3};
+    leaf.SetLocalPosition({1, 2, 3});
     const auto expectFresh = [&](const char* after) {
         SCOPED_TRACE(after);
         EXPECT_EQ(leaf.LocalToWorldMatrix(), ChainMatrix(leaf));
@@ -169,19 +169,25 @@ TEST(Transform, KeptWorldValuesFollowEveryChangeUpTheChain) {
     uint64_t version = leaf.WorldVersion();
     EXPECT_EQ(leaf.WorldVersion(), version) << "nothing moved";
 
-    // Each change, written straight into the local values or made by a call, anywhere up the
-    // chain, gives new world values and a new version.
+    // Each change, set as a local value or made by a call, anywhere up the chain, gives new
+    // world values and a new version.
     const std::pair<const char*, std::function<void()>> changes[] = {
-        {"the root moved", [&] { root.localPosition.x += 5.0f; }},
+        {"the root moved",
+         [&] { root.SetLocalPosition(root.LocalPosition() + glm::vec3(5, 0, 0)); }},
         {"the middle turned",
          [&] {
-             middle.localRotation = Transform::EulerToQuat({0, 90, 0});
+             middle.SetLocalRotation(Transform::EulerToQuat({0, 90, 0}));
          }},
         {"the middle grew",
          [&] {
-             middle.localScale = {2, 2, 2};
+             middle.SetLocalScale({2, 2, 2});
          }},
-        {"the leaf moved", [&] { leaf.localPosition.z = -4.0f; }},
+        {"the leaf moved",
+         [&] {
+             glm::vec3 at = leaf.LocalPosition();
+             at.z = -4.0f;
+             leaf.SetLocalPosition(at);
+         }},
         {"the root was placed",
          [&] {
              root.SetPosition({0, 7, 0});
@@ -197,14 +203,47 @@ TEST(Transform, KeptWorldValuesFollowEveryChangeUpTheChain) {
         EXPECT_NE(leaf.WorldVersion(), version) << what;
         version = leaf.WorldVersion();
         expectFresh(what);
-        ExpectSameRotation(leaf.Rotation(), middle.Parent()->Rotation() * middle.localRotation);
-        ExpectNear(leaf.LossyScale(), middle.Parent()->localScale * middle.localScale);
+        ExpectSameRotation(leaf.Rotation(), middle.Parent()->Rotation() * middle.LocalRotation());
+        ExpectNear(leaf.LossyScale(), middle.Parent()->LocalScale() * middle.LocalScale());
     }
 
     // Taken off its parent, the middle is placed by its own values alone.
     middle.SetParent(nullptr, false);
     EXPECT_EQ(middle.LocalToWorldMatrix(), middle.LocalMatrix());
     expectFresh("the middle became a root");
+}
+
+TEST(Transform, OnlyWhatAChangeReachesGetsNewWorldValues) {
+    TestWorld world;
+    Transform& root = world->CreateObject("root").transform();
+    Transform& arm = world->CreateObject("arm", &root).transform();
+    Transform& hand = world->CreateObject("hand", &arm).transform();
+    Transform& leg = world->CreateObject("leg", &root).transform();
+    arm.SetLocalPosition({1, 0, 0});
+    hand.SetLocalPosition({0, 1, 0});
+    leg.SetLocalPosition({0, 0, 1});
+    const uint64_t armVersion = arm.WorldVersion();
+    const uint64_t legVersion = leg.WorldVersion();
+    // The hand has not been read since it was placed: a change above it still reaches it.
+    root.SetLocalPosition({10, 0, 0});
+    EXPECT_EQ(hand.LocalToWorldMatrix(), ChainMatrix(hand));
+    EXPECT_NE(arm.WorldVersion(), armVersion);
+    EXPECT_NE(leg.WorldVersion(), legVersion);
+
+    // A change below leaves what is above and beside it alone; an equal value changes nothing.
+    const uint64_t rootVersion = root.WorldVersion();
+    const uint64_t legAfter = leg.WorldVersion();
+    const uint64_t handBefore = hand.WorldVersion();
+    arm.SetLocalRotation(Transform::EulerToQuat({0, 30, 0}));
+    EXPECT_NE(hand.WorldVersion(), handBefore);
+    EXPECT_EQ(root.WorldVersion(), rootVersion);
+    EXPECT_EQ(leg.WorldVersion(), legAfter);
+    const uint64_t handNow = hand.WorldVersion();
+    arm.SetLocalRotation(arm.LocalRotation());
+    root.SetLocalScale(root.LocalScale());
+    hand.SetLocalPosition(hand.LocalPosition());
+    EXPECT_EQ(hand.WorldVersion(), handNow);
+    EXPECT_EQ(hand.LocalToWorldMatrix(), ChainMatrix(hand));
 }
 
 TEST(Transform, FindRootAndChildOf) {

@@ -88,13 +88,13 @@ TEST(MeshRenderer, WorldBoundsFollowRotationScaleAndParent) {
             v.x += 0.5f;
         }
         engine::GameObject& parent = f.world->CreateObject("Parent");
-        parent.transform().localPosition = c.parentPosition;
+        parent.transform().SetLocalPosition(c.parentPosition);
         parent.transform().SetLocalEulerAngles(c.parentEuler);
-        parent.transform().localScale = c.parentScale;
+        parent.transform().SetLocalScale(c.parentScale);
         engine::GameObject& child = f.world->CreateObject("Child", &parent.transform());
-        child.transform().localPosition = c.position;
+        child.transform().SetLocalPosition(c.position);
         child.transform().SetLocalEulerAngles(c.euler);
-        child.transform().localScale = c.scale;
+        child.transform().SetLocalScale(c.scale);
         auto& renderer =
             child.AddComponent<engine::MeshRenderer>(mesh, render_test::Colored({1, 1, 1, 1}));
         const engine::Bounds bounds = renderer.WorldBounds();
@@ -106,7 +106,7 @@ TEST(MeshRenderer, WorldBoundsFollowRotationScaleAndParent) {
 TEST(MeshRenderer, WorldBoundsWithoutAMeshAreAnEmptyBoxAtTheObject) {
     RenderWorldFixture f;
     engine::GameObject& object = f.world->CreateObject("Empty");
-    object.transform().localPosition = {1, 2, 3};
+    object.transform().SetLocalPosition({1, 2, 3});
     const engine::Bounds bounds = object.AddComponent<engine::MeshRenderer>().WorldBounds();
     ExpectNear(bounds.center, {1, 2, 3});
     ExpectNear(bounds.extents, {0, 0, 0});

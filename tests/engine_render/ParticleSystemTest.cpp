@@ -67,9 +67,9 @@ TEST(ParticleSystem, ParticlesStayInTheWorldWhenTheirObjectMoves) {
     ParticleFixture f;
     f.system->burst.gravity = 0.0f;
     f.system->burst.speedMin = f.system->burst.speedMax = 0.0f;
-    f.system->transform().localPosition = {3, 0, 0};
+    f.system->transform().SetLocalPosition({3, 0, 0});
     f.system->Play();
-    f.system->transform().localPosition = {100, 0, 0};
+    f.system->transform().SetLocalPosition({100, 0, 0});
     f.Frame();
     const engine::Bounds bounds = f.system->GetMesh()->LocalBounds();
     EXPECT_NEAR(bounds.center.x, 3.0f, 1e-4f);

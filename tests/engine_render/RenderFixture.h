@@ -52,14 +52,14 @@ public:
     engine::Camera& AddCamera(glm::vec3 position = glm::vec3(0.0f)) {
         engine::GameObject& object = world->CreateObject("Main Camera");
         object.tag = "MainCamera";
-        object.transform().localPosition = position;
+        object.transform().SetLocalPosition(position);
         return object.AddComponent<engine::Camera>();
     }
 
     engine::MeshRenderer& AddCube(const char* name, glm::vec3 position,
                                   std::shared_ptr<engine::Material> material) {
         engine::GameObject& object = world->CreateObject(name);
-        object.transform().localPosition = position;
+        object.transform().SetLocalPosition(position);
         return object.AddComponent<engine::MeshRenderer>(UnitCube(), std::move(material));
     }
 

@@ -51,7 +51,7 @@ TEST(RenderWorld, OrderOfTransparentItemsFollowsTheCameraAsItTurns) {
     f.AddCube("A", {0, 0, 20}, a);
     f.AddCube("B", {0, 0, 30}, b);
     EXPECT_EQ(DrawnMaterials(f.Frame()), (std::vector<const engine::Material*>{b.get(), a.get()}));
-    camera.transform().localPosition = {0, 0, 40};
+    camera.transform().SetLocalPosition({0, 0, 40});
     camera.transform().SetEulerAngles({0, 180, 0});
     EXPECT_EQ(DrawnMaterials(f.Frame()), (std::vector<const engine::Material*>{a.get(), b.get()}));
 }
@@ -137,7 +137,7 @@ TEST(RenderWorld, DrawsTheDistantStandInOnlyWhereTheDifferenceIsTooSmallToSee) {
         SCOPED_TRACE(c.name);
         engine::MeshRenderer& renderer = f.AddCube(c.name, c.position, material);
         renderer.mesh = cube;
-        renderer.transform().localScale = glm::vec3(c.scale);
+        renderer.transform().SetLocalScale(glm::vec3(c.scale));
         const engine::RecordedFrame& frame = f.Frame();
         ASSERT_EQ(frame.items.size(), 1u);
         EXPECT_EQ(frame.items[0].mesh, c.distant ? plain.get() : cube.get());
@@ -220,7 +220,7 @@ TEST(RenderWorld, ACameraFacingRendererIsTurnedLikeTheCamera) {
     camera.transform().SetEulerAngles({90, 0, 0});  // looking down
     engine::MeshRenderer& label = f.AddCube("Label", {0, 0, 0}, render_test::Colored({1, 1, 1, 1}));
     label.faceCamera = true;
-    label.transform().localScale = {2, 1, 1};
+    label.transform().SetLocalScale({2, 1, 1});
     const engine::RecordedFrame& frame = f.Frame();
     ASSERT_EQ(frame.items.size(), 1u);
     const glm::mat4 expected = camera.FacingMatrix(label.transform());

@@ -43,7 +43,7 @@ TEST(TextMesh, RebuildsItsGlyphsOnlyWhenTheTextOrSizeChanges) {
 
 TEST(TextMesh, IsCentredOnItsObjectAndDrawnFacingTheCamera) {
     TextFixture f;
-    f.text->transform().localPosition = {2, 3, 4};
+    f.text->transform().SetLocalPosition({2, 3, 4});
     const engine::RecordedFrame& frame = f.Frame();
     ASSERT_EQ(frame.items.size(), 1u);
     const engine::Bounds local = f.text->GetMesh()->LocalBounds();

@@ -76,7 +76,7 @@ TEST_F(HitTest, TurnedWidgetsAreHitWhereTheyAreDrawn) {
     EXPECT_NEAR(bounds.Size().x, 20.0f, 0.01f);
     EXPECT_NEAR(bounds.Size().y, 200.0f, 0.01f);
 
-    bar.transform().localScale = {0, 1, 1};
+    bar.transform().SetLocalScale({0, 1, 1});
     EXPECT_EQ(canvas->HitTest(CENTRE, SCREEN), nullptr) << "scaled to nothing";
 }
 

@@ -129,7 +129,7 @@ TEST_F(CanvasLayout, ChildrenLayOutInTheirParentAndScaleWithIt) {
     ExpectRect(*canvas->ScreenRect(plain, {720, 1280}), {160, 540}, {560, 740});
 
     // Scaling the panel about its pivot (its centre) takes the child along.
-    panel.transform().localScale = {2, 2, 1};
+    panel.transform().SetLocalScale({2, 2, 1});
     ExpectRect(*canvas->ScreenRect(panel, {720, 1280}), {-40, 440}, {760, 840});
     ExpectRect(*canvas->ScreenRect(child, {720, 1280}), {-20, 460}, {80, 560});
 

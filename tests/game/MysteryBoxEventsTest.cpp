@@ -245,20 +245,20 @@ TEST(MysteryBoxEvents, LiningUpMovesEveryPickupAheadOfOneKindToOneSlotClearingOb
     e.RunEvent();
     e.game.world.Step(60);
 
-    bool coinsMoved = coins.front()->transform().localPosition !=
+    bool coinsMoved = coins.front()->transform().LocalPosition() !=
                       game::art::StairSlotPosition(StairPosition::CENTER);
-    bool bonusesMoved = bonuses.front()->transform().localPosition !=
+    bool bonusesMoved = bonuses.front()->transform().LocalPosition() !=
                         game::art::StairSlotPosition(StairPosition::CENTER);
     if (!coinsMoved && !bonusesMoved) {
         GTEST_SKIP() << "the drawn slot was the centre itself";
     }
     const auto& moved = coinsMoved ? coins : bonuses;
-    glm::vec3 slot = moved.front()->transform().localPosition;
+    glm::vec3 slot = moved.front()->transform().LocalPosition();
     for (engine::GameObject* pickup : moved) {
-        EXPECT_EQ(pickup->transform().localPosition, slot);
+        EXPECT_EQ(pickup->transform().LocalPosition(), slot);
         for (engine::Transform* child : pickup->transform().Parent()->Children()) {
             if (child->gameObject().GetComponent<game::ObstacleController>()) {
-                EXPECT_FALSE(child->gameObject().activeSelf() && child->localPosition == slot)
+                EXPECT_FALSE(child->gameObject().activeSelf() && child->LocalPosition() == slot)
                     << "the obstacle in the slot burst";
             }
         }

@@ -62,7 +62,7 @@ TEST(Pools, APickupOnAnInactiveStairIsFreeAndMovesToTheNextStair) {
     manager.CreateHeart({-2.0f, 0.2f, 0.0f}, newStair.transform());
     EXPECT_EQ(manager.Pool(PoolKind::Heart).Size(), 1u);
     EXPECT_EQ(heart.transform().Parent(), &newStair.transform());
-    EXPECT_EQ(heart.transform().localPosition, glm::vec3(-2.0f, 0.2f, 0.0f));
+    EXPECT_EQ(heart.transform().LocalPosition(), glm::vec3(-2.0f, 0.2f, 0.0f));
     EXPECT_TRUE(heart.gameObject().activeInHierarchy());
 }
 
@@ -97,7 +97,7 @@ TEST(Pools, PlacingOnAStairParentsActivatesAndTurnsObstacles) {
     manager.CreateObstacle({-1.0f, 0.0f, 0.0f}, stair.transform());
     game::ObstacleController* obstacle =
         testing_support::Carried<game::ObstacleController>(stair)[0];
-    EXPECT_EQ(obstacle->transform().localPosition, glm::vec3(-1.0f, 0.0f, 0.0f));
+    EXPECT_EQ(obstacle->transform().LocalPosition(), glm::vec3(-1.0f, 0.0f, 0.0f));
     EXPECT_NEAR(obstacle->transform().EulerAngles().y, 45.0f, 1e-3f);
     EXPECT_NEAR(obstacle->transform().EulerAngles().x, 0.0f, 1e-3f);
     // It moves with its stair.

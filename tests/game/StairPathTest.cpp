@@ -152,7 +152,7 @@ TEST(StairPath, ItemRowsThenTheObstacleCountThenTheSlotAreDrawnInOrder) {
             }
         }
         ASSERT_EQ(placed.size(), 1u);
-        EXPECT_EQ(placed[0]->localPosition, firstSlot);
+        EXPECT_EQ(placed[0]->LocalPosition(), firstSlot);
         EXPECT_EQ(placed[0]->gameObject().GetComponent<game::ObstacleController>() != nullptr,
                   obstacles > 0);
         scene.world.Step(POPULATION_FRAMES);

@@ -56,7 +56,8 @@ TEST(SteadyStateAllocation, ALongRunRecyclesWithoutAllocating) {
     game::SetAutostart(false);
 }
 
-// The water's heights change and go to the renderer every frame, in the grid's own arrays.
+// The water's heights change every frame they are read (as the renderer reads them), in the
+// grid's own arrays.
 TEST(SteadyStateAllocation, TheWavesMoveEveryFrameWithoutAllocating) {
     engine::HeadlessHooks hooks;
     testing_support::TestWorld world;
@@ -73,7 +74,10 @@ TEST(SteadyStateAllocation, TheWavesMoveEveryFrameWithoutAllocating) {
     constexpr int FRAMES = 120;
     const uint64_t versionBefore = mesh.Version();
     const long long before = testing_support::allocations.load(std::memory_order_relaxed);
-    world.Step(FRAMES);
+    for (int frame = 0; frame < FRAMES; ++frame) {
+        world.Step(1);
+        ASSERT_EQ(water.Mesh().get(), &mesh);
+    }
     EXPECT_EQ(testing_support::allocations.load(std::memory_order_relaxed) - before, 0);
     EXPECT_EQ(mesh.Version(), versionBefore + FRAMES);
     EXPECT_NE(mesh.vertices[100].y, heightBefore);

@@ -5,8 +5,10 @@
 #include <glm/glm.hpp>
 #include <vector>
 
+#include "engine/backends/headless/HeadlessHooks.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Noise.h"
+#include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/GameplaySceneFixture.h"
 #include "game/WaterPlaneGenerator.h"
@@ -137,6 +139,44 @@ TEST(WaterPlaneGenerator, HeightsFollowTheNoiseDriftingWithGameTime) {
         moved += mesh.vertices[k].y != firstHeights[k] ? 1 : 0;
     }
     EXPECT_GT(moved, static_cast<int>(mesh.vertices.size()) / 2);
+}
+
+// The heights are worked out when the grid is read: frames that draw nothing pay no noise, and
+// a drawn frame carries the waves of its own Update, as when they were made in the Update.
+TEST(WaterPlaneGenerator, TheWavesAreMadeWhenTheGridIsReadFromTheOffsetsOfTheLastUpdate) {
+    for (const auto drawing :
+         {engine::HeadlessDrawing::SetupOnly, engine::HeadlessDrawing::Record}) {
+        const bool drawn = drawing == engine::HeadlessDrawing::Record;
+        SCOPED_TRACE(drawn ? "drawn" : "not drawn");
+        WaterWorld w;
+        engine::HeadlessHooks hooks({720, 1280}, drawing);
+        w.world->SetHooks(&hooks);
+        engine::GameObject& eye = w.world->CreateObject("Main Camera");
+        eye.tag = "MainCamera";
+        eye.transform().SetLocalPosition(glm::vec3(0.0f, 5.0f, -12.0f));
+        eye.AddComponent<engine::Camera>();
+        w.renderer->material = std::make_shared<engine::Material>();
+        w.world.Step();
+        const std::shared_ptr<engine::Mesh> grid = w.renderer->mesh;
+        ASSERT_NE(grid, nullptr);
+        const uint64_t version = grid->Version();
+        float offset = 0.0f;
+        for (int frame = 0; frame < 20; ++frame) {
+            offset = w.water->xOffset;
+            w.world.Step();
+        }
+        // Read as the renderer reads it, without asking the component.
+        EXPECT_EQ(grid->Version(), drawn ? version + 20 : version);
+        if (drawn) {
+            const glm::vec3 v = grid->vertices[7];
+            EXPECT_FLOAT_EQ(v.y,
+                            3.0f * engine::PerlinNoise(0.37f * v.x + offset, 0.37f * v.z + offset));
+        }
+        // Asked for, the grid has the waves of the last Update either way.
+        w.ExpectHeights(offset, "after 21 frames");
+        EXPECT_EQ(grid->Version(), version + (drawn ? 20 : 1));
+        w.world->SetHooks(nullptr);
+    }
 }
 
 TEST(WaterPlaneGenerator, TheGameplayWaterIsASquareGridOfTheSceneData) {

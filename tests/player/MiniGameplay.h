@@ -152,7 +152,7 @@ private:
     static engine::GameObject& LastChildAt(game::StairController& stair, glm::vec3 localPos) {
         engine::GameObject* found = nullptr;
         for (engine::Transform* child : stair.transform().Children()) {
-            if (child->localPosition == localPos && child->gameObject().activeSelf()) {
+            if (child->LocalPosition() == localPos && child->gameObject().activeSelf()) {
                 found = &child->gameObject();
             }
         }
@@ -230,7 +230,7 @@ private:
         using game::StairPosition;
         auto anchor = [&](StairPosition slot) {
             engine::GameObject& a = world->CreateObject("Anchor", &stair.transform());
-            a.transform().localPosition = game::art::StairSlotPosition(slot);
+            a.transform().SetLocalPosition(game::art::StairSlotPosition(slot));
             return engine::Ref<engine::GameObject>(a);
         };
         control.center = anchor(StairPosition::CENTER);

@@ -53,7 +53,7 @@ protected:
                                       glm::vec3 position, glm::vec3 scale = glm::vec3(1.0f)) {
         engine::GameObject& object = world->CreateObject(mesh->name);
         object.transform().SetPosition(position);
-        object.transform().localScale = scale;
+        object.transform().SetLocalScale(scale);
         return object.AddComponent<engine::MeshRenderer>(std::move(mesh), std::move(material));
     }
 

@@ -28,15 +28,15 @@ TEST(FadingStair, SpreadsFlatAndFadesThenFreesItselfOpaqueAgain) {
 
     // The first step is taken when it starts; 29 frames later half the time has passed.
     scene.world.Step(29);
-    glm::vec3 scale = fading.transform().localScale;
+    glm::vec3 scale = fading.transform().LocalScale();
     EXPECT_NEAR(scale.x, 2.0f, 1e-3f);
     EXPECT_NEAR(scale.y, 0.5f, 1e-3f);
     EXPECT_NEAR(scale.z, 2.0f, 1e-3f);
     EXPECT_NEAR(material.color.a, startAlpha * 0.5f, 1e-3f);
 
     scene.world.Step(30);
-    EXPECT_NEAR(fading.transform().localScale.x, 3.0f, 1e-3f);
-    EXPECT_NEAR(fading.transform().localScale.y, 0.0f, 1e-3f);
+    EXPECT_NEAR(fading.transform().LocalScale().x, 3.0f, 1e-3f);
+    EXPECT_NEAR(fading.transform().LocalScale().y, 0.0f, 1e-3f);
     EXPECT_NEAR(material.color.a, 0.0f, 1e-3f);
     scene.world.Step(2);
     EXPECT_FALSE(fading.gameObject().activeSelf());
@@ -46,7 +46,7 @@ TEST(FadingStair, SpreadsFlatAndFadesThenFreesItselfOpaqueAgain) {
     manager.CreateFadingStair({0.0f, 1.01f, 4.0f});
     EXPECT_EQ(&manager.Pool(game::PoolKind::FadingStair).Element<game::FadingStairController>(0),
               &fading);
-    EXPECT_LT(fading.transform().localScale.x, 1.1f);
+    EXPECT_LT(fading.transform().LocalScale().x, 1.1f);
 }
 
 TEST(FloatingText, ShowsThePlusAndRisesFiveUnitsInItsTime) {

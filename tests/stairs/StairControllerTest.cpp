@@ -56,11 +56,11 @@ TEST_F(StairTest, ObjectsAppearOnePerFrameObstaclesThenBonusThenItem) {
     // Obstacles take distinct slots; the pickups stand in slots no obstacle took.
     std::set<float> obstacleSlots;
     for (ObstacleController* o : Carried<ObstacleController>(*stair)) {
-        obstacleSlots.insert(o->transform().localPosition.x);
+        obstacleSlots.insert(o->transform().LocalPosition().x);
     }
     EXPECT_EQ(obstacleSlots.size(), 2u);
     for (game::ItemController* item : Carried<game::ItemController>(*stair)) {
-        EXPECT_EQ(obstacleSlots.count(item->transform().localPosition.x), 0u);
+        EXPECT_EQ(obstacleSlots.count(item->transform().LocalPosition().x), 0u);
     }
     EXPECT_EQ(stair->FreeSlots().size(), 2u);
 }
@@ -76,7 +76,7 @@ TEST_F(StairTest, PickupsOtherThanCoinsFloatAboveTheirSlot) {
         x += 10.0f;
         stair->CreateObjects(0, false, type);
         ASSERT_EQ(Items(type), 1);
-        EXPECT_FLOAT_EQ(Carried<game::ItemController>(*stair)[0]->transform().localPosition.y,
+        EXPECT_FLOAT_EQ(Carried<game::ItemController>(*stair)[0]->transform().LocalPosition().y,
                         height);
         EXPECT_EQ(stair->FreeSlots().size(), 4u);
     }
@@ -139,9 +139,9 @@ TEST_F(StairTest, FillObstaclesLeavesOneSlotOpenBesidesTheBonusSlot) {
         scene.world.Step(12);
         EXPECT_EQ(Obstacles(), static_cast<std::size_t>(placed) + added);
         // The bonus-score slot got no obstacle.
-        glm::vec3 bonus = Carried<game::ItemController>(*stair)[0]->transform().localPosition;
+        glm::vec3 bonus = Carried<game::ItemController>(*stair)[0]->transform().LocalPosition();
         for (ObstacleController* o : Carried<ObstacleController>(*stair)) {
-            EXPECT_NE(o->transform().localPosition, bonus);
+            EXPECT_NE(o->transform().LocalPosition(), bonus);
         }
     }
 }
@@ -168,7 +168,7 @@ TEST_F(StairTest, RemoveObstacleAtPosBlowsUpOnlyTheObstacleInThatSlot) {
 
     stair->RemoveObstacleAtPos(left);
     ASSERT_EQ(Obstacles(), 1u);
-    EXPECT_EQ(Carried<ObstacleController>(*stair)[0]->transform().localPosition, right);
+    EXPECT_EQ(Carried<ObstacleController>(*stair)[0]->transform().LocalPosition(), right);
     EXPECT_EQ(Manager().Burst(game::PoolKind::Obstacle).InUse(), bursts + 1);
 }
 

@@ -56,9 +56,9 @@ TEST(CharacterScroller, LaysOutEveryRosterCharacterAroundTheSelectedOne) {
         EXPECT_NEAR(X(copy), spacing * (float(i) - 2.0f), EPSILON);
     }
     EXPECT_EQ(screen.Centred(), 2);
-    EXPECT_NEAR(screen.Copy(2).transform().localScale.x, scroller.maxCharacterScale, EPSILON);
+    EXPECT_NEAR(screen.Copy(2).transform().LocalScale().x, scroller.maxCharacterScale, EPSILON);
     EXPECT_NEAR(screen.Copy(2).transform().Position().z, scroller.movingAmount, EPSILON);
-    EXPECT_NEAR(screen.Copy(1).transform().localScale.x, 1.0f, EPSILON);
+    EXPECT_NEAR(screen.Copy(1).transform().LocalScale().x, 1.0f, EPSILON);
     EXPECT_EQ(engine::Time::TargetFrameRate(), 60);
 }
 
@@ -196,8 +196,8 @@ TEST(CharacterScroller, AReleaseSnapsTheNearestCharacterToTheCentreInSnappingTim
     for (std::size_t i = 0; i < scroller.listCharacter.size(); ++i) {
         EXPECT_NEAR(X(screen.Copy(i)), spacing * (float(i) - 1.0f), EPSILON) << i;
     }
-    EXPECT_NEAR(screen.Copy(1).transform().localScale.x, scroller.maxCharacterScale, EPSILON);
-    EXPECT_NEAR(screen.Copy(0).transform().localScale.x, scroller.minCharacterScale, EPSILON);
+    EXPECT_NEAR(screen.Copy(1).transform().LocalScale().x, scroller.maxCharacterScale, EPSILON);
+    EXPECT_NEAR(screen.Copy(0).transform().LocalScale().x, scroller.minCharacterScale, EPSILON);
     EXPECT_TRUE(scroller.isCurrentCharRotating) << "the new centre spins";
     const engine::GameObject* name = screen.world.World().Find("CharacterName");
     ASSERT_NE(name, nullptr);
@@ -240,8 +240,8 @@ TEST(CharacterScroller, CharactersGrowAndStepForwardNearTheCentre) {
         scroller.MoveAndScaleCharacter(copy, {c.distance * half, 0.0f, 0.0f});
         const float scale = scroller.minCharacterScale +
                             (scroller.maxCharacterScale - scroller.minCharacterScale) * c.t;
-        EXPECT_NEAR(copy.localScale.x, scale, EPSILON);
-        EXPECT_NEAR(copy.localScale.y, scale, EPSILON);
+        EXPECT_NEAR(copy.LocalScale().x, scale, EPSILON);
+        EXPECT_NEAR(copy.LocalScale().y, scale, EPSILON);
         EXPECT_NEAR(copy.Position().z, scroller.movingAmount * c.t, EPSILON);
         EXPECT_NEAR(copy.Position().x, c.distance * half, EPSILON) << "x stays as moved";
     }

@@ -20,6 +20,7 @@
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
+#include <type_traits>
 
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
@@ -48,6 +49,11 @@ public:
 
     [[nodiscard]] virtual int ExecutionOrder() const { return 0; }
     [[nodiscard]] virtual std::string TypeName() const = 0;
+    // One address per component type (ComponentT's TYPE_TAG): telling a type apart by it
+    // costs a comparison, where a dynamic_cast compares type names.
+    [[nodiscard]] virtual const void* TypeTag() const = 0;
+    // Whether the type has an Update of its own: the World calls only those each frame.
+    [[nodiscard]] virtual bool HasUpdate() const = 0;
     [[nodiscard]] virtual std::unique_ptr<Component> Clone() const = 0;
 
     // Scene-set values: list each once, `v("reviveWaitTime", reviveWaitTime);`.
@@ -89,10 +95,26 @@ private:
 
 std::string ShortTypeName(const char* mangled);
 
+// `component` as a T, or null. A type nothing derives from (final) is told by its tag alone.
+template <class T>
+[[nodiscard]] T* ComponentAs(Component* component) {
+    if constexpr (std::is_final_v<T>) {
+        return component->TypeTag() == &T::TYPE_TAG ? static_cast<T*>(component) : nullptr;
+    } else {
+        return dynamic_cast<T*>(component);
+    }
+}
+
 template <class Self, class Base = Component>
 class ComponentT : public Base {
 public:
     using Base::Base;
+    static constexpr char TYPE_TAG = 0;
+    [[nodiscard]] const void* TypeTag() const override { return &TYPE_TAG; }
+    [[nodiscard]] bool HasUpdate() const override {
+        // Without an Update of its own, &Self::Update names Component's.
+        return !std::is_same_v<decltype(&Self::Update), void (Component::*)()>;
+    }
     [[nodiscard]] std::string TypeName() const override {
         static const std::string name = ShortTypeName(typeid(Self).name());
         return name;

@@ -15,7 +15,7 @@ Transform::~Transform() {
     }
     for (Transform* child : children) {
         child->parent = nullptr;
-        child->ForgetWorld();
+        child->MarkWorldStale();
     }
 }
 
@@ -24,24 +24,50 @@ namespace {
 uint64_t nextWorldVersion = 1;
 }  // namespace
 
-const Transform::WorldCache& Transform::WorldValues() const {
+const Transform::WorldCache& Transform::MakeWorldValues() const {
     const WorldCache* up = parent ? &parent->WorldValues() : nullptr;
-    const uint64_t parentVersion = up ? up->version : 0;
-    if (cache.version != 0 && cache.fromParent == parentVersion &&
-        cache.fromPosition == localPosition && cache.fromRotation == localRotation &&
-        cache.fromScale == localScale) {
-        return cache;
-    }
-    cache.fromPosition = localPosition;
-    cache.fromRotation = localRotation;
-    cache.fromScale = localScale;
-    cache.fromParent = parentVersion;
     const glm::mat4 local = LocalMatrix();
     cache.matrix = up ? up->matrix * local : local;
     cache.rotation = up ? up->rotation * localRotation : localRotation;
     cache.scale = up ? up->scale * localScale : localScale;
     cache.version = nextWorldVersion++;
+    worldStale = false;
     return cache;
+}
+
+void Transform::MarkWorldStale() {
+    if (worldStale) {
+        return;
+    }
+    worldStale = true;
+    for (Transform* child : children) {
+        child->MarkWorldStale();
+    }
+}
+
+// The value is kept as given; an equal one leaves the world values as they are.
+void Transform::SetLocalPosition(glm::vec3 value) {
+    const bool changed = value != localPosition;
+    localPosition = value;
+    if (changed) {
+        MarkWorldStale();
+    }
+}
+
+void Transform::SetLocalRotation(glm::quat value) {
+    const bool changed = value != localRotation;
+    localRotation = value;
+    if (changed) {
+        MarkWorldStale();
+    }
+}
+
+void Transform::SetLocalScale(glm::vec3 value) {
+    const bool changed = value != localScale;
+    localScale = value;
+    if (changed) {
+        MarkWorldStale();
+    }
 }
 
 glm::quat Transform::EulerToQuat(glm::vec3 degrees) {
@@ -91,7 +117,7 @@ glm::vec3 Transform::Position() const {
 }
 
 void Transform::SetPosition(glm::vec3 world) {
-    localPosition = parent ? parent->InverseTransformPoint(world) : world;
+    SetLocalPosition(parent ? parent->InverseTransformPoint(world) : world);
 }
 
 glm::quat Transform::Rotation() const {
@@ -99,7 +125,7 @@ glm::quat Transform::Rotation() const {
 }
 
 void Transform::SetRotation(glm::quat world) {
-    localRotation = parent ? glm::inverse(parent->Rotation()) * world : world;
+    SetLocalRotation(parent ? glm::inverse(parent->Rotation()) * world : world);
 }
 
 glm::vec3 Transform::EulerAngles() const {
@@ -112,7 +138,7 @@ glm::vec3 Transform::LocalEulerAngles() const {
     return QuatToEuler(localRotation);
 }
 void Transform::SetLocalEulerAngles(glm::vec3 degrees) {
-    localRotation = EulerToQuat(degrees);
+    SetLocalRotation(EulerToQuat(degrees));
 }
 
 glm::vec3 Transform::LossyScale() const {
@@ -124,7 +150,7 @@ void Transform::Rotate(glm::vec3 degrees, bool worldSpace) {
     if (worldSpace) {
         SetRotation(q * Rotation());
     } else {
-        localRotation = localRotation * q;
+        SetLocalRotation(localRotation * q);
     }
 }
 
@@ -159,7 +185,7 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     }
     parent = newParent;
-    ForgetWorld();
+    MarkWorldStale();
     if (parent) {
         parent->children.push_back(this);
     }
@@ -167,7 +193,7 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
         SetPosition(worldPosition);
         SetRotation(worldRotation);
         glm::vec3 parentScale = parent ? parent->LossyScale() : glm::vec3(1.0f);
-        localScale = worldScale / parentScale;
+        SetLocalScale(worldScale / parentScale);
     }
     owner->OnHierarchyActiveChanged(wasActive);
 }

@@ -4,9 +4,9 @@
 // Euler angles are in degrees and applied in the order Z, then X, then Y (roll, pitch, yaw),
 // so that rotating about world-space y last turns the object the way a designer expects.
 // World values (matrix, rotation, scale) are kept from the last time they were asked for and
-// made again only when the local values they came from, or the parent's world values, have
-// changed since: the local values may be written directly, and reading a world value checks
-// the chain up to the root (a few comparisons per level) instead of multiplying it out.
+// made again only after a change: setting a local value to a different one, or giving the
+// object another parent, marks the transform and everything below it, so reading a world value
+// of an unchanged transform costs one test, whatever its depth and however many there are.
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -28,9 +28,12 @@ public:
 
     [[nodiscard]] GameObject& gameObject() const { return *owner; }
 
-    glm::vec3 localPosition{0.0f};
-    glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
-    glm::vec3 localScale{1.0f};
+    [[nodiscard]] glm::vec3 LocalPosition() const { return localPosition; }
+    void SetLocalPosition(glm::vec3 value);
+    [[nodiscard]] glm::quat LocalRotation() const { return localRotation; }
+    void SetLocalRotation(glm::quat value);
+    [[nodiscard]] glm::vec3 LocalScale() const { return localScale; }
+    void SetLocalScale(glm::vec3 value);
 
     [[nodiscard]] glm::vec3 Position() const;
     void SetPosition(glm::vec3 world);
@@ -73,26 +76,31 @@ public:
     static glm::vec3 QuatToEuler(glm::quat q);
 
 private:
-    // The world values and what they were made from.
+    // The world values, made from the local values and the parent's world values.
     struct WorldCache {
         glm::mat4 matrix{1.0f};
         glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
         glm::vec3 scale{1.0f};
-        glm::vec3 fromPosition{0.0f};
-        glm::quat fromRotation{1.0f, 0.0f, 0.0f, 0.0f};
-        glm::vec3 fromScale{1.0f};
-        uint64_t fromParent = 0;  // the parent's version, 0 for none
-        uint64_t version = 0;     // 0: not made yet
+        uint64_t version = 0;
         // The inverse of `matrix`, made when first asked for at this version.
         glm::mat4 inverse{1.0f};
         uint64_t inverseVersion = 0;
     };
-    [[nodiscard]] const WorldCache& WorldValues() const;
-    void ForgetWorld() { cache.version = 0; }
+    [[nodiscard]] const WorldCache& WorldValues() const {
+        return worldStale ? MakeWorldValues() : cache;
+    }
+    const WorldCache& MakeWorldValues() const;
+    // The world values of this transform and of everything below it are to be made again.
+    // NOTE: a stale transform has only stale ones below it, so the walk stops at one.
+    void MarkWorldStale();
 
     GameObject* owner;
     Transform* parent = nullptr;
     std::vector<Transform*> children;
+    glm::vec3 localPosition{0.0f};
+    glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 localScale{1.0f};
+    mutable bool worldStale = true;
     mutable WorldCache cache;
 };
 

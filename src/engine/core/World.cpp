@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <nlohmann/json.hpp>
 
@@ -33,6 +34,11 @@ private:
     World* outer;
 };
 }  // namespace
+
+std::size_t World::NextServiceSlot() {
+    static std::atomic<std::size_t> next{0};
+    return next++;
+}
 
 World::World() {
     Alive().push_back(this);
@@ -86,6 +92,12 @@ void World::OnComponentAttached(Component& component) {
         orderDirty = true;
     }
     ordered.push_back({order, component.creationSerial, &component});
+    if (component.HasUpdate()) {
+        if (!updating.empty() && order < updating.back().order) {
+            updateOrderDirty = true;
+        }
+        updating.push_back({order, component.creationSerial, &component});
+    }
 }
 
 namespace {
@@ -107,9 +119,9 @@ GameObject& World::Instantiate(const GameObject& original) {
         dst.tag = src.tag;
         dst.isActive = src.isActive;
         dst.awakePending = true;
-        dst.transform().localPosition = src.transform().localPosition;
-        dst.transform().localRotation = src.transform().localRotation;
-        dst.transform().localScale = src.transform().localScale;
+        dst.transform().SetLocalPosition(src.transform().LocalPosition());
+        dst.transform().SetLocalRotation(src.transform().LocalRotation());
+        dst.transform().SetLocalScale(src.transform().LocalScale());
         if (parent) {
             dst.transform().SetParent(parent, false);
         }
@@ -257,17 +269,23 @@ void World::FreeGraveyard() {
     }
     std::erase_if(objects, [](const auto& o) { return !o; });
     std::erase_if(ordered, [](const Entry& e) { return !IsLive(*e.component); });
+    std::erase_if(updating, [](const Entry& e) { return !IsLive(*e.component); });
     graveyard.clear();
 }
 
 void World::SortComponents() {
+    // Serials are unique, so this order is total: std::sort keeps it without the temporary
+    // buffer a stable sort would allocate.
+    const auto before = [](const Entry& a, const Entry& b) {
+        return a.order != b.order ? a.order < b.order : a.serial < b.serial;
+    };
     if (orderDirty) {
-        // Serials are unique, so this order is total: std::sort keeps it without the temporary
-        // buffer a stable sort would allocate.
-        std::sort(ordered.begin(), ordered.end(), [](const Entry& a, const Entry& b) {
-            return a.order != b.order ? a.order < b.order : a.serial < b.serial;
-        });
+        std::sort(ordered.begin(), ordered.end(), before);
         orderDirty = false;
+    }
+    if (updateOrderDirty) {
+        std::sort(updating.begin(), updating.end(), before);
+        updateOrderDirty = false;
     }
 }
 
@@ -291,9 +309,9 @@ void World::RunStarts() {
 
 void World::RunUpdates() {
     SortComponents();
-    std::size_t count = ordered.size();
+    std::size_t count = updating.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component* c = ordered[i].component;
+        Component* c = updating[i].component;
         if (IsLive(*c) && c->started && c->onEnableCalled && c->owner->activeInHierarchy()) {
             c->Update();
         }

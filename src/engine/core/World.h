@@ -24,8 +24,6 @@
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -96,11 +94,16 @@ public:
 
     template <class S>
     S& Service() {
-        auto& slot = services[std::type_index(typeid(S))];
-        if (!slot) {
-            slot = std::make_unique<S>();
+        const std::size_t slot = ServiceSlot<S>();
+        if (slot >= services.size() || !services[slot]) {
+            // Made before it is stored: its constructor may ask for other services.
+            auto made = std::make_unique<S>();
+            if (slot >= services.size()) {
+                services.resize(slot + 1);
+            }
+            services[slot] = std::move(made);
         }
-        return static_cast<S&>(*slot);
+        return static_cast<S&>(*services[slot]);
     }
 
     // Objects by creation order (destroyed ones are skipped).
@@ -141,6 +144,14 @@ private:
     void FlushDestroys();
     void DestroyNow(GameObject& object);
     void SortComponents();
+    // Each service type's place in `services`, the same in every World: a lookup by type is
+    // then an index, not a hash of the type's name.
+    static std::size_t NextServiceSlot();
+    template <class S>
+    static std::size_t ServiceSlot() {
+        static const std::size_t slot = NextServiceSlot();
+        return slot;
+    }
     void OnComponentAttached(Component& component);
     // A component was enabled before its first Start: the next RunStarts has work.
     void NoteStartPending() { startsPending = true; }
@@ -152,15 +163,18 @@ private:
     SceneManager scenes{*this};
     FrameHooks defaultHooks;
     FrameHooks* hooks = &defaultHooks;
-    std::unordered_map<std::type_index, std::unique_ptr<WorldService>> services;
+    std::vector<std::unique_ptr<WorldService>> services;  // by ServiceSlot
 
     // Destroyed objects stay here, skipped, until the end of the frame frees them.
     std::vector<std::unique_ptr<GameObject>> objects;
     std::vector<std::unique_ptr<GameObject>> graveyard;  // scratch of FreeGraveyard
-    // Every live component, in execution order and then creation order.
+    // Every live component, in execution order and then creation order; and those of them
+    // whose type has an Update, in the same order.
     std::vector<Entry> ordered;
+    std::vector<Entry> updating;
     bool liveListDirty = false;
     bool orderDirty = false;
+    bool updateOrderDirty = false;
     // Set when a component is enabled before it has started: RunStarts walks the list only
     // then, so frames in which nothing new came need not look at every component.
     bool startsPending = false;

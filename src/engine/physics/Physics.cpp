@@ -50,32 +50,37 @@ void Physics::ReportContacts() {
         }
         listChanged = false;
     }
-    // Volumes are made again only for what moved (Collider::CurrentVolume).
+    changedAt.assign(n, 0);
+    // Volumes are made again only for what moved (Collider::CurrentVolume), their bounds only
+    // when the volume was.
     for (Proxy& proxy : proxies) {
         const Collider& collider = *colliders[proxy.index];
         const WorldVolume& volume = collider.CurrentVolume();
+        proxy.changed =
+            rebuilt || proxy.stamp != collider.VolumeStamp() || proxy.trigger != collider.isTrigger;
+        if (!proxy.changed) {
+            continue;
+        }
         const glm::vec3 half = volume.AabbHalfSize();
         proxy.min = volume.center - half;
         proxy.max = volume.center + half;
         proxy.volume = &volume;
-        proxy.changed =
-            rebuilt || proxy.stamp != collider.VolumeStamp() || proxy.trigger != collider.isTrigger;
         proxy.stamp = collider.VolumeStamp();
         proxy.trigger = collider.isTrigger;
+        changedAt[proxy.index] = 1;
     }
     SortProxies(rebuilt);
 
-    touching.clear();
+    // Pairs with a changed volume, tested anew.
+    fresh.clear();
     for (std::size_t p = 0; p < proxies.size(); ++p) {
         const Proxy& first = proxies[p];
         for (std::size_t q = p + 1; q < proxies.size() && proxies[q].min.z <= first.max.z; ++q) {
             const Proxy& second = proxies[q];
-            Collider* a = colliders[first.index];
-            Collider* b = colliders[second.index];
-            if (!a->isTrigger && !b->isTrigger) {
+            if (!first.changed && !second.changed) {
                 continue;
             }
-            if (&a->gameObject() == &b->gameObject()) {
+            if (!first.trigger && !second.trigger) {
                 continue;
             }
             // Apart across x or y: the volumes inside the boxes are apart too.
@@ -83,25 +88,40 @@ void Physics::ReportContacts() {
                 first.max.y < second.min.y || second.max.y < first.min.y) {
                 continue;
             }
-            if (a->creationSerial > b->creationSerial) {
-                std::swap(a, b);
-            }
-            // Two volumes unchanged since the last check touch now as they touched then.
-            const bool touches =
-                first.changed || second.changed
-                    ? Overlaps(*first.volume, *second.volume)
-                    : std::binary_search(previous.begin(), previous.end(),
-                                         Pair{a->creationSerial, b->creationSerial, {}, {}}, Less);
-            if (!touches) {
+            Collider* a = colliders[first.index];
+            Collider* b = colliders[second.index];
+            if (&a->gameObject() == &b->gameObject()) {
                 continue;
             }
-            touching.push_back(
-                {a->creationSerial, b->creationSerial, a->GetHandle(), b->GetHandle()});
+            if (!Overlaps(*first.volume, *second.volume)) {
+                continue;
+            }
+            auto indexA = static_cast<uint32_t>(first.index);
+            auto indexB = static_cast<uint32_t>(second.index);
+            if (a->creationSerial > b->creationSerial) {
+                std::swap(a, b);
+                std::swap(indexA, indexB);
+            }
+            fresh.push_back({a->creationSerial, b->creationSerial, a->GetHandle(), b->GetHandle(),
+                             indexA, indexB});
         }
     }
-    std::sort(touching.begin(), touching.end(), Less);
+    std::sort(fresh.begin(), fresh.end(), Less);
+    // Two volumes unchanged since the last check touch now as they touched then: the pairs of
+    // the last check whose volumes both stayed are kept, in their order.
+    kept.clear();
+    if (!rebuilt) {
+        for (const Pair& pair : previous) {
+            if (changedAt[pair.indexA] == 0 && changedAt[pair.indexB] == 0) {
+                kept.push_back(pair);
+            }
+        }
+    }
+    touching.clear();
+    std::merge(kept.begin(), kept.end(), fresh.begin(), fresh.end(), std::back_inserter(touching),
+               Less);
     started.clear();
-    std::set_difference(touching.begin(), touching.end(), previous.begin(), previous.end(),
+    std::set_difference(fresh.begin(), fresh.end(), previous.begin(), previous.end(),
                         std::back_inserter(started), Less);
     std::swap(previous, touching);
 

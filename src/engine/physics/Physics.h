@@ -6,8 +6,10 @@
 // components of both objects (OnTriggerEnter). The pair is reported again only after it has
 // separated. Pairs are found by sorting the volumes along z and sweeping, so the cost grows
 // as n log n with the number of volumes; the order is kept from one check to the next, and a
-// volume is worked out again only when its object moved, so a still scene costs little more
-// than a pass over its volumes.
+// volume is worked out again only when its object moved. Only pairs with a changed volume are
+// tested; the others touch as they did, so a still scene costs little more than a pass over
+// its volumes and its touching pairs.
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <vector>
 
@@ -61,11 +63,14 @@ private:
     // Keyed by the volumes' creation serials, which a World never hands out twice, so that
     // contacts come in an order given by the scene alone (earlier volume first), not by which
     // handle slots happened to be free.
+    // The indices in `colliders` hold until the list changes.
     struct Pair {
         uint64_t serialA;
         uint64_t serialB;
         Handle a;
         Handle b;
+        uint32_t indexA = 0;
+        uint32_t indexB = 0;
     };
     static bool Less(const Pair& x, const Pair& y);
     // Puts the proxies in order of their lowest z.
@@ -76,6 +81,9 @@ private:
     // Kept between frames, in the order of the last check (so sorting is nearly done), and so
     // that steady play allocates nothing.
     std::vector<Proxy> proxies;
+    std::vector<uint8_t> changedAt;  // by index in `colliders`: the volume changed this check
+    std::vector<Pair> fresh;         // touching pairs of which a volume changed
+    std::vector<Pair> kept;          // touching pairs of which neither volume changed
     std::vector<Pair> touching;
     std::vector<Pair> previous;
     std::vector<Pair> started;

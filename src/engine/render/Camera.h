@@ -17,7 +17,7 @@
 
 namespace engine {
 
-class Camera : public ComponentT<Camera> {
+class Camera final : public ComponentT<Camera> {
 public:
     float fieldOfView = 60.0f;  // vertical, degrees
     float nearClipPlane = 0.3f;

@@ -28,6 +28,8 @@ struct Bounds {
 
 class Mesh : public std::enable_shared_from_this<Mesh> {
 public:
+    virtual ~Mesh() = default;
+
     std::string name;
     std::vector<glm::vec3> vertices;
     std::vector<glm::vec3> normals;
@@ -48,6 +50,10 @@ public:
     void MakeFlatShaded();
     // Smooth normals: each vertex gets the area-weighted average of its triangles' normals.
     void RecalculateNormals();
+    // Brings the arrays up to date, for a mesh whose owner fills them only when they are read
+    // (an animated mesh then costs nothing in frames that draw nothing). RenderWorld calls it
+    // before it reads a renderer's mesh.
+    virtual void Refresh() {}
 
 private:
     uint64_t version = 1;

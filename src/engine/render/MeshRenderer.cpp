@@ -38,6 +38,9 @@ glm::mat4 MeshRenderer::DrawMatrix(const Camera* camera) const {
 
 Bounds MeshRenderer::WorldBounds() const {
     const glm::mat4 model = DrawMatrix(faceCamera ? RenderWorld::Of(*this).MainCamera() : nullptr);
+    if (mesh) {
+        mesh->Refresh();
+    }
     if (!mesh || mesh->vertices.empty()) {
         return {glm::vec3(model[3]), glm::vec3(0.0f)};
     }

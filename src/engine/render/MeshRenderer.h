@@ -17,7 +17,7 @@ namespace engine {
 
 class Camera;
 
-class MeshRenderer : public ComponentT<MeshRenderer> {
+class MeshRenderer final : public ComponentT<MeshRenderer> {
 public:
     MeshRenderer() = default;
     MeshRenderer(std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material);

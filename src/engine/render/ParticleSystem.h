@@ -45,7 +45,7 @@ struct BurstSettings {
     bool operator==(const BurstSettings&) const = default;
 };
 
-class ParticleSystem : public ComponentT<ParticleSystem> {
+class ParticleSystem final : public ComponentT<ParticleSystem> {
 public:
     BurstSettings burst;
 

@@ -176,9 +176,13 @@ void RenderWorld::CollectItems(const Camera& camera, const FrameSetup& setup) {
     const Transform& eye = camera.transform();
 
     renderers.ForEach([&](MeshRenderer& renderer) {
-        const Mesh* mesh = renderer.mesh.get();
+        Mesh* mesh = renderer.mesh.get();
         const Material* material = renderer.material.get();
-        if (!renderer.isActiveAndEnabled() || !mesh || !material || mesh->triangles.empty()) {
+        if (!renderer.isActiveAndEnabled() || !mesh || !material) {
+            return;
+        }
+        mesh->Refresh();
+        if (mesh->triangles.empty()) {
             return;
         }
         const glm::mat4 model = renderer.DrawMatrix(&camera);

@@ -18,7 +18,7 @@
 
 namespace engine {
 
-class TextMesh : public ComponentT<TextMesh> {
+class TextMesh final : public ComponentT<TextMesh> {
 public:
     std::string text;
     Color color{1, 1, 1, 1};

@@ -20,7 +20,7 @@
 
 namespace engine {
 
-class Button : public ComponentT<Button> {
+class Button final : public ComponentT<Button> {
 public:
     bool interactable = true;
     Color normalColor{1, 1, 1, 1};

@@ -30,7 +30,7 @@ glm::mat3 About(glm::vec2 pivot, glm::vec2 k, float radians) {
 
 // The turn of an object about the axis out of the screen, from where its x axis points.
 float ScreenTurn(const Transform& transform) {
-    const glm::vec3 x = transform.localRotation * glm::vec3(1, 0, 0);
+    const glm::vec3 x = transform.LocalRotation() * glm::vec3(1, 0, 0);
     return std::atan2(x.y, x.x);
 }
 
@@ -46,7 +46,7 @@ void VisitTree(GameObject& object, const UiRect& parentRect, const glm::mat3& pa
     if (!root) {
         const glm::vec2 pivot = rect.At(layout ? layout->pivot : glm::vec2(0.5f));
         const Transform& transform = object.transform();
-        map = parentMap * About(pivot, glm::vec2(transform.localScale), ScreenTurn(transform));
+        map = parentMap * About(pivot, glm::vec2(transform.LocalScale()), ScreenTurn(transform));
         alpha *= layout ? layout->alpha : 1.0f;
     }
     visit(UiNode{&object, rect, map, alpha});
@@ -87,7 +87,7 @@ bool CatchesPointer(const GameObject& object) {
         if (!component->enabled()) {
             continue;
         }
-        if (dynamic_cast<const Button*>(component.get())) {
+        if (ComponentAs<Button>(component.get())) {
             return true;
         }
         if (const auto* widget = dynamic_cast<const Widget*>(component.get())) {

@@ -49,7 +49,7 @@ struct UiNode {
     [[nodiscard]] UiRect ScreenBounds() const;
 };
 
-class Canvas : public ComponentT<Canvas>, public Overlay {
+class Canvas final : public ComponentT<Canvas>, public Overlay {
 public:
     static constexpr glm::vec2 REFERENCE_SIZE{720.0f, 1280.0f};
 

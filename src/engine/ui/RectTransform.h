@@ -8,7 +8,7 @@
 // larger than the anchored area it is. The pivot (a fraction of the own rectangle) is the point
 // that `anchoredPosition` places and that the scale turns around.
 //
-// The object's Transform supplies its localScale (x and y) and its turn about the axis out of the
+// The object's Transform supplies its local scale (x and y) and its turn about the axis out of the
 // screen (z), both applied about the pivot to the rectangle and everything under it; its
 // position and other turns are not used. An object under a canvas without a RectTransform
 // fills its parent's rectangle.
@@ -22,7 +22,7 @@
 
 namespace engine {
 
-class RectTransform : public ComponentT<RectTransform> {
+class RectTransform final : public ComponentT<RectTransform> {
 public:
     glm::vec2 anchorMin{0.5f};
     glm::vec2 anchorMax{0.5f};

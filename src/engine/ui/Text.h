@@ -24,7 +24,7 @@ enum class TextAnchor {
     LowerRight
 };
 
-class Text : public ComponentT<Text, Widget> {
+class Text final : public ComponentT<Text, Widget> {
 public:
     std::string text;
     float fontSize = 40.0f;

@@ -14,12 +14,12 @@ void FadingStairController::FadingGround(float scaleFactor) {
     if (!render) {
         render = DrawnRenderer(gameObject());
     }
-    transform().localScale = glm::vec3(1.0f);
+    transform().SetLocalScale(glm::vec3(1.0f));
     StartRoutine(Fading(scaleFactor));
 }
 
 engine::Routine FadingStairController::Fading(float scaleFactor) {
-    glm::vec3 startScale = transform().localScale;
+    glm::vec3 startScale = transform().LocalScale();
     glm::vec3 endScale(startScale.x * scaleFactor, 0.0f, startScale.z * scaleFactor);
     engine::Color startColor = render ? render->GetMaterialInstance().color : engine::Color{};
     engine::Color endColor = startColor;
@@ -38,7 +38,7 @@ engine::Routine FadingStairController::Fading(float scaleFactor) {
         }
         t += engine::Time::DeltaTime();
         float k = engine::Clamp01(t / duration);
-        transform().localScale = engine::Lerp(startScale, endScale, k);
+        transform().SetLocalScale(engine::Lerp(startScale, endScale, k));
         if (render) {
             render->GetMaterialInstance().color = engine::Lerp(startColor, endColor, k);
         }

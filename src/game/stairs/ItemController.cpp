@@ -14,9 +14,9 @@
 #include "engine/physics/Collider.h"
 #include "game/GameManager.h"
 #include "game/player/PlayerController.h"
-#include "progress/CoinManager.h"
 #include "game/stairs/DrawnBounds.h"
 #include "game/stairs/StairController.h"
+#include "progress/CoinManager.h"
 
 namespace game {
 namespace {
@@ -127,14 +127,14 @@ engine::Routine ItemController::MovingToFixedLocalPosition(float speed, StairPos
     if (!stairControl) {
         co_return;
     }
-    glm::vec3 start = transform().localPosition;
+    glm::vec3 start = transform().LocalPosition();
     glm::vec3 end = stairControl->SlotPosition(posName);
     stairControl->RemoveObstacleAtPos(end);
     float movingTime = glm::distance(start, end) / speed;
     float t = 0.0f;
     while (t < movingTime) {
         t += engine::Time::DeltaTime();
-        transform().localPosition = engine::Lerp(start, end, t / movingTime);
+        transform().SetLocalPosition(engine::Lerp(start, end, t / movingTime));
         co_await engine::NextFrame();
         // Collected (or pulled off by the magnet) meanwhile.
         if (!transform().Parent()) {

@@ -18,7 +18,7 @@ namespace game {
 
 class StairController;
 
-class ItemController : public engine::ComponentT<ItemController> {
+class ItemController final : public engine::ComponentT<ItemController> {
 public:
     float minRotatingSpeed = 150.0f;  // degrees per second
     float maxRotatingSpeed = 300.0f;

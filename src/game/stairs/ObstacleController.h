@@ -9,7 +9,7 @@ class MeshRenderer;
 
 namespace game {
 
-class ObstacleController : public engine::ComponentT<ObstacleController> {
+class ObstacleController final : public engine::ComponentT<ObstacleController> {
 public:
     void Explode();
 

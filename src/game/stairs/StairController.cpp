@@ -23,7 +23,7 @@ namespace {
 constexpr float RAISED_ITEM_HEIGHT = 0.2f;
 
 glm::vec3 LocalPositionOf(const engine::Ref<engine::GameObject>& anchor) {
-    return anchor->transform().localPosition;
+    return anchor->transform().LocalPosition();
 }
 
 }  // namespace
@@ -129,7 +129,7 @@ engine::Routine StairController::CreatingObjects(int obstacleNumber, bool create
 void StairController::RemoveObstacleAtPos(glm::vec3 localPos) {
     ObstacleController* obstacle = FindActiveInHierarchy<ObstacleController>(
         transform(),
-        [&](const ObstacleController& o) { return o.transform().localPosition == localPos; });
+        [&](const ObstacleController& o) { return o.transform().LocalPosition() == localPos; });
     if (obstacle) {
         obstacle->Explode();
     }
@@ -171,7 +171,7 @@ engine::Routine StairController::FillingObstacles() {
     ItemController* bonus = FindActiveInHierarchy<ItemController>(
         transform(),
         [](const ItemController& item) { return item.ItemType() == ItemType::Bonus_Score; });
-    glm::vec3 keptFree = bonus ? bonus->transform().localPosition : glm::vec3(0.0f);
+    glm::vec3 keptFree = bonus ? bonus->transform().LocalPosition() : glm::vec3(0.0f);
     for (std::size_t i = 0; i < listTransform.size(); ++i) {
         if (LocalPositionOf(listTransform[i]) == keptFree) {
             listTransform.erase(listTransform.begin() + static_cast<std::ptrdiff_t>(i));

@@ -24,7 +24,7 @@ class Collider;
 
 namespace game {
 
-class StairController : public engine::ComponentT<StairController> {
+class StairController final : public engine::ComponentT<StairController> {
 public:
     // Slot anchors, direct children of the stair (set by the scene builder).
     engine::Ref<engine::GameObject> center;
