@@ -21,7 +21,7 @@ if(NOT JNI_INCLUDE_DIRS OR NOT JAVA_JVM_LIBRARY)
 endif()
 
 if(stairhop_jni_missing)
-  set(stairhop_jni_reason "JNI bridge test skipped: no JDK found (missing:${stairhop_jni_missing}); install default-jdk-headless (scripts/setup) or set JAVA_HOME")
+  set(stairhop_jni_reason "JNI bridge test skipped: no JDK found (missing:${stairhop_jni_missing}); install default-jdk-headless (scripts/setup --tests) or set JAVA_HOME")
   message(STATUS "${stairhop_jni_reason}")
   add_test(NAME JniJavaBridgeTest.NoJdk
            COMMAND ${CMAKE_COMMAND} -E echo "${stairhop_jni_reason}")
