@@ -21,7 +21,7 @@ if(NOT JNI_INCLUDE_DIRS OR NOT JAVA_JVM_LIBRARY)
 endif()
 
 if(stairhop_jni_missing)
-  set(stairhop_jni_reason "JNI bridge test skipped: no JDK found (missing:${stairhop_jni_missing}); install default-jdk-headless (scripts/setup) or set JAVA_HOME")
+  set(stairhop_jni_reason "JNI bridge test skipped: no JDK found (missing:${stairhop_jni_missing}); install default-jdk-headless (scripts/setup --tests) or set JAVA_HOME")
   message(STATUS "${stairhop_jni_reason}")
   add_test(NAME JniJavaBridgeTest.NoJdk
            COMMAND ${CMAKE_COMMAND} -E echo "${stairhop_jni_reason}")
@@ -50,6 +50,8 @@ add_executable(test_jni_bridge ${jni_test_sources}
 add_dependencies(test_jni_bridge jni_bridge_classes)
 target_include_directories(test_jni_bridge PRIVATE ${CMAKE_SOURCE_DIR}/tests ${JNI_INCLUDE_DIRS})
 target_compile_definitions(test_jni_bridge PRIVATE STAIRHOP_JNI_CLASS_PATH="${jni_class_dir}")
+# The test's own code unoptimized, as the other test programs' (the bridge keeps the game's flags).
+set_source_files_properties(${jni_test_sources} PROPERTIES COMPILE_OPTIONS -O0)
 target_link_libraries(test_jni_bridge PRIVATE app_lib ${JAVA_JVM_LIBRARY}
   GTest::gtest GTest::gtest_main GTest::gmock)
 # The JVM uses SIGSEGV on purpose (null checks, safepoints) and keeps memory to the end; the

@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <vector>
 
@@ -11,6 +12,33 @@ namespace engine {
 
 FieldVisitor::FieldVisitor(const nlohmann::json& node, std::string path)
     : node(node), path(std::move(path)) {}
+
+const nlohmann::json* FieldVisitor::Find(const char* name) {
+    seen.emplace_back(name);
+    const auto it = node.find(name);
+    return it == node.end() ? nullptr : &*it;
+}
+
+void FieldVisitor::ExpectObject(const nlohmann::json& j, const std::string& where) {
+    if (!j.is_object()) {
+        Fail(where, "an object", Found(j));
+    }
+}
+
+std::size_t FieldVisitor::ListSize(const nlohmann::json& j, const std::string& where) {
+    if (!j.is_array()) {
+        Fail(where, "a list", Found(j));
+    }
+    if (j.size() > MAX_LIST_SIZE) {
+        Fail(where, "a list of at most " + std::to_string(MAX_LIST_SIZE) + " entries",
+             "a list of " + std::to_string(j.size()));
+    }
+    return j.size();
+}
+
+const nlohmann::json& FieldVisitor::Entry(const nlohmann::json& j, std::size_t i) {
+    return j[i];
+}
 
 void FieldVisitor::Fail(const std::string& where, const std::string& expected,
                         const std::string& found) {

@@ -15,7 +15,7 @@
 // member.
 #include <concepts>
 #include <glm/glm.hpp>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -51,25 +51,23 @@ public:
 
     template <class T>
     void operator()(const char* name, T& value) {
-        seen.emplace_back(name);
-        if (auto it = node.find(name); it != node.end()) {
-            Read(*it, value, Where(name));
+        if (const nlohmann::json* found = Find(name)) {
+            Read(*found, value, Where(name));
         }
     }
 
     template <class T>
     requires std::is_arithmetic_v<T>
     void operator()(const char* name, T& value, FieldRange range) {
-        seen.emplace_back(name);
-        auto it = node.find(name);
-        if (it == node.end()) {
+        const nlohmann::json* found = Find(name);
+        if (!found) {
             return;
         }
-        Read(*it, value, Where(name));
+        Read(*found, value, Where(name));
         // NaN fails both tests, so it is refused too.
         if (!(static_cast<double>(value) >= range.min && static_cast<double>(value) <= range.max)) {
             Fail(Where(name), "a value in [" + Number(range.min) + ", " + Number(range.max) + "]",
-                 Found(*it));
+                 Found(*found));
         }
     }
 
@@ -87,6 +85,15 @@ public:
     [[nodiscard]] static std::string Number(double v);
 
 private:
+    // The templates below reach the JSON only through these, so the units that list fields
+    // need no more of the JSON library than its declarations.
+    // Marks the field as listed; its value in the file, or null when the file leaves it out.
+    [[nodiscard]] const nlohmann::json* Find(const char* name);
+    static void ExpectObject(const nlohmann::json& j, const std::string& where);
+    // The number of entries, after checking that j is a list of an acceptable length.
+    [[nodiscard]] static std::size_t ListSize(const nlohmann::json& j, const std::string& where);
+    [[nodiscard]] static const nlohmann::json& Entry(const nlohmann::json& j, std::size_t i);
+
     [[nodiscard]] std::string Where(const std::string& name) const {
         return !path.empty() && path.back() == ' ' ? path + name : path + "." + name;
     }
@@ -132,9 +139,7 @@ private:
     template <class R>
     requires requires(R r, FieldVisitor& v) { r.Fields(v); }
     static void Read(const nlohmann::json& j, R& record, const std::string& where) {
-        if (!j.is_object()) {
-            Fail(where, "an object", Found(j));
-        }
+        ExpectObject(j, where);
         FieldVisitor inner(j, where);
         record.Fields(inner);
         inner.Finish();
@@ -142,16 +147,10 @@ private:
 
     template <class T>
     static void Read(const nlohmann::json& j, std::vector<T>& list, const std::string& where) {
-        if (!j.is_array()) {
-            Fail(where, "a list", Found(j));
-        }
-        if (j.size() > MAX_LIST_SIZE) {
-            Fail(where, "a list of at most " + std::to_string(MAX_LIST_SIZE) + " entries",
-                 "a list of " + std::to_string(j.size()));
-        }
-        std::vector<T> read(j.size());
-        for (std::size_t i = 0; i < j.size(); ++i) {
-            Read(j[i], read[i], where + "[" + std::to_string(i) + "]");
+        const std::size_t size = ListSize(j, where);
+        std::vector<T> read(size);
+        for (std::size_t i = 0; i < size; ++i) {
+            Read(Entry(j, i), read[i], where + "[" + std::to_string(i) + "]");
         }
         list = std::move(read);
     }
