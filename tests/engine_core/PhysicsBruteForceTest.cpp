@@ -25,7 +25,7 @@ public:
 };
 
 // The reference: a volume in world space, worked out from corners rather than half sizes.
-struct Shape {
+struct WorldShape {
     bool sphere = false;
     glm::vec3 center{0.0f};
     float radius = 0.0f;
@@ -34,8 +34,8 @@ struct Shape {
     glm::vec3 lo{0.0f}, hi{0.0f};
 };
 
-Shape ShapeOf(const Collider& collider) {
-    Shape s;
+WorldShape ShapeOf(const Collider& collider) {
+    WorldShape s;
     glm::mat4 m = collider.transform().LocalToWorldMatrix();
     if (const auto* ball = dynamic_cast<const SphereCollider*>(&collider)) {
         s.sphere = true;
@@ -65,7 +65,7 @@ Shape ShapeOf(const Collider& collider) {
     return s;
 }
 
-bool Separated(const Shape& a, const Shape& b, glm::vec3 axis) {
+bool Separated(const WorldShape& a, const WorldShape& b, glm::vec3 axis) {
     float aLo = INFINITY, aHi = -INFINITY, bLo = INFINITY, bHi = -INFINITY;
     for (int i = 0; i < 8; ++i) {
         aLo = std::min(aLo, glm::dot(a.corners[i], axis));
@@ -76,7 +76,7 @@ bool Separated(const Shape& a, const Shape& b, glm::vec3 axis) {
     return aHi < bLo || bHi < aLo;
 }
 
-bool Touching(const Shape& a, const Shape& b) {
+bool Touching(const WorldShape& a, const WorldShape& b) {
     for (int i = 0; i < 3; ++i) {
         if (a.hi[i] < b.lo[i] || b.hi[i] < a.lo[i]) {
             return false;
@@ -86,8 +86,8 @@ bool Touching(const Shape& a, const Shape& b) {
         return glm::distance(a.center, b.center) <= a.radius + b.radius;
     }
     if (a.sphere || b.sphere) {
-        const Shape& ball = a.sphere ? a : b;
-        const Shape& box = a.sphere ? b : a;
+        const WorldShape& ball = a.sphere ? a : b;
+        const WorldShape& box = a.sphere ? b : a;
         // The nearest point of the box: walk from a corner along each edge, clamped.
         glm::vec3 nearest = box.corners[0];
         const int far[3] = {1, 2, 4};
@@ -184,7 +184,7 @@ public:
 
     // Every pair of active volumes that overlaps and has a trigger, checked one by one.
     std::vector<Contact> TouchingPairs() const {
-        std::vector<Shape> shapes;
+        std::vector<WorldShape> shapes;
         for (const Collider* c : volumes) {
             shapes.push_back(ShapeOf(*c));
         }
