@@ -13,7 +13,8 @@
 #   peak memory        maximum resident size after 100 and after 600 frames
 #   first frame        start to the first frame shown, with the sound cache warm and cold
 #   instructions/frame headless simulation, callgrind, (3000 frames - 10 frames) / 2990, on
-#                      the start screen and with the autopilot playing
+#                      the start screen and with the autopilot playing, inside World::Step
+#                      and for the whole process
 # Needs: taskset, /usr/bin/time, cc, pkg-config with sdl2 and epoxy, python3, valgrind.
 set -eu
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
@@ -78,19 +79,24 @@ cold=$(game 1 | cut -d' ' -f2)
 echo "first frame          $(median <"$WORK/warm") s warm, $cold s cold"
 
 if command -v valgrind >/dev/null; then
-    # ir FRAMES [OPTION]: instructions of a whole headless run, each on a fresh data folder.
+    # ir FRAMES [OPTION] [CALLGRIND OPTION]: instructions of a headless run, each on a fresh
+    # data folder.
     ir() {
         rm -rf "$WORK/data"
-        valgrind --tool=callgrind --callgrind-out-file="$WORK/cg.out" "$GAME" --headless \
+        valgrind --tool=callgrind ${3:-} --callgrind-out-file="$WORK/cg.out" "$GAME" --headless \
             --frames "$1" --seed 7 --data-dir "$WORK/data" ${2:-} >/dev/null 2>&1
         sed -n 's/^summary: //p' "$WORK/cg.out"
     }
+    # The simulated frame is what World::Step runs; the whole process adds the start-up threads
+    # (whose share of the short run varies) and the thread that writes each lost run's picture.
+    STEP="--toggle-collect=engine::World::Step(float)"
     # The start screen left alone, and the game played by the autopilot (which loses a run
     # and starts another within the 3000 frames).
-    long=$(ir 3000)
-    short=$(ir 10)
-    echo "instructions/frame   $(((long - short) / 2990)) (start screen)"
-    long=$(ir 3000 --autoplay)
-    short=$(ir 10 --autoplay)
-    echo "instructions/frame   $(((long - short) / 2990)) (played by the autopilot)"
+    for mode in "" --autoplay; do
+        what="start screen"
+        [ -n "$mode" ] && what="played by the autopilot"
+        step=$((($(ir 3000 "$mode" "$STEP") - $(ir 10 "$mode" "$STEP")) / 2990))
+        whole=$((($(ir 3000 "$mode") - $(ir 10 "$mode")) / 2990))
+        echo "instructions/frame   $step in World::Step, $whole whole process ($what)"
+    done
 fi
