@@ -67,9 +67,17 @@ std::shared_ptr<engine::Mesh> WaterPlaneGenerator::GenerateMesh() const {
     return grid;
 }
 
+WaterPlaneGenerator::WaterMesh::Waves WaterPlaneGenerator::CurrentWaves() const {
+    return {gridSize, streng, scale, xOffset, yOffset};
+}
+
+float WaterPlaneGenerator::WaterMesh::Waves::Height(float x, float z) const {
+    return engine::PerlinNoise(scale * x + xOffset, scale * z + yOffset);
+}
+
 void WaterPlaneGenerator::AskForWaves() {
     if (mesh) {
-        mesh->Ask({gridSize, streng, scale, xOffset, yOffset});
+        mesh->Ask(CurrentWaves());
     }
 }
 
@@ -96,9 +104,7 @@ void WaterPlaneGenerator::WaterMesh::Refresh() {
     if (vertices.size() != side * side) {
         // Not the grid this component laid: height by height.
         for (glm::vec3& vertex : vertices) {
-            vertex.y = engine::PerlinNoise(waves.scale * vertex.x + waves.xOffset,
-                                           waves.scale * vertex.z + waves.yOffset) *
-                       waves.streng;
+            vertex.y = waves.Height(vertex.x, vertex.z) * waves.streng;
         }
         MarkChanged();
         return;
@@ -122,7 +128,7 @@ void WaterPlaneGenerator::WaterMesh::Refresh() {
 }
 
 float WaterPlaneGenerator::CalculateHeight(float x, float y) const {
-    return engine::PerlinNoise(scale * x + xOffset, scale * y + yOffset);
+    return CurrentWaves().Height(x, y);
 }
 
 void WaterPlaneGenerator::Report(nlohmann::json& out) const {

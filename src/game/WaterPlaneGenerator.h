@@ -61,6 +61,8 @@ private:
             float scale = 0.0f;
             float xOffset = 0.0f;
             float yOffset = 0.0f;
+            // The unscaled height, about 0 to 1, at a vertex's local x and z.
+            [[nodiscard]] float Height(float x, float z) const;
         };
         void Ask(const Waves& next) {
             waves = next;
@@ -77,6 +79,7 @@ private:
         std::vector<float> heights;
         engine::NoiseLatticeScratch noiseScratch;
     };
+    [[nodiscard]] WaterMesh::Waves CurrentWaves() const;
     void AskForWaves();
 
     std::shared_ptr<WaterMesh> mesh;

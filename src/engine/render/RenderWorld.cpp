@@ -146,9 +146,13 @@ void RenderWorld::Collect(const Mesh* mesh, const Material* material, const glm:
 // horizon, and whatever lies behind it is deeper still and as wholly fogged: drawn, it would
 // change no pixel. Only below the camera's height, though: above the horizon the sky shows.
 bool RenderWorld::LostInFog(const Bounds& bounds) const {
-    const float nearest = glm::dot(bounds.center - viewOrigin, viewForward) -
-                          glm::dot(glm::abs(viewForward), bounds.extents);
-    return nearest >= fullFogDepth && bounds.center.y + bounds.extents.y < viewOrigin.y;
+    return NearestAlongView(bounds) >= fullFogDepth &&
+           bounds.center.y + bounds.extents.y < viewOrigin.y;
+}
+
+float RenderWorld::NearestAlongView(const Bounds& bounds) const {
+    return glm::dot(bounds.center - viewOrigin, viewForward) -
+           glm::dot(glm::abs(viewForward), bounds.extents);
 }
 
 const Mesh* RenderWorld::ForDistance(const Mesh& mesh, const glm::mat4& model,
@@ -156,9 +160,8 @@ const Mesh* RenderWorld::ForDistance(const Mesh& mesh, const glm::mat4& model,
     if (!mesh.distant || mesh.distant->triangles.empty()) {
         return &mesh;
     }
-    // The nearest the bounds come along the view; behind or at the camera nothing is far.
-    const float nearest = glm::dot(bounds.center - viewOrigin, viewForward) -
-                          glm::dot(glm::abs(viewForward), bounds.extents);
+    // Behind or at the camera nothing is far.
+    const float nearest = NearestAlongView(bounds);
     const glm::mat3 linear(model);
     const float scale =
         std::max({glm::length(linear[0]), glm::length(linear[1]), glm::length(linear[2])});

@@ -124,6 +124,8 @@ private:
     // Whether all of `bounds` lies past the fog's end and below the camera, where drawing it
     // changes nothing on the screen.
     [[nodiscard]] bool LostInFog(const Bounds& bounds) const;
+    // The nearest `bounds` come to the camera along the view.
+    [[nodiscard]] float NearestAlongView(const Bounds& bounds) const;
     // Files the item as opaque or transparent when its bounds reach into the view.
     void Collect(const Mesh* mesh, const Material* material, const glm::mat4& model,
                  const Bounds& bounds);
