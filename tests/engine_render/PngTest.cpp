@@ -37,8 +37,9 @@ TEST(Png, AWrittenPictureDecodesToTheSamePixels) {
     EXPECT_EQ(texture.pixels, pixels);
 }
 
-TEST(Png, ALargeNoisyPictureRoundTripsAcrossManyCompressedChunks) {
-    // Noise barely compresses, so the encoder's output goes through many buffers' worth.
+TEST(Png, ALargeNoisyPictureOfOddWidthRoundTrips) {
+    // Noise barely compresses and makes every kind of byte difference between rows; rows of an
+    // odd width end in bytes past their last whole word.
     constexpr int WIDTH = 301;
     constexpr int HEIGHT = 257;
     std::vector<uint8_t> pixels(std::size_t(WIDTH) * HEIGHT * 4);

@@ -2,9 +2,11 @@
 
 #include <zlib.h>
 
-#include <array>
+#include <algorithm>
 #include <climits>
-#include <vector>
+#include <cstring>
+#include <limits>
+#include <memory>
 
 // Debian's libstb holds the compiled implementation; the header only declares.
 #include <stb_image.h>
@@ -29,51 +31,69 @@ void AppendChunk(std::string& out, const char (&type)[5], std::string_view data)
     AppendBigEndian(out, static_cast<uint32_t>(crc32(0, crcd, static_cast<uInt>(4 + data.size()))));
 }
 
-// Each row as its difference from the row above ("up" filter), through a fast zlib level: a
-// screenshot encodes several times faster than with a filter search and a slow deflate, at a
-// similar size.
+// Bytes of `current` minus those of `above`, each on its own (no borrow from its neighbour),
+// eight at a time: the filter runs on every byte of every screenshot.
+void SubtractRow(const uint8_t* current, const uint8_t* above, uint8_t* out, std::size_t count) {
+    constexpr uint64_t HIGH = 0x8080808080808080ull;
+    std::size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        uint64_t a = 0;
+        uint64_t b = 0;
+        std::memcpy(&a, current + i, 8);
+        std::memcpy(&b, above + i, 8);
+        const uint64_t difference = ((a | HIGH) - (b & ~HIGH)) ^ ((a ^ ~b) & HIGH);
+        std::memcpy(out + i, &difference, 8);
+    }
+    for (; i < count; ++i) {
+        out[i] = static_cast<uint8_t>(current[i] - above[i]);
+    }
+}
+
+// Each row as its difference from the row above ("up" filter), then one pass of a fast zlib
+// level over the whole: a screenshot encodes several times faster than with a filter search
+// and a slow deflate, at a similar size.
 std::optional<std::string> DeflateRows(std::span<const uint8_t> rgba, int width, int height) {
     constexpr int LEVEL = 3;
     constexpr uint8_t FILTER_UP = 2;
+    const std::size_t rowBytes = std::size_t(width) * 4;
+    const std::size_t filteredSize = (rowBytes + 1) * std::size_t(height);
+    if (filteredSize > std::numeric_limits<uInt>::max()) {
+        return std::nullopt;
+    }
+    // Every byte is written before it is read: no time goes to clearing megabytes first.
+    const auto filtered = std::make_unique_for_overwrite<uint8_t[]>(filteredSize);
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* current = rgba.data() + std::size_t(y) * rowBytes;
+        uint8_t* row = filtered.get() + std::size_t(y) * (rowBytes + 1);
+        row[0] = FILTER_UP;
+        if (y == 0) {
+            std::copy_n(current, rowBytes, row + 1);
+        } else {
+            SubtractRow(current, current - rowBytes, row + 1, rowBytes);
+        }
+    }
     z_stream stream{};
     if (deflateInit(&stream, LEVEL) != Z_OK) {
         return std::nullopt;
     }
-    const std::size_t rowBytes = std::size_t(width) * 4;
-    std::vector<uint8_t> row(rowBytes + 1);
-    std::array<uint8_t, 1 << 16> chunk{};
-    std::string out;
-    bool ok = true;
-    for (int y = 0; y < height && ok; ++y) {
-        const uint8_t* current = rgba.data() + std::size_t(y) * rowBytes;
-        row[0] = FILTER_UP;
-        if (y == 0) {
-            std::copy_n(current, rowBytes, row.begin() + 1);
-        } else {
-            const uint8_t* above = current - rowBytes;
-            for (std::size_t i = 0; i < rowBytes; ++i) {
-                row[i + 1] = static_cast<uint8_t>(current[i] - above[i]);
-            }
-        }
-        const int flush = y == height - 1 ? Z_FINISH : Z_NO_FLUSH;
-        stream.next_in = row.data();
-        stream.avail_in = static_cast<uInt>(row.size());
-        do {
-            stream.next_out = chunk.data();
-            stream.avail_out = static_cast<uInt>(chunk.size());
-            if (deflate(&stream, flush) == Z_STREAM_ERROR) {
-                ok = false;
-                break;
-            }
-            out.append(reinterpret_cast<const char*>(chunk.data()),
-                       chunk.size() - stream.avail_out);
-        } while (stream.avail_out == 0);
-    }
-    deflateEnd(&stream);
-    if (!ok) {
+    const uLong bound = deflateBound(&stream, static_cast<uLong>(filteredSize));
+    if (bound > std::numeric_limits<uInt>::max()) {
+        deflateEnd(&stream);
         return std::nullopt;
     }
-    return out;
+    const auto compressed = std::make_unique_for_overwrite<Bytef[]>(bound);
+    stream.next_in = filtered.get();
+    stream.avail_in = static_cast<uInt>(filteredSize);
+    stream.next_out = compressed.get();
+    stream.avail_out = static_cast<uInt>(bound);
+    // The bound holds the whole stream, so one call finishes it.
+    const int result = deflate(&stream, Z_FINISH);
+    const std::size_t size = stream.total_out;
+    deflateEnd(&stream);
+    if (result != Z_STREAM_END) {
+        return std::nullopt;
+    }
+    return std::string(reinterpret_cast<const char*>(compressed.get()), size);
 }
 
 bool SizeMatches(std::span<const uint8_t> rgba, int width, int height) {
