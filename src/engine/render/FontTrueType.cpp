@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 
 #include "engine/core/Log.h"
 #include "engine/render/Font.h"
@@ -61,8 +60,18 @@ bool ReadFile(const std::string& path, std::vector<unsigned char>& data, std::st
         problem = errno != 0 ? std::strerror(errno) : "cannot be opened";
         return false;
     }
-    data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) {
+    // In one read of the file's size: byte by byte, a font of several hundred kilobytes cost
+    // the start of the game some milliseconds.
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (size < 0 || !in) {
+        problem = "read error";
+        return false;
+    }
+    data.resize(static_cast<std::size_t>(size));
+    in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(size));
+    if (in.gcount() != static_cast<std::streamsize>(size)) {
         problem = "read error";
         return false;
     }
