@@ -3,10 +3,10 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstring>
-#include <limits>
-#include <memory>
+#include <vector>
 
 // Debian's libstb holds the compiled implementation; the header only declares.
 #include <stb_image.h>
@@ -49,9 +49,9 @@ void SubtractRow(const uint8_t* current, const uint8_t* above, uint8_t* out, std
     }
 }
 
-// Each row as its difference from the row above ("up" filter), then one pass of a fast zlib
-// level over the whole: a screenshot encodes several times faster than with a filter search
-// and a slow deflate, at a similar size.
+// Each row as its difference from the row above ("up" filter), through a fast zlib level: a
+// screenshot encodes several times faster than with a filter search and a slow deflate, at a
+// similar size. Row by row, so a picture needs no second copy of itself in memory.
 std::optional<std::string> DeflateRows(std::span<const uint8_t> rgba, int width, int height) {
     constexpr int LEVEL = 3;
     // zlib's hash tables at a sixteenth of their usual size: a quarter fewer instructions on a
@@ -59,46 +59,43 @@ std::optional<std::string> DeflateRows(std::span<const uint8_t> rgba, int width,
     constexpr int MEMORY_LEVEL = 4;
     constexpr int WINDOW_BITS = 15;
     constexpr uint8_t FILTER_UP = 2;
-    const std::size_t rowBytes = std::size_t(width) * 4;
-    const std::size_t filteredSize = (rowBytes + 1) * std::size_t(height);
-    if (filteredSize > std::numeric_limits<uInt>::max()) {
-        return std::nullopt;
-    }
-    // Every byte is written before it is read: no time goes to clearing megabytes first.
-    const auto filtered = std::make_unique_for_overwrite<uint8_t[]>(filteredSize);
-    for (int y = 0; y < height; ++y) {
-        const uint8_t* current = rgba.data() + std::size_t(y) * rowBytes;
-        uint8_t* row = filtered.get() + std::size_t(y) * (rowBytes + 1);
-        row[0] = FILTER_UP;
-        if (y == 0) {
-            std::copy_n(current, rowBytes, row + 1);
-        } else {
-            SubtractRow(current, current - rowBytes, row + 1, rowBytes);
-        }
-    }
     z_stream stream{};
     if (deflateInit2(&stream, LEVEL, Z_DEFLATED, WINDOW_BITS, MEMORY_LEVEL, Z_DEFAULT_STRATEGY) !=
         Z_OK) {
         return std::nullopt;
     }
-    const uLong bound = deflateBound(&stream, static_cast<uLong>(filteredSize));
-    if (bound > std::numeric_limits<uInt>::max()) {
-        deflateEnd(&stream);
-        return std::nullopt;
+    const std::size_t rowBytes = std::size_t(width) * 4;
+    std::vector<uint8_t> row(rowBytes + 1);
+    std::array<uint8_t, 1 << 16> chunk;
+    std::string out;
+    bool ok = true;
+    for (int y = 0; y < height && ok; ++y) {
+        const uint8_t* current = rgba.data() + std::size_t(y) * rowBytes;
+        row[0] = FILTER_UP;
+        if (y == 0) {
+            std::copy_n(current, rowBytes, row.begin() + 1);
+        } else {
+            SubtractRow(current, current - rowBytes, row.data() + 1, rowBytes);
+        }
+        const int flush = y == height - 1 ? Z_FINISH : Z_NO_FLUSH;
+        stream.next_in = row.data();
+        stream.avail_in = static_cast<uInt>(row.size());
+        do {
+            stream.next_out = chunk.data();
+            stream.avail_out = static_cast<uInt>(chunk.size());
+            if (deflate(&stream, flush) == Z_STREAM_ERROR) {
+                ok = false;
+                break;
+            }
+            out.append(reinterpret_cast<const char*>(chunk.data()),
+                       chunk.size() - stream.avail_out);
+        } while (stream.avail_out == 0);
     }
-    const auto compressed = std::make_unique_for_overwrite<Bytef[]>(bound);
-    stream.next_in = filtered.get();
-    stream.avail_in = static_cast<uInt>(filteredSize);
-    stream.next_out = compressed.get();
-    stream.avail_out = static_cast<uInt>(bound);
-    // The bound holds the whole stream, so one call finishes it.
-    const int result = deflate(&stream, Z_FINISH);
-    const std::size_t size = stream.total_out;
     deflateEnd(&stream);
-    if (result != Z_STREAM_END) {
+    if (!ok) {
         return std::nullopt;
     }
-    return std::string(reinterpret_cast<const char*>(compressed.get()), size);
+    return out;
 }
 
 bool SizeMatches(std::span<const uint8_t> rgba, int width, int height) {
