@@ -3,11 +3,10 @@
 #include <stb/stb_truetype.h>
 
 #include <array>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
+#include <optional>
 
 #include "engine/core/Log.h"
+#include "engine/platform/DataFolder.h"
 #include "engine/render/Font.h"
 #include "engine/render/Texture.h"
 
@@ -53,31 +52,6 @@ bool TableDirectoryFits(const std::vector<unsigned char>& data) {
     return true;
 }
 
-bool ReadFile(const std::string& path, std::vector<unsigned char>& data, std::string& problem) {
-    errno = 0;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        problem = errno != 0 ? std::strerror(errno) : "cannot be opened";
-        return false;
-    }
-    // In one read of the file's size: byte by byte, a font of several hundred kilobytes cost
-    // the start of the game some milliseconds.
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    in.seekg(0, std::ios::beg);
-    if (size < 0 || !in) {
-        problem = "read error";
-        return false;
-    }
-    data.resize(static_cast<std::size_t>(size));
-    in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(size));
-    if (in.gcount() != static_cast<std::streamsize>(size)) {
-        problem = "read error";
-        return false;
-    }
-    return true;
-}
-
 struct Packed {
     int width = 0;
     int height = 0;
@@ -119,9 +93,9 @@ bool Pack(const std::vector<unsigned char>& data, Packed& packed) {
 }  // namespace
 
 std::unique_ptr<Font> Font::Load(const std::string& path) {
-    std::vector<unsigned char> data;
     std::string problem;
-    if (ReadFile(path, data, problem)) {
+    if (const std::optional<std::string> bytes = ReadFile(path, &problem)) {
+        const std::vector<unsigned char> data(bytes->begin(), bytes->end());
         if (auto font = FromTrueType(data, problem)) {
             return font;
         }
