@@ -123,6 +123,7 @@ bool GlRenderBackend::BuildVariant(std::size_t index, std::string& error) {
         "#define LIGHT_PER_FRAGMENT\n#define FACE_NORMALS\n",
         "#define LIGHT_PER_FRAGMENT\n#define FACE_NORMALS\n#define TEXTURED\n",
         "#define FOG_PER_VERTEX\n",
+        "#define FOG_PER_VERTEX\n#define OPAQUE\n",
     };
     MeshVariant& variant = variants[index];
     if (!variant.program.Build(window.IsGles(), gl_shaders::MESH_VERTEX, gl_shaders::MESH_FRAGMENT,
@@ -361,7 +362,7 @@ bool GlRenderBackend::Prepare(const DrawItem& item, Queued& out) {
     std::size_t variant = VariantIndex(lighting, texture != 0);
     if (variant == VariantIndex(Lighting::Vertex, false) &&
         FogFitsCorners(*gpu, item, viewForward, setup.fogEnd - setup.fogStart)) {
-        variant = FOG_PER_VERTEX;
+        variant = material.IsTransparent() ? FOG_PER_VERTEX : FOG_PER_VERTEX_OPAQUE;
     }
     out = {item, gpu, texture, static_cast<uint8_t>(variant)};
     return true;

@@ -54,9 +54,11 @@ private:
     enum class Phase { Idle, Scene, Overlay };
     // Lighting of a mesh variant (see GlShaders.h).
     enum class Lighting { Vertex, Fragment, Face };
-    // Lighting x textured or not, then the plainest with the fog at the corners too.
-    static constexpr std::size_t VARIANT_COUNT = 7;
+    // Lighting x textured or not, then the plainest with the fog at the corners too, blended
+    // and opaque.
+    static constexpr std::size_t VARIANT_COUNT = 8;
     static constexpr std::size_t FOG_PER_VERTEX = 6;
+    static constexpr std::size_t FOG_PER_VERTEX_OPAQUE = 7;
 
     struct MeshUniforms {
         GLint draw, viewProjection, texture, cameraPosition, cameraForward;

@@ -20,7 +20,11 @@ uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec3 uFogColor;
 uniform vec2 uFog;
+#ifdef OPAQUE
+out vec3 vColor;
+#else
 out vec4 vColor;
+#endif
 #ifndef FOG_PER_VERTEX
 out float vDepth;
 #endif
@@ -39,7 +43,7 @@ void main() {
     vec4 base = uDraw[7] * aColor;
 #ifdef LIGHT_PER_FRAGMENT
     vNormal = normal;
-    vColor = base;
+    vec4 color = base;
 #else
     // Flat faces, or no light at all: the light is the same over the whole face, so working it
     // out at the corners gives the very colours the fragments would.
@@ -48,9 +52,9 @@ void main() {
         float diffuse = max(dot(normalize(normal), -uLightDirection), 0.0);
         light = uAmbient + uLightColor * diffuse;
     }
-    vColor = vec4(base.rgb * light, base.a);
+    vec4 color = vec4(base.rgb * light, base.a);
 #ifndef TEXTURED
-    vColor.rgb += uDraw[8].rgb;
+    color.rgb += uDraw[8].rgb;
 #endif
 #endif
 #ifdef TEXTURED
@@ -65,20 +69,29 @@ void main() {
     // Chosen only for meshes whose triangles are short along the view next to the fog
     // distances, over which the fog then changes too little for the corners to show.
     float fog = clamp(depth * uFog.x + uFog.y, 0.0, 1.0);
-    vColor.rgb = mix(vColor.rgb, uFogColor, fog * fog);
+    color.rgb = mix(color.rgb, uFogColor, fog * fog);
     // Over the background, which is the fog colour: what blending would give, drawn opaque.
     if (uDraw[4].w > 0.5) {
-        vColor = vec4(mix(uFogColor, vColor.rgb, vColor.a), 1.0);
+        color = vec4(mix(uFogColor, color.rgb, color.a), 1.0);
     }
 #else
     vDepth = depth;
+#endif
+#ifdef OPAQUE
+    vColor = color.rgb;
+#else
+    vColor = color;
 #endif
     gl_Position = uViewProjection * world;
 }
 )";
 
 const char* const MESH_FRAGMENT = R"(
+#ifdef OPAQUE
+in vec3 vColor;
+#else
 in vec4 vColor;
+#endif
 #ifndef FOG_PER_VERTEX
 in float vDepth;
 #endif
@@ -103,7 +116,11 @@ uniform vec2 uFog;
 layout(location = 0) out vec4 fragColor;
 void main() {
 #ifdef FOG_PER_VERTEX
+#ifdef OPAQUE
+    fragColor = vec4(vColor, 1.0);
+#else
     fragColor = vColor;
+#endif
 #else
     vec4 base = vColor;
 #ifdef TEXTURED

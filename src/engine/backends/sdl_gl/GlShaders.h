@@ -10,9 +10,11 @@
 // (curved surfaces); FACE_NORMALS, with it, lights fragments without a normal by their face;
 // FOG_PER_VERTEX, without the others, works the fog out at the corners too (meshes whose
 // triangles are all short along the view), leaving the fragments nothing to do but take their
-// colour. Sky: a vertical gradient from the bottom colour at the horizon's screen height to the top
-// colour at the top of the screen, drawn above the horizon only (the frame is cleared to the
-// bottom colour). Overlay: 2D triangles in drawable pixels from the top left, vertex colour
+// colour; OPAQUE, with it, for meshes drawn without blending, whose alpha never reaches the
+// screen, passes the fragments three values to interpolate instead of four. Sky: a vertical
+// gradient from the bottom colour at the horizon's screen height to the top colour at the top of
+// the screen, drawn above the horizon only (the frame is cleared to the bottom colour). Overlay: 2D
+// triangles in drawable pixels from the top left, vertex colour
 // (* texture with TEXTURED).
 namespace engine::gl_shaders {
 
