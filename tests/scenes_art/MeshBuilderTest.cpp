@@ -155,6 +155,17 @@ TEST(MeshBuilder, TheDistantRecordDropsBevelsAndHalvesFineRoundsOnly) {
     }
 }
 
+TEST(MeshBuilder, TheHalvesOfAFlatFaceShareCornersButFacesDoNot) {
+    MeshBuilder b;
+    b.Box({1, 2, 3}, WHITE);
+    const engine::Mesh mesh = b.Build("box");
+    ASSERT_EQ(mesh.triangles.size(), 36u);
+    // Four corners a face, not six; and not eight in all, since the faces meeting at a corner
+    // light it each by their own normal.
+    EXPECT_EQ(mesh.vertices.size(), 24u);
+    EXPECT_EQ(art_checks::OpenOrFlippedEdges(mesh), 0);
+}
+
 TEST(MeshBuilder, MergeRecolorsAndPlacesTheOtherBuildersTriangles) {
     MeshBuilder part;
     part.Box({1, 1, 1}, WHITE);

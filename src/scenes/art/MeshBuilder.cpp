@@ -78,12 +78,28 @@ engine::Mesh Bake(const std::vector<MeshBuilder::Triangle>& triangles, std::stri
             }
             return glm::vec2(p.x, p.y);
         };
+        // Corners the triangle before already has (the two halves of a quad share two) are
+        // used again, so the vertex shader runs once for each.
+        const std::size_t before = mesh.triangles.size() >= 3 ? mesh.triangles.size() - 3 : 0;
+        const std::size_t end = mesh.triangles.size();
         for (const glm::vec3& p : {t.a, t.b, t.c}) {
-            mesh.triangles.push_back(static_cast<uint32_t>(mesh.vertices.size()));
-            mesh.vertices.push_back(p);
-            mesh.normals.push_back(normal);
-            mesh.uv.push_back(uvOf(p));
-            mesh.colors.push_back(t.color);
+            const glm::vec2 uv = uvOf(p);
+            uint32_t index = static_cast<uint32_t>(mesh.vertices.size());
+            for (std::size_t k = before; k < end; ++k) {
+                const uint32_t other = mesh.triangles[k];
+                if (mesh.vertices[other] == p && mesh.normals[other] == normal &&
+                    mesh.uv[other] == uv && mesh.colors[other] == t.color) {
+                    index = other;
+                    break;
+                }
+            }
+            if (index == mesh.vertices.size()) {
+                mesh.vertices.push_back(p);
+                mesh.normals.push_back(normal);
+                mesh.uv.push_back(uv);
+                mesh.colors.push_back(t.color);
+            }
+            mesh.triangles.push_back(index);
         }
     }
     return mesh;
