@@ -167,6 +167,7 @@ int RunApp(const std::vector<std::string>& args) {
             };
         }
         window.uncapped = options.uncapped;
+        window.fixedStep = options.fixedStep;
         window.startedAt = started;
         engine::WindowRunTimes times;
         status = engine::RunWindowed(world, window, &times);

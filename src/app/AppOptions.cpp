@@ -89,6 +89,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, std::string& 
         ->check(CLI::IsMember({"local", "off"}));
     cli.add_flag("--uncapped", o.uncapped,
                  "Benchmark: no vsync and no 60 fps cap (the game runs faster than real time)");
+    cli.add_flag("--fixed-step", o.fixedStep,
+                 "Benchmark: step the game by 1/60 s a frame however long it took, so a seed "
+                 "draws the same frames every run (to compare pictures)");
 
     std::vector<std::string> reversed(args.rbegin(), args.rend() - 1);
     try {

@@ -31,6 +31,7 @@ struct AppOptions {
     // The ad network: "local" (the house-ad network) or "off" (nothing is ever ready).
     std::string ads = "local";
     bool uncapped = false;
+    bool fixedStep = false;
 };
 
 struct ParseResult {

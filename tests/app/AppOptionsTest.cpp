@@ -36,7 +36,7 @@ TEST_F(AppOptionsTest, ReadsEveryOption) {
     app::ParseResult r =
         Parse({"--headless", "--frames", "90", "--seed", "7", "--data-dir", "/tmp/x", "--report",
                "r.json", "--window", "400x300", "--fullscreen", "--autostart", "--ads", "off",
-               "--uncapped"});
+               "--uncapped", "--fixed-step"});
     ASSERT_FALSE(r.exitCode) << err;
     EXPECT_TRUE(r.options.headless);
     EXPECT_EQ(r.options.frames, 90);
@@ -50,6 +50,7 @@ TEST_F(AppOptionsTest, ReadsEveryOption) {
     EXPECT_TRUE(r.options.autostart);
     EXPECT_EQ(r.options.ads, "off");
     EXPECT_TRUE(r.options.uncapped);
+    EXPECT_TRUE(r.options.fixedStep);
 }
 
 TEST_F(AppOptionsTest, HeadlessWithoutFramesRunsADefaultCount) {

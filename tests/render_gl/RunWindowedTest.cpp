@@ -8,14 +8,14 @@
 
 #include "engine/backends/sdl_gl/RunWindowed.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
 #include "engine/platform/DataFolder.h"
-#include "engine/core/Log.h"
-#include "engine/render/PngTexture.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/PngTexture.h"
 #include "engine/render/Texture.h"
 #include "engine_platform/ScopedEnv.h"
 #include "render_gl/OffscreenGl.h"
@@ -157,6 +157,16 @@ TEST_F(RunWindowedTest, MeasuresTheFirstFrameAndTheRateOfTheFramesAfterIt) {
     EXPECT_EQ(engine::RunWindowed(*world, Options(1, ""), &single), 0);
     EXPECT_GT(single.firstFrameSeconds, 0.0);
     EXPECT_LT(single.framesPerSecond, 0.0);  // no frame after the first to measure
+}
+
+TEST_F(RunWindowedTest, AFixedStepAdvancesTheGameByOnePeriodAFrameHoweverFastItRuns) {
+    engine::WindowOptions options = Options(6, "");
+    options.uncapped = true;
+    options.fixedStep = true;
+
+    EXPECT_EQ(engine::RunWindowed(*world, options), 0);
+
+    EXPECT_NEAR(world->Clock().gameTime, 6.0 / world->Clock().targetFrameRate, 1e-6);
 }
 
 TEST_F(RunWindowedTest, WithoutAFrameCountTheOffscreenDriverStopsByItself) {

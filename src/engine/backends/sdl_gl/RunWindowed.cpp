@@ -1,5 +1,6 @@
 #include "engine/backends/sdl_gl/RunWindowed.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -55,6 +56,10 @@ int FrameLimit(const WindowOptions& options) {
     return OFFSCREEN_DEFAULT_FRAMES;
 }
 
+float FixedStep(World& world) {
+    return 1.0f / static_cast<float>(std::max(1, world.Clock().targetFrameRate));
+}
+
 double Seconds(SteadyClock::time_point from, SteadyClock::time_point to) {
     return std::chrono::duration<double>(to - from).count();
 }
@@ -90,7 +95,8 @@ int Loop(World& world, GlWindow& window, WindowFrameHooks& hooks, GlRenderBacken
         if (options.beforeFrame) {
             options.beforeFrame(static_cast<uint64_t>(frame), SDL_GetWindowID(window.Handle()));
         }
-        world.Step(pacer.BeginFrame(Now()));
+        const float measured = pacer.BeginFrame(Now());
+        world.Step(options.fixedStep ? FixedStep(world) : measured);
         if (frame == 1) {
             firstShown = SteadyClock::now();
             times.firstFrameSeconds = Seconds(options.startedAt, firstShown);

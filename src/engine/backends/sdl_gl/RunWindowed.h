@@ -37,6 +37,8 @@ struct WindowOptions {
     // input pushes its events onto SDL's queue here.
     std::function<void(uint64_t frame, uint32_t windowId)> beforeFrame;
     bool uncapped = false;
+    // Each frame steps by one period of the target frame rate, not by the time it took.
+    bool fixedStep = false;
     // When the program started, for the time to its first frame (default: when the run began).
     std::chrono::steady_clock::time_point startedAt{};
 };
