@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <stdexcept>
 #include <vector>
 
@@ -57,6 +58,12 @@ TEST(AudioClip, ConvertsToInterleavedStereoPcm16) {
     const AudioClip mono("mono", 1, std::vector<float>{1.0f, -0.5f, 2.0f});
     EXPECT_EQ(mono.ToStereoPcm16(),
               (std::vector<int16_t>{32767, 32767, -16384, -16384, 32767, 32767}));
+
+    // Halfway between two steps rounds away from zero; not a number is silence.
+    const AudioClip edges("edges", 2,
+                          std::vector<float>{0.5f, -1e-9f, std::numeric_limits<float>::quiet_NaN(),
+                                             -2.0f, 0.25f, 0.75f});
+    EXPECT_EQ(edges.ToStereoPcm16(), (std::vector<int16_t>{16384, 0, 0, -32767, 8192, 24575}));
 
     const std::vector<int16_t> interleaved{1, -2, 300, -400};
     const AudioClip stereo("stereo", 2, interleaved);

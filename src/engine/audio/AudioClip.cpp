@@ -20,9 +20,12 @@ void CheckLayout(int channels, std::size_t sampleCount) {
     }
 }
 
+// The nearest step, halves away from zero as lround would give, without a call a sample: in
+// double the product and the half are exact. Not a number is silence.
 int16_t ToPcm16(float sample) {
-    const float clamped = std::clamp(sample, -1.0f, 1.0f);
-    return static_cast<int16_t>(std::lround(clamped * 32767.0f));
+    const float clamped = std::isnan(sample) ? 0.0f : std::clamp(sample, -1.0f, 1.0f);
+    const double scaled = static_cast<double>(clamped) * 32767.0;
+    return static_cast<int16_t>(scaled + (scaled < 0.0 ? -0.5 : 0.5));
 }
 
 }  // namespace
@@ -111,15 +114,19 @@ float AudioClip::Peak() const {
 std::vector<int16_t> AudioClip::ToStereoPcm16() const {
     const std::size_t frames = FrameCount();
     std::vector<int16_t> out(frames * 2);
-    const auto* pcm = std::get_if<std::vector<int16_t>>(&data);
-    for (std::size_t frame = 0; frame < frames; ++frame) {
-        for (int side = 0; side < 2; ++side) {
-            const int channel = channels == 2 ? side : 0;
-            out[frame * 2 + static_cast<std::size_t>(side)] =
-                pcm ? (*pcm)[frame * static_cast<std::size_t>(channels) +
-                             static_cast<std::size_t>(channel)]
-                    : ToPcm16(Sample(frame, channel));
+    // Left from the first channel, right from the last: the one channel twice for mono.
+    const auto step = static_cast<std::size_t>(channels);
+    const auto fill = [&](const auto& sampleAt) {
+        for (std::size_t frame = 0; frame < frames; ++frame) {
+            out[frame * 2] = sampleAt(frame * step);
+            out[frame * 2 + 1] = sampleAt(frame * step + step - 1);
         }
+    };
+    if (const auto* pcm = std::get_if<std::vector<int16_t>>(&data)) {
+        fill([pcm](std::size_t i) { return (*pcm)[i]; });
+    } else {
+        const auto& floats = std::get<std::vector<float>>(data);
+        fill([&floats](std::size_t i) { return ToPcm16(floats[i]); });
     }
     return out;
 }
