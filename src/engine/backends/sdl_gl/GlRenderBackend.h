@@ -1,15 +1,15 @@
 #pragma once
 // The OpenGL renderer: draws the frames RenderWorld hands over into a GlWindow.
 //
-// A frame: the colour cleared to the bottom sky colour; opaque meshes with depth test and back
-// faces culled (front faces run clockwise on screen, see Mesh.h), gathered and drawn nearest
-// first by shader variant, so hidden fragments are skipped rather than shaded; the sky above
-// the horizon wherever they left the background free, a gradient from the bottom colour at the
-// horizon to the top colour; transparent meshes after them, from the farthest to the nearest,
-// blended and without writing depth; then the 2D triangles over it all in call order. Meshes
-// are lit by the frame's directional light and ambient colour and fade into the bottom sky
-// colour over the frame's fog distances (depth along the view), so far geometry melts into the
-// horizon. Texture coordinates have v = 0 at the top row.
+// A frame: the colour and depth cleared, the colour to the bottom sky colour; the sky above the
+// horizon, a gradient from the bottom colour at the horizon to the top colour, without the
+// depth test; opaque meshes over it with depth test and back faces culled (front faces run
+// clockwise on screen, see Mesh.h), gathered and drawn nearest first by shader variant, so
+// hidden fragments are skipped rather than shaded; transparent meshes after them, from the
+// farthest to the nearest, blended and without writing depth; then the 2D triangles over it
+// all in call order. Meshes are lit by the frame's directional light and ambient colour and
+// fade into the bottom sky colour over the frame's fog distances (depth along the view), so
+// far geometry melts into the horizon. Texture coordinates have v = 0 at the top row.
 //
 #include <epoxy/gl.h>
 
