@@ -29,6 +29,7 @@ public:
     engine::Color top{1, 1, 1, 1};
     engine::Color bottom{1, 1, 1, 1};
     void Build(const engine::WidgetPaint& paint, std::vector<engine::Vertex2D>& out) const override;
+    [[nodiscard]] bool CoversRect(const engine::Color& tint) const override;
 };
 
 class CountdownRing : public engine::ComponentT<CountdownRing, engine::Widget> {

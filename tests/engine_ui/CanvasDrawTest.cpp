@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "UiFixture.h"
 #include "engine/render/Font.h"
@@ -99,6 +101,49 @@ TEST_F(CanvasDraw, GroupAlphaAndButtonLooksTintTheWidgets) {
     backend.calls.clear();
     canvas->DrawOverlay(backend);
     EXPECT_TRUE(backend.calls.empty()) << "a faded-out group is not drawn";
+}
+
+TEST_F(CanvasDraw, OnlyAnOpaqueUprightStripAllTheWayAcrossTheBottomCoversTheView) {
+    GameObject& strip = AddRect("strip", {0.5f, 0}, {0, 0}, {0, 100});
+    auto& place = *strip.GetComponent<engine::RectTransform>();
+    place.anchorMin = {0, 0};
+    place.anchorMax = {1, 0};
+    place.pivot = {0.5f, 0};
+    place.sizeDelta = {0, 100};
+    auto& fill = strip.AddComponent<engine::Image>();
+    EXPECT_EQ(canvas->CoveredBottomRows({720, 1280}), 100);
+    EXPECT_EQ(canvas->CoveredBottomRows({360, 640}), 50) << "it scales with the canvas";
+
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        std::function<void()> undo;
+    };
+    const std::vector<Case> cases = {
+        {"see-through", [&] { fill.color.a = 0.9f; }, [&] { fill.color.a = 1.0f; }},
+        {"faded with its group", [&] { place.alpha = 0.5f; }, [&] { place.alpha = 1.0f; }},
+        {"short of one edge", [&] { place.sizeDelta.x = -10.0f; },
+         [&] { place.sizeDelta.x = 0.0f; }},
+        {"above the bottom", [&] { place.anchoredPosition.y = 20.0f; },
+         [&] { place.anchoredPosition.y = 0.0f; }},
+        {"a sprite, which may have holes",
+         [&] { fill.sprite = std::make_shared<engine::Texture>(2, 2); },
+         [&] { fill.sprite.reset(); }},
+        {"turned",
+         [&] {
+             strip.transform().SetLocalEulerAngles({0, 0, 10});
+         },
+         [&] {
+             strip.transform().SetLocalEulerAngles({0, 0, 0});
+         }},
+        {"hidden", [&] { strip.SetActive(false); }, [&] { strip.SetActive(true); }},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        EXPECT_EQ(canvas->CoveredBottomRows({720, 1280}), 0) << c.name;
+        c.undo();
+        EXPECT_EQ(canvas->CoveredBottomRows({720, 1280}), 100) << "after " << c.name;
+    }
 }
 
 TEST_F(CanvasDraw, TextIsPlacedByItsAlignmentAndScaledWithTheCanvas) {

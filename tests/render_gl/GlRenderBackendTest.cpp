@@ -341,6 +341,29 @@ TEST_P(GlBackend, Draws2DInCallOrderOverTheSceneWithTexturesTopRowFirst) {
     EXPECT_TRUE(Near(frame.At(55, 65), {128, 128, 128}));  // the last one went on top
 }
 
+TEST_P(GlBackend, LeavesTheViewOutOfRowsAnOpaqueStripCoversButNot2DOrTheNextFrame) {
+    const auto wall = MakeQuad(100.0f);
+    const auto white = MakeMaterial({1, 1, 1, 1}, true);
+    auto& backend = gl->Backend();
+    engine::FrameSetup covered = Setup();
+    covered.coveredBottomRows = 50;
+    const int band = SCREEN.y - 10;  // a row inside the covered rows, from the top
+
+    backend.BeginFrame(covered);
+    backend.DrawMesh(Item(*wall, *white, At({0, 0, 0})));
+    backend.Draw2D(nullptr, Rect({0, float(SCREEN.y - 20)}, {20, float(SCREEN.y)}, {0, 0, 1, 1}));
+    backend.EndFrame();
+    const Frame frame = gl->Read();
+    EXPECT_TRUE(Near(frame.At(SCREEN.x / 2, SCREEN.y / 2), {255, 255, 255}));
+    EXPECT_TRUE(Near(frame.At(SCREEN.x / 2, band), {230, 204, 153})) << "cleared, not drawn";
+    EXPECT_TRUE(Near(frame.At(10, band), {0, 0, 255})) << "2D still reaches the covered rows";
+
+    backend.BeginFrame(Setup());
+    backend.DrawMesh(Item(*wall, *white, At({0, 0, 0})));
+    backend.EndFrame();
+    EXPECT_TRUE(Near(gl->Read().At(SCREEN.x / 2, band), {255, 255, 255}));
+}
+
 TEST_P(GlBackend, ReadsPixelsOnlyOfAFinishedFrameNotYetShown) {
     auto& backend = gl->Backend();
     std::vector<uint8_t> rgba;

@@ -44,6 +44,9 @@ struct FrameSetup {
     // what lies beyond fogEnd melts into the horizon.
     float fogStart = 45.0f;
     float fogEnd = 180.0f;
+    // Pixel rows at the bottom that the frame's 2D drawing covers opaquely all the way across:
+    // the 3D view need not be drawn there.
+    int coveredBottomRows = 0;
 };
 
 class RenderBackend {

@@ -232,7 +232,11 @@ void RenderWorld::Draw(RenderBackend& backend) {
     opaque.clear();
     transparent.clear();
     const Camera* camera = MainCamera();
-    const FrameSetup setup = MakeSetup(camera);
+    FrameSetup setup = MakeSetup(camera);
+    for (const Overlay* overlay : overlays) {
+        setup.coveredBottomRows =
+            std::max(setup.coveredBottomRows, overlay->CoveredBottomRows(screenSize));
+    }
     backend.BeginFrame(setup);
     if (camera) {
         CollectItems(*camera, setup);

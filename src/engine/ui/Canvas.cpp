@@ -60,6 +60,21 @@ Button* EnabledButton(const GameObject& object) {
     return button && button->enabled() ? button : nullptr;
 }
 
+// What a node's widgets are tinted by: its button's state, and the alphas above it.
+Color NodeTint(const UiNode& node) {
+    Color tint{1, 1, 1, 1};
+    if (const Button* button = EnabledButton(*node.object)) {
+        tint = button->Tint();
+    }
+    tint.a *= node.alpha;
+    return tint;
+}
+
+// Neither turned nor slanted: the drawn rectangle is its upright bounds.
+bool Upright(const UiNode& node) {
+    return node.toScreen[0][1] == 0.0f && node.toScreen[1][0] == 0.0f;
+}
+
 }  // namespace
 
 bool UiNode::Contains(glm::vec2 screenPoint) const {
@@ -174,6 +189,28 @@ void Canvas::Flush(RenderBackend& backend, int screenHeight) {
     batch.clear();
 }
 
+int Canvas::CoveredBottomRows(glm::ivec2 screen) const {
+    float covered = 0.0f;
+    Walk(screen, [&](const UiNode& node) {
+        if (node.alpha < 1.0f || !Upright(node)) {
+            return;
+        }
+        const UiRect bounds = node.ScreenBounds();
+        if (bounds.min.x > 0.0f || bounds.max.x < float(screen.x) || bounds.min.y > 0.0f) {
+            return;  // not a strip across the bottom
+        }
+        const Color tint = NodeTint(node);
+        for (const auto& component : node.object->Components()) {
+            const auto* widget = dynamic_cast<const Widget*>(component.get());
+            if (widget && widget->enabled() && widget->CoversRect(tint)) {
+                covered = std::max(covered, bounds.max.y);
+            }
+        }
+    });
+    // Only rows wholly inside: a row whose middle the edge passes is drawn as before.
+    return std::clamp(static_cast<int>(std::floor(covered)), 0, std::max(screen.y, 0));
+}
+
 void Canvas::DrawOverlay(RenderBackend& backend) {
     // The visitor captures `this` only, so std::function keeps it without a heap allocation.
     drawBackend = &backend;
@@ -184,12 +221,7 @@ void Canvas::DrawOverlay(RenderBackend& backend) {
         if (node.alpha <= 0.0f) {
             return;
         }
-        Color tint{1, 1, 1, 1};
-        if (const Button* button = EnabledButton(*node.object)) {
-            tint = button->Tint();
-        }
-        tint.a *= node.alpha;
-        const WidgetPaint paint{node.rect, tint};
+        const WidgetPaint paint{node.rect, NodeTint(node)};
         for (const auto& component : node.object->Components()) {
             const auto* widget = dynamic_cast<const Widget*>(component.get());
             if (!widget || !widget->enabled()) {

@@ -71,6 +71,7 @@ public:
     void OnDisable() override;
     void Update() override;
     void DrawOverlay(RenderBackend& backend) override;
+    [[nodiscard]] int CoveredBottomRows(glm::ivec2 screen) const override;
     [[nodiscard]] int OverlayOrder() const override { return sortingOrder; }
 
     // Visits the visible objects of this canvas in draw order.

@@ -10,6 +10,10 @@ void Image::Fields(FieldVisitor& v) {
     v("fillAmount", fillAmount, FieldRange{0, 1});
 }
 
+bool Image::CoversRect(const Color& tint) const {
+    return !sprite && fillMethod == FillMethod::None && Tinted(tint).a >= 1.0f;
+}
+
 void Image::Build(const WidgetPaint& paint, std::vector<Vertex2D>& out) const {
     const Color tinted = Tinted(paint.tint);
     switch (fillMethod) {

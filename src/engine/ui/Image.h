@@ -30,6 +30,8 @@ public:
 
     void Build(const WidgetPaint& paint, std::vector<Vertex2D>& out) const override;
     [[nodiscard]] const Texture* DrawTexture() const override { return sprite.get(); }
+    // A whole plain rectangle, opaque at this tint.
+    [[nodiscard]] bool CoversRect(const Color& tint) const override;
 };
 
 // The fill shapes, for the image and its tests.

@@ -40,6 +40,12 @@ public:
     virtual void Build(const WidgetPaint& paint, std::vector<Vertex2D>& out) const = 0;
     // The texture the triangles sample, or null for plain colour.
     [[nodiscard]] virtual const Texture* DrawTexture() const { return nullptr; }
+    // Whether, at this tint, the triangles fill all of the rectangle with nothing showing
+    // through, so what lies under it need not be drawn.
+    [[nodiscard]] virtual bool CoversRect(const Color& tint) const {
+        (void)tint;
+        return false;
+    }
 
 protected:
     [[nodiscard]] Color Tinted(const Color& tint) const;

@@ -268,6 +268,10 @@ void GlRenderBackend::SetDepthWrite(bool on) {
     }
 }
 
+void GlRenderBackend::SetSceneScissor(bool on) {
+    Toggle(state.scissor, on, GL_SCISSOR_TEST);
+}
+
 void GlRenderBackend::SetFrontFace(GLenum face) {
     if (state.frontFace != face) {
         glFrontFace(face);
@@ -295,7 +299,15 @@ void GlRenderBackend::BeginFrame(const FrameSetup& frame) {
     // Below the horizon the sky is its bottom colour: a clear gives that for nothing.
     glClearColor(frame.skyBottom.r, frame.skyBottom.g, frame.skyBottom.b, 1.0f);
     SetDepthWrite(true);
+    SetSceneScissor(false);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // Under an opaque strip of 2D (the banner) the view would only be painted over: a software
+    // rasterizer then spends nothing there. The clear, above, still takes the whole frame.
+    const int covered = std::clamp(frame.coveredBottomRows, 0, frameSize.y);
+    if (covered > 0) {
+        SetSceneScissor(true);
+        glScissor(0, covered, frameSize.x, frameSize.y - covered);
+    }
     phase = Phase::Idle;
 }
 
@@ -443,6 +455,7 @@ void GlRenderBackend::EnterOverlay() {
         return;
     }
     phase = Phase::Overlay;
+    SetSceneScissor(false);
     SetDepthTest(false);
     SetCull(false);
     SetBlend(true);
@@ -534,6 +547,7 @@ void GlRenderBackend::Draw2D(const Texture* texture, std::span<const Vertex2D> t
 
 void GlRenderBackend::EndFrame() {
     FlushTransparent();
+    SetSceneScissor(false);
     BindVao(0);
     // Whatever comes next (a read-back, uploads) writes depth as it pleases.
     SetDepthWrite(true);

@@ -87,6 +87,7 @@ private:
         int depthWrite = -1;
         int depthTest = -1;
         int cull = -1;
+        int scissor = -1;
         GLenum frontFace = 0;
     };
 
@@ -112,6 +113,8 @@ private:
     void SetDepthWrite(bool on);
     void SetDepthTest(bool on);
     void SetCull(bool on);
+    // The scissor that keeps the 3D view out of FrameSetup::coveredBottomRows.
+    void SetSceneScissor(bool on);
     void SetFrontFace(GLenum face);
 
     GlWindow& window;
