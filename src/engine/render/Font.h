@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -79,7 +80,7 @@ private:
     };
 
     Font() = default;
-    static std::unique_ptr<Font> FromTrueType(const std::vector<unsigned char>& data,
+    static std::unique_ptr<Font> FromTrueType(std::span<const unsigned char> data,
                                               std::string& problem);
     void AddGlyph(char32_t codepoint, const Glyph& glyph);
     [[nodiscard]] const Glyph& Find(char32_t codepoint) const;

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <optional>
+#include <span>
 
 #include "engine/core/Log.h"
 #include "engine/platform/DataFolder.h"
@@ -21,14 +22,14 @@ constexpr std::array<int, 12> SYMBOLS = {0x00A9, 0x00B0, 0x00B7, 0x00D7, 0x2022,
                                          0x2190, 0x2192, 0x2605, 0x2665, 0x266A, 0x2713};
 constexpr int PADDING = 2;  // keeps linear filtering from bleeding between glyphs
 
-uint32_t ReadU32(const std::vector<unsigned char>& d, std::size_t at) {
+uint32_t ReadU32(std::span<const unsigned char> d, std::size_t at) {
     return (uint32_t(d[at]) << 24) | (uint32_t(d[at + 1]) << 16) | (uint32_t(d[at + 2]) << 8) |
            d[at + 3];
 }
 
 // stb_truetype trusts its input; check the table directory lies inside the file first, so a
 // truncated or foreign file is refused instead of read past its end.
-bool TableDirectoryFits(const std::vector<unsigned char>& data) {
+bool TableDirectoryFits(std::span<const unsigned char> data) {
     if (data.size() < 12) {
         return false;
     }
@@ -61,7 +62,7 @@ struct Packed {
 };
 
 // Packs every glyph at BAKE_HEIGHT, growing the atlas until they all fit.
-bool Pack(const std::vector<unsigned char>& data, Packed& packed) {
+bool Pack(std::span<const unsigned char> data, Packed& packed) {
     std::array<int, SYMBOLS.size()> codepoints = SYMBOLS;
     for (int size = 512; size <= 4096; size *= 2) {
         packed.width = size;
@@ -95,7 +96,8 @@ bool Pack(const std::vector<unsigned char>& data, Packed& packed) {
 std::unique_ptr<Font> Font::Load(const std::string& path) {
     std::string problem;
     if (const std::optional<std::string> bytes = ReadFile(path, &problem)) {
-        const std::vector<unsigned char> data(bytes->begin(), bytes->end());
+        const std::span<const unsigned char> data(
+            reinterpret_cast<const unsigned char*>(bytes->data()), bytes->size());
         if (auto font = FromTrueType(data, problem)) {
             return font;
         }
@@ -106,7 +108,7 @@ std::unique_ptr<Font> Font::Load(const std::string& path) {
     return BuiltIn();
 }
 
-std::unique_ptr<Font> Font::FromTrueType(const std::vector<unsigned char>& data,
+std::unique_ptr<Font> Font::FromTrueType(std::span<const unsigned char> data,
                                          std::string& problem) {
     stbtt_fontinfo info;
     if (!TableDirectoryFits(data) || !stbtt_InitFont(&info, data.data(), 0)) {

@@ -12,10 +12,10 @@
 // triangles are all short along the view), leaving the fragments nothing to do but take their
 // colour; OPAQUE, with it, for meshes drawn without blending, whose alpha never reaches the
 // screen, passes the fragments three values to interpolate instead of four. Sky: a vertical
-// gradient from the bottom colour at the horizon's screen height to the top colour at the top of
-// the screen, drawn above the horizon only (the frame is cleared to the bottom colour). Overlay: 2D
-// triangles in drawable pixels from the top left, vertex colour
-// (* texture with TEXTURED).
+// gradient from the bottom colour at the horizon's screen height to the top colour at the top
+// of the screen, drawn above the horizon only (the frame is cleared to the bottom colour).
+// Overlay: 2D triangles in drawable pixels from the top left, vertex colour (* texture with
+// TEXTURED).
 namespace engine::gl_shaders {
 
 // Vertex attribute slots shared by the sources and the buffer setup.
