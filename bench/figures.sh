@@ -9,7 +9,9 @@
 # cc and run in turn with the game, so both meet the same machine load; quote the ratio.
 # Prints one line per figure:
 #   paced fps          frames per second with vsync and the 60 fps cap
-#   uncapped fps       --uncapped against the reference, and their ratio (pairs run in turn)
+#   uncapped fps       --uncapped (with --fixed-step, so every run draws the same frames)
+#                      against the reference, and their ratio (run in turn); then against the
+#                      reference with a fence per frame, bounded as the game is
 #   peak memory        maximum resident size after 100 and after 600 frames
 #   first frame        start to the first frame shown, with the sound cache warm and cold
 #   instructions/frame headless simulation, callgrind, (3000 frames - 10 frames) / 2990, on
@@ -28,6 +30,15 @@ export LP_NUM_THREADS=2 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 PIN="taskset -c 0,1"
 
 cc -O2 -o "$WORK/refgl" "$REF_SOURCE" $(pkg-config --cflags --libs sdl2 epoxy) -lm
+# The reference never waits for a frame, and on the offscreen driver the swap of a pbuffer does
+# not even flush: llvmpipe keeps binning frame after frame into one scene and draws each tile
+# for many frames while it is in cache (1.5 GB after 600 frames). The game bounds what is queued
+# with a fence per frame, as a game that shows its frames must; the same fence added to the
+# reference measures the two like for like.
+awk '{ print } /SDL_GL_SwapWindow\(w\);/ { n++; print "        { static GLsync prev; if (prev) { glClientWaitSync(prev, GL_SYNC_FLUSH_COMMANDS_BIT, 1000000000u); glDeleteSync(prev); } prev = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0); }" }
+    END { if (n != 1) exit 1 }' "$REF_SOURCE" >"$WORK/refgl_fenced.c" &&
+    cc -O2 -o "$WORK/refgl_fenced" "$WORK/refgl_fenced.c" $(pkg-config --cflags --libs sdl2 epoxy) -lm ||
+    rm -f "$WORK/refgl_fenced"
 # The reference drawn at about the game's load: 42 draws, about 11.7k triangles.
 REF_ARGS="42 11700"
 
@@ -50,18 +61,30 @@ median() {
 : >"$WORK/uncapped"
 : >"$WORK/ref"
 : >"$WORK/ratio"
+: >"$WORK/fenced"
+: >"$WORK/fenced_ratio"
 i=0
 while [ $i -lt "$PAIRS" ]; do
     game 600 | cut -d' ' -f1 >>"$WORK/paced"
-    u=$(game 600 --uncapped | cut -d' ' -f1)
+    u=$(game 600 --uncapped --fixed-step | cut -d' ' -f1)
     r=$($PIN "$WORK/refgl" 600 $REF_ARGS | sed 's/.*fps //')
     echo "$u" >>"$WORK/uncapped"
     echo "$r" >>"$WORK/ref"
     python3 -c "print('%.2f' % ($u / $r))" >>"$WORK/ratio"
+    if [ -x "$WORK/refgl_fenced" ]; then
+        f=$($PIN "$WORK/refgl_fenced" 600 $REF_ARGS | sed 's/.*fps //')
+        echo "$f" >>"$WORK/fenced"
+        python3 -c "print('%.2f' % ($u / $f))" >>"$WORK/fenced_ratio"
+    fi
     i=$((i + 1))
 done
 echo "paced fps            $(median <"$WORK/paced")   (runs: $(tr '\n' ' ' <"$WORK/paced"))"
 echo "uncapped fps         $(median <"$WORK/uncapped") vs reference $(median <"$WORK/ref"), ratio $(median <"$WORK/ratio")   (ratios: $(tr '\n' ' ' <"$WORK/ratio"))"
+if [ -s "$WORK/fenced" ]; then
+    echo "uncapped fps         $(median <"$WORK/uncapped") vs reference with a fence per frame $(median <"$WORK/fenced"), ratio $(median <"$WORK/fenced_ratio")   (ratios: $(tr '\n' ' ' <"$WORK/fenced_ratio"))"
+else
+    echo "uncapped fps         the reference with a fence per frame did not build; left out"
+fi
 
 for frames in 100 600; do
     rm -rf "$WORK/data"
