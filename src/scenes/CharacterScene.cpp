@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/Palette.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
@@ -12,8 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "scenes/Services.h"
-#include "common/Palette.h"
-#include "scenes/art/RoundedSprites.h"
+#include "scenes/art/UiSprites.h"
 #include "ui/CharacterNameLabel.h"
 #include "ui/CharacterScroller.h"
 
@@ -46,7 +46,7 @@ constexpr glm::vec2 BALANCE_SIZE{250.0f, 90.0f};
 constexpr glm::vec2 ACTION_SIZE{400.0f, 130.0f};
 constexpr glm::vec2 PRICE_SIZE{260.0f, 84.0f};
 constexpr float COIN_ICON = 54.0f;
-constexpr int CORNER = 28;
+constexpr float CORNER = 28.0f;
 
 GameObject& Widget(World& world, const std::string& name, GameObject& parent, glm::vec2 anchor,
                    glm::vec2 position, glm::vec2 size) {
@@ -55,7 +55,7 @@ GameObject& Widget(World& world, const std::string& name, GameObject& parent, gl
     return object;
 }
 
-engine::Image& Panel(GameObject& object, glm::vec2 size, Color color, int corner = CORNER) {
+engine::Image& Panel(GameObject& object, glm::vec2 size, Color color, float corner = CORNER) {
     auto& image = object.AddComponent<engine::Image>();
     image.sprite = art::RoundedRectSprite(int(size.x), int(size.y), corner);
     image.color = color;
@@ -80,19 +80,19 @@ engine::Text& Label(World& world, GameObject& parent, const char* name, const ch
 void CoinIcon(World& world, GameObject& parent, glm::vec2 anchor, glm::vec2 position) {
     GameObject& coin = Widget(world, "Coin", parent, anchor, position, glm::vec2(COIN_ICON));
     auto& rim = coin.AddComponent<engine::Image>();
-    rim.sprite = art::DiscSprite(int(COIN_ICON));
+    rim.sprite = art::CircleSprite(int(COIN_ICON));
     rim.color = art::palette::GOLD_DEEP;
     GameObject& face =
         Widget(world, "Face", coin, {0.5f, 0.5f}, {0.0f, 0.0f}, glm::vec2(COIN_ICON * 0.74f));
     auto& image = face.AddComponent<engine::Image>();
-    image.sprite = art::DiscSprite(int(COIN_ICON * 0.74f));
+    image.sprite = art::CircleSprite(int(COIN_ICON * 0.74f));
     image.color = art::palette::GOLD;
 }
 
 engine::Button& ActionButton(World& world, GameObject& canvas, const char* name,
                              const char* caption, Color color) {
     GameObject& object = Widget(world, name, canvas, {0.5f, 0.0f}, {0.0f, 120.0f}, ACTION_SIZE);
-    Panel(object, ACTION_SIZE, color, 44);
+    Panel(object, ACTION_SIZE, color, 44.0f);
     auto& button = object.AddComponent<engine::Button>();
     Label(world, object, "Caption", caption, 58.0f);
     return button;
@@ -100,7 +100,7 @@ engine::Button& ActionButton(World& world, GameObject& canvas, const char* name,
 
 // A balance or price: a coin and a number on a dark panel.
 engine::Text& CoinCount(World& world, GameObject& box, glm::vec2 size) {
-    Panel(box, size, PANEL, int(size.y / 2));
+    Panel(box, size, PANEL, size.y / 2);
     CoinIcon(world, box, {0.0f, 0.5f}, {18.0f, 0.0f});
     GameObject& area = Widget(world, "Number", box, {0.0f, 0.5f}, {0.0f, 0.0f}, size);
     auto& rect = *area.GetComponent<engine::RectTransform>();
@@ -118,7 +118,7 @@ void BuildScreen(World& world, CharacterScroller& scroller) {
     GameObject& back =
         Widget(world, "backButton", canvas, {0.0f, 1.0f}, {30.0f, -40.0f}, BACK_SIZE);
     back.GetComponent<engine::RectTransform>()->pivot = {0.0f, 1.0f};
-    Panel(back, BACK_SIZE, BACK_BLUE, 30);
+    Panel(back, BACK_SIZE, BACK_BLUE, 30.0f);
     auto& backButton = back.AddComponent<engine::Button>();
     Label(world, back, "Arrow", "\xE2\x86\x90", 70.0f);
     backButton.AddListener([self] {

@@ -1,17 +1,21 @@
 // The screens' sprites: filled block by block they are the same, pixel for pixel, as when every
 // pixel is evaluated, at the sizes the screens use and at odd ones; made on several threads at
-// once they are made once; and what is prepared at start-up is all the screens use.
+// once they are made once; what is prepared at start-up is all the screens use; and every
+// screen's pictures come from this one shared set.
 #include "scenes/art/UiSprites.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "engine/ui/Image.h"
 #include "game/GameplaySceneFixture.h"
 #include "scenes/GameplayScreens.h"
+#include "ui/CharacterScreenFixture.h"
 
 namespace {
 
@@ -97,6 +101,24 @@ TEST_F(UiSprites, AShapeHasAnInsideAnOutsideAndASoftEdge) {
 TEST_F(UiSprites, TheSameSpriteIsMadeOnce) {
     EXPECT_EQ(game::art::SunburstSprite(760, 18), game::art::SunburstSprite(760, 18));
     EXPECT_NE(game::art::SunburstSprite(760, 18), game::art::SunburstSprite(760, 17));
+    // A whole-number radius asks for the same rectangle as the same radius written as a float.
+    EXPECT_EQ(game::art::RoundedRectSprite(250, 90, 45),
+              game::art::RoundedRectSprite(250, 90, 45.0f));
+}
+
+TEST_F(UiSprites, TheCharacterScreensPicturesAreTheSharedOnes) {
+    game::art::SetSpriteFill(SpriteFill::Blocks);
+    testing_support::CharacterScreen screen;
+    screen.Start();
+    std::set<const engine::Texture*> shown;
+    screen.world.World().ForEachObject([&shown](engine::GameObject& object) {
+        if (const auto* image = object.GetComponent<engine::Image>(); image && image->sprite) {
+            shown.insert(image->sprite.get());
+        }
+    });
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.size(), game::art::SpritesKnown())
+        << "a picture of the character screen was drawn outside the shared sprites";
 }
 
 TEST_F(UiSprites, ThreadsAskingForTheSameSpriteAtOnceGetTheOneMade) {
