@@ -150,7 +150,7 @@ TEST(SdlMixerAudioBackend, WithoutADeviceWarnsOnceAndRunsOnTheDummyDriver) {
     backend.Open();
 
     ASSERT_EQ(log.Lines().size(), 1u);
-    const LogLine& line = log.Lines()[0];
+    const LogLine line = log.Lines()[0];
     EXPECT_EQ(line.level, LogLevel::Warning);
     EXPECT_EQ(line.tag, "audio");
     EXPECT_EQ(line.message.rfind("no audio device (", 0), 0u) << line.message;

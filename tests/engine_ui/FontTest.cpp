@@ -80,7 +80,7 @@ TEST(Font, AMissingFontFileGivesOneWarningAndTheBlockFont) {
     ASSERT_TRUE(font);
     EXPECT_TRUE(font->IsBuiltIn());
     ASSERT_EQ(log.Lines().size(), 1u);
-    const engine::LogLine& line = log.Lines()[0];
+    const engine::LogLine line = log.Lines()[0];
     EXPECT_EQ(line.level, engine::LogLevel::Warning);
     EXPECT_EQ(line.tag, "font");
     EXPECT_NE(line.message.find("/nonexistent/DejaVuSans.ttf"), std::string::npos);

@@ -75,7 +75,13 @@ LogCapture::~LogCapture() {
     ActiveCapture() = previous;
 }
 
+std::vector<LogLine> LogCapture::Lines() const {
+    std::lock_guard lock(LogMutex());
+    return lines;
+}
+
 std::vector<LogLine> LogCapture::Lines(LogLevel level) const {
+    std::lock_guard lock(LogMutex());
     std::vector<LogLine> matching;
     for (const LogLine& line : lines) {
         if (line.level == level) {
@@ -83,6 +89,11 @@ std::vector<LogLine> LogCapture::Lines(LogLevel level) const {
         }
     }
     return matching;
+}
+
+void LogCapture::Clear() {
+    std::lock_guard lock(LogMutex());
+    lines.clear();
 }
 
 }  // namespace engine

@@ -27,6 +27,7 @@ void LogError(std::string_view tag, std::string_view message);
 
 // While one is alive, log lines are recorded in it instead of printed, so a test can assert on
 // the warnings it expects and keep its output clean. Captures nest: the newest one records.
+// Lines may be written from any thread while a test reads them: Lines() hands out a copy.
 class LogCapture {
 public:
     LogCapture();
@@ -34,9 +35,9 @@ public:
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
 
-    [[nodiscard]] const std::vector<LogLine>& Lines() const { return lines; }
+    [[nodiscard]] std::vector<LogLine> Lines() const;
     [[nodiscard]] std::vector<LogLine> Lines(LogLevel level) const;
-    void Clear() { lines.clear(); }
+    void Clear();
 
 private:
     friend void WriteLog(LogLevel level, std::string_view tag, std::string_view message);
