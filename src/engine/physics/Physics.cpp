@@ -41,6 +41,14 @@ bool Physics::Less(const Pair& x, const Pair& y) {
 }
 
 void Physics::ReportContacts() {
+    const bool rebuilt = RefreshProxies();
+    SortProxies(rebuilt);
+    FindChangedPairs();
+    UpdateTouching(rebuilt);
+    DeliverStarted();
+}
+
+bool Physics::RefreshProxies() {
     const std::size_t n = colliders.size();
     const bool rebuilt = listChanged || proxies.size() != n;
     if (rebuilt) {
@@ -69,9 +77,10 @@ void Physics::ReportContacts() {
         proxy.trigger = collider.isTrigger;
         changedAt[proxy.index] = 1;
     }
-    SortProxies(rebuilt);
+    return rebuilt;
+}
 
-    // Pairs with a changed volume, tested anew.
+void Physics::FindChangedPairs() {
     fresh.clear();
     for (std::size_t p = 0; p < proxies.size(); ++p) {
         const Proxy& first = proxies[p];
@@ -107,6 +116,9 @@ void Physics::ReportContacts() {
         }
     }
     std::sort(fresh.begin(), fresh.end(), Less);
+}
+
+void Physics::UpdateTouching(bool rebuilt) {
     // Two volumes unchanged since the last check touch now as they touched then: the pairs of
     // the last check whose volumes both stayed are kept, in their order.
     kept.clear();
@@ -124,7 +136,9 @@ void Physics::ReportContacts() {
     std::set_difference(fresh.begin(), fresh.end(), previous.begin(), previous.end(),
                         std::back_inserter(started), Less);
     std::swap(previous, touching);
+}
 
+void Physics::DeliverStarted() {
     for (const Pair& pair : started) {
         for (int side = 0; side < 2; ++side) {
             auto* self = static_cast<Collider*>(Object::Resolve(side == 0 ? pair.a : pair.b));

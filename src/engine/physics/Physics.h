@@ -73,8 +73,17 @@ private:
         uint32_t indexB = 0;
     };
     static bool Less(const Pair& x, const Pair& y);
+    // The steps of a check, in order. Brings the proxies up to the volumes (all of them when the
+    // list changed, which it returns) and marks which changed.
+    bool RefreshProxies();
     // Puts the proxies in order of their lowest z.
     void SortProxies(bool rebuilt);
+    // Sweeps along z for the touching pairs of which a volume changed (`fresh`, in order).
+    void FindChangedPairs();
+    // The touching pairs now (kept and fresh), and those that began to touch (`started`).
+    void UpdateTouching(bool rebuilt);
+    // OnTriggerEnter to the components of both sides of each pair that began to touch.
+    void DeliverStarted();
 
     std::vector<Collider*> colliders;
     bool listChanged = false;
