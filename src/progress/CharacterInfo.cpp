@@ -28,9 +28,11 @@ bool CharacterInfo::Unlock() {
     if (!coins || coins->Coins() < characterPrice) {
         return false;
     }
+    // The price and the flag reach the disk in one save: a kill at any moment leaves both
+    // changed or neither.
     store.SetInt(characterName, OWNED);
-    store.Save();
     coins->RemoveCoins(characterPrice);
+    store.Save();
     return true;
 }
 

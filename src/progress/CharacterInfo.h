@@ -32,7 +32,7 @@ public:
     // Free, or bought before.
     [[nodiscard]] bool IsUnlocked() const;
     // True when the character is owned afterwards. Buys it when the coin balance is at least the
-    // price: the owned flag is stored and saved, then the price is taken from the balance.
+    // price: the price is taken from the balance and the owned flag stored, in one save.
     bool Unlock();
 
     void Fields(engine::FieldVisitor& v) override;

@@ -3,8 +3,9 @@
 
 #include "engine/platform/PrefsStore.h"
 #include "engine/render/MeshRenderer.h"
-#include "player/MiniGameplay.h"
 #include "game/stairs/DrawnBounds.h"
+#include "player/MiniGameplay.h"
+#include "support/JsonFile.h"
 
 namespace {
 
@@ -82,6 +83,20 @@ TEST(CharacterRoster, UnlockBuysWithEnoughCoinsAndOnlyThen) {
         EXPECT_EQ(r.game.coins->Coins(), c.balanceAfter) << c.name;
         EXPECT_EQ(engine::PrefsStore::Get().GetInt("VELMORO_COINS", -1), c.balanceAfter) << c.name;
     }
+}
+
+TEST(CharacterRoster, APurchaseReachesTheDiskAsOneSaveAtOnce) {
+    RosterGame r(350);
+    engine::PrefsStore& store = engine::PrefsStore::Get();
+    ASSERT_TRUE(store.Save());
+    CharacterInfo& robot = Info(r.game, 1);
+    robot.Awake();
+    ASSERT_TRUE(robot.Unlock());
+    // Nothing waits for a later save: a kill right now finds both the flag and the lower balance.
+    EXPECT_FALSE(store.IsDirty());
+    const nlohmann::json saved = testing_support::ReadJson(store.FilePath());
+    EXPECT_EQ(saved["ROBOT"]["value"], 1) << saved.dump();
+    EXPECT_EQ(saved["VELMORO_COINS"]["value"], 150) << saved.dump();
 }
 
 TEST(CharacterRoster, UnlockingAnOwnedCharacterChargesNothing) {
