@@ -60,6 +60,8 @@ bool RefuseOwnFile(const std::string& option, const std::string& path, const std
 
 int RunApp(const std::vector<std::string>& args) {
     const auto started = std::chrono::steady_clock::now();
+    // First of all: a signal during the start must still end with a save and a report.
+    engine::InstallStopSignals();
     game::RegisterGameScenes();
     game::RegisterGalleryScene();
 
@@ -120,7 +122,6 @@ int RunApp(const std::vector<std::string>& args) {
             options.frames = static_cast<int>(recording.frames);
         }
     }
-    engine::InstallStopSignals();
     engine::PrefsStore::Open(folder);
     // The sounds made by an earlier run, so this one need not synthesize them again; then the
     // clips, the sprites and the fonts, made while the window opens.
@@ -182,7 +183,8 @@ int RunApp(const std::vector<std::string>& args) {
     // Progress first: the report is worth less, and must never be written while the progress
     // is still unsaved.
     engine::PrefsStore& prefs = engine::PrefsStore::Get();
-    if (!prefs.FlushIfDirty()) {
+    const bool saved = prefs.FlushIfDirty();
+    if (!saved) {
         engine::LogError("prefs", "this run's progress could not be saved to " + prefs.FilePath() +
                                       "; see the warning above");
         status = status == 0 ? 1 : status;
@@ -213,10 +215,16 @@ int RunApp(const std::vector<std::string>& args) {
         engine::LogWarning("audio",
                            "the synthesized sounds are not kept for the next start: " + cacheError);
     }
+    // A run stopped by a signal whose progress was lost ends as a failure, as any lost save
+    // does; the error above has said so.
     if (const int signal = engine::StopSignalReceived(); signal != 0) {
-        engine::LogInfo("stairhop",
-                        "stopped by signal " + std::to_string(signal) + " after saving");
-        status = 128 + signal;
+        if (saved) {
+            engine::LogInfo("stairhop",
+                            "stopped by signal " + std::to_string(signal) + " after saving");
+            status = 128 + signal;
+        } else {
+            status = 1;
+        }
     }
     return status;
 }

@@ -1,8 +1,11 @@
 // The program as a careless or hostile user runs it: two copies on one folder, outputs aimed at
 // the game's own files, signals in the middle of a run, a final save that cannot happen, and
 // designer files that try to break the loader.
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +15,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -30,6 +34,7 @@
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 using testing_support::TempFolder;
 
 std::string ReadAll(const std::string& path) {
@@ -58,6 +63,54 @@ int StatusOf(pid_t child) {
     int status = 0;
     waitpid(child, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// A child whose error lines come through a pipe: a pipe is not limited by RLIMIT_FSIZE, and
+// the test can wait for a line while the child runs.
+struct ChildWithErrors {
+    pid_t pid = 0;
+    int errors = -1;
+    std::string said;
+
+    // Reads what the child said until `text` shows up or it closes its end; true when it did.
+    bool ReadUntil(const std::string& text) {
+        char buffer[4096];
+        while (said.find(text) == std::string::npos) {
+            const ssize_t got = read(errors, buffer, sizeof buffer);
+            if (got <= 0) {
+                return false;
+            }
+            said.append(buffer, static_cast<size_t>(got));
+        }
+        return true;
+    }
+
+    // Reads the rest and waits for the child; gives its exit status.
+    int Finish() {
+        char buffer[4096];
+        for (ssize_t got = 0; (got = read(errors, buffer, sizeof buffer)) > 0;) {
+            said.append(buffer, static_cast<size_t>(got));
+        }
+        close(errors);
+        return StatusOf(pid);
+    }
+};
+
+ChildWithErrors StartChild(const std::function<int()>& body) {
+    int ends[2];
+    EXPECT_EQ(pipe(ends), 0);
+    std::fflush(nullptr);
+    ChildWithErrors child;
+    child.pid = fork();
+    if (child.pid == 0) {
+        close(ends[0]);
+        dup2(ends[1], STDERR_FILENO);
+        close(ends[1]);
+        _exit(body());
+    }
+    close(ends[1]);
+    child.errors = ends[0];
+    return child;
 }
 
 TEST(ProgramSafety, TheDesignerDataIsFoundBesideTheProgram) {
@@ -127,8 +180,9 @@ struct SignalCase {
     int status;
 };
 
-TEST(ProgramSafety, SigtermAndSigintEndAHeadlessRunAfterSavingAndReporting) {
-    for (const SignalCase c : {SignalCase{SIGTERM, 143}, SignalCase{SIGINT, 130}}) {
+TEST(ProgramSafety, StopSignalsEndAHeadlessRunAfterSavingAndReporting) {
+    for (const SignalCase c :
+         {SignalCase{SIGTERM, 143}, SignalCase{SIGINT, 130}, SignalCase{SIGHUP, 129}}) {
         SCOPED_TRACE(c.signal);
         TempFolder folder;
         const std::string data = folder.Path() + "/data";
@@ -155,6 +209,93 @@ TEST(ProgramSafety, SigtermAndSigintEndAHeadlessRunAfterSavingAndReporting) {
         const auto saved = nlohmann::json::parse(ReadAll(prefs));
         EXPECT_EQ(saved["BESTSCORE"]["value"], written["bestScore"]);
     }
+}
+
+TEST(ProgramSafety, ASignalThatCameBeforeTheStartStillEndsWithAReport) {
+    TempFolder folder;
+    const std::string report = folder.Path() + "/report.json";
+    std::vector<std::string> args = Headless(folder.Path() + "/data", 600);
+    args.insert(args.end(), {"--report", report});
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        // Held back by the mask the program was started with, as a signal that arrives before
+        // anything has run would be lost to its default action.
+        sigset_t term;
+        sigemptyset(&term);
+        sigaddset(&term, SIGTERM);
+        sigprocmask(SIG_BLOCK, &term, nullptr);
+        raise(SIGTERM);
+        engine::LogCapture quiet;
+        _exit(app::RunApp(args));
+    }
+    EXPECT_EQ(StatusOf(child), 143);
+    const auto written = nlohmann::json::parse(ReadAll(report), nullptr, false);
+    ASSERT_TRUE(written.is_object());
+    EXPECT_EQ(written["frames"].get<long>(), 1);
+}
+
+TEST(ProgramSafety, ARecordPipeWhoseReaderGoesAwayFailsButTheReportIsWritten) {
+    TempFolder folder;
+    const std::string fifo = folder.Path() + "/record.fifo";
+    const std::string report = folder.Path() + "/report.json";
+    const std::string input = folder.Path() + "/input.json";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    // A pipe smaller than the recording: the game is still writing when the reader goes.
+    ASSERT_GE(fcntl(reader, F_SETPIPE_SZ, 4096), 0);
+    std::string events;
+    for (int frame = 1; frame <= 200; ++frame) {
+        events += std::string(frame > 1 ? "," : "") + "{\"frame\": " + std::to_string(frame) +
+                  ", \"type\": \"move\", \"x\": 360, \"y\": 900}";
+    }
+    WriteAll(input, "[" + events + "]");
+    std::vector<std::string> args = Headless(folder.Path() + "/data", 250);
+    args.insert(args.end(), {"--input", input, "--record", fifo, "--report", report});
+    ChildWithErrors child = StartChild([&] {
+        // Only the test reads: the pipe breaks when it closes its end.
+        close(reader);
+        return app::RunApp(args);
+    });
+    int queued = 0;
+    for (int i = 0; i < 6000 && queued < 4096; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_EQ(ioctl(reader, FIONREAD, &queued), 0);
+    }
+    ASSERT_EQ(queued, 4096);
+    close(reader);
+    EXPECT_EQ(child.Finish(), 1);
+    EXPECT_THAT(child.said, HasSubstr("broken pipe"));
+    const auto written = nlohmann::json::parse(ReadAll(report), nullptr, false);
+    ASSERT_TRUE(written.is_object());
+    EXPECT_EQ(written["frames"].get<long>(), 250);
+}
+
+TEST(ProgramSafety, AFinalSaveThatFailsAfterASignalEndsWithOneErrorAndStatusOne) {
+    TempFolder folder;
+    ChildWithErrors child = StartChild([data = folder.Path() + "/data"] {
+        // Every file write beyond one byte fails, as on a full disk (root ignores permissions).
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{1, 1};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        return app::RunApp(Headless(data, 100000000));
+    });
+    // The run is under way, with progress it cannot save.
+    ASSERT_TRUE(child.ReadUntil("could not save"));
+    const size_t before = child.said.size();
+    kill(child.pid, SIGTERM);
+    EXPECT_EQ(child.Finish(), 1);
+    const std::string after = child.said.substr(before);
+    // The reason came with the failed saves; the ending says once that progress was lost.
+    EXPECT_THAT(after, HasSubstr("could not be saved"));
+    EXPECT_THAT(after, Not(HasSubstr("after saving")));
+    size_t errors = 0;
+    for (size_t at = after.find(": error: "); at != std::string::npos;
+         at = after.find(": error: ", at + 1)) {
+        ++errors;
+    }
+    EXPECT_EQ(errors, 1u) << after;
 }
 
 TEST(ProgramSafety, AFinalSaveThatFailsEndsWithAFailingStatus) {

@@ -289,7 +289,8 @@ WriteResult WriteThroughPipe(const std::string& path, std::string_view bytes) {
     if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0 || !WriteAll(fd, bytes)) {
         const int error = errno;
         close(fd);
-        return Failure("write", error);
+        return error == EPIPE ? WriteResult{false, "broken pipe: its reader went away"}
+                              : Failure("write", error);
     }
     close(fd);
     return {true, {}};

@@ -2,9 +2,12 @@
 
 namespace engine {
 
-// SIGINT and SIGTERM ask the game to stop, in every mode: the handler only notes the signal,
-// and the main loop finishes its frame, saves, writes its report and exits with 128 + signal.
-// A second signal of either kind ends the program at once, for a loop that no longer answers.
+// SIGINT, SIGTERM and SIGHUP (a closed terminal, a logout) ask the game to stop, in every mode:
+// the handler only notes the signal, and the main loop finishes its frame, saves, writes its
+// report and exits with 128 + signal. A second signal of any of them ends the program at once,
+// for a loop that no longer answers. SIGINT and SIGHUP stay ignored when the game was started
+// with them ignored (nohup). SIGPIPE is ignored: a write to a pipe nobody reads fails instead.
+// Installed before any other work, so a signal at any moment ends with a save and a report.
 void InstallStopSignals();
 
 // The signal that asked to stop, or 0.
