@@ -1,4 +1,13 @@
 #pragma once
+// The log every layer reports through: one line per message, led by the subsystem's tag.
+//
+//   LogWarning("prefs", "could not save prefs.json (" + reason + "); will retry");
+//
+//   LogCapture log;                                         // in a test: record, not print
+//   store.Save();                                           // the code under test warns once
+//   ASSERT_EQ(log.Lines(LogLevel::Warning).size(), 1u);
+//
+// Any thread may write, also while a test reads its capture.
 
 #include <string>
 #include <string_view>

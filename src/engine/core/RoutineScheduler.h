@@ -1,5 +1,10 @@
 #pragma once
 // Runs the frame routines of one World. See Routine.h for what a routine is.
+//
+// Game code does not call it: a component starts and stops its routines with StartRoutine,
+// StopRoutine and StopAllRoutines, which reach the scheduler of its object's World
+// (World::Routines). The World resumes it twice a frame: ResumeFrame after the updates,
+// ResumeEndOfFrame after rendering.
 #include <vector>
 
 #include "engine/core/Object.h"

@@ -1,4 +1,8 @@
 #pragma once
+// Colours as four floats in [0, 1], written in code as 0xRRGGBBAA.
+//
+//   constexpr Color GREEN = Color::FromHex(0x3CC46BFF);
+//   image.color = Lerp(GREEN, Color{}, fade);   // toward opaque white; fade clamped to [0, 1]
 
 #include <cstdint>
 

@@ -1,4 +1,9 @@
 #pragma once
+// Clamp, Lerp, LerpUnclamped, InverseLerp and MoveTowards for floats; the lerps for glm::vec3
+// too.
+//
+//   speed = MoveTowards(speed, TOP_SPEED, ACCELERATION * dt);   // reaches it, never passes it
+//   const float along = InverseLerp(startY, endY, y);           // 0 at startY, 1 at endY
 
 #include <algorithm>
 #include <cmath>

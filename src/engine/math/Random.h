@@ -1,4 +1,10 @@
 #pragma once
+// The random source of the whole game. Seed it once before a run (the app from --seed, a test
+// world from its seed), then draw from anywhere on the main thread:
+//
+//   Random::InitState(seed);
+//   const int lane = Random::Range(0, 3);              // 0, 1 or 2
+//   const float tilt = Random::Range(-1.0f, 1.0f);
 
 #include <cstdint>
 

@@ -1,4 +1,9 @@
 #pragma once
+// Following a moving target smoothly: each frame moves a value part of the way, with a velocity
+// the caller keeps between frames.
+//
+//   glm::vec3 velocity{0.0f};   // a member: one per follower
+//   position = SmoothDamp(position, target, velocity, smoothTime, Time::DeltaTime());
 
 #include <glm/vec3.hpp>
 

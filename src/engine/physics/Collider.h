@@ -1,6 +1,15 @@
 #pragma once
 // Volumes for trigger contacts and ray casts, placed by their object's world position, rotation
 // and scale. A trigger volume reports contacts; a solid one also stops rays.
+//
+//   auto& volume = pickup.AddComponent<SphereCollider>();
+//   volume.isTrigger = true;   // OnTriggerEnter on both objects when it begins to overlap one
+//   volume.radius = 0.4f;
+//
+// While its object is active and it is enabled, a volume belongs to its World's Physics, which
+// finds contacts between frames for pairs with at least one trigger; ray casts
+// (Physics::Raycast) meet solid volumes only. `center` is in the object's own space; a box's
+// `size` is its whole size, before the object's scale.
 #include <cstdint>
 #include <glm/glm.hpp>
 

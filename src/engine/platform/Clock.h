@@ -1,4 +1,11 @@
 #pragma once
+// Dates and times as 100 ns ticks, read from the system clock or from a fake one in tests.
+//
+//   const CivilTime now = CivilFromTicks(Clock::NowLocalTicks());   // year, month, day, ...
+//
+//   Clock::SetFake(TicksFromCivil({2026, 12, 24}), 3600);   // a test: UTC+1, time stands still
+//   Clock::AdvanceFake(TICKS_PER_DAY);
+//   Clock::ClearFake();
 
 #include <cstdint>
 

@@ -1,4 +1,13 @@
 #pragma once
+// The folder stored progress lives in, and the file helpers every load and save goes through.
+//
+//   const std::string path = PathJoin(DataFolder::Path(), "prefs.json");
+//   std::string error;
+//   std::optional<std::string> bytes = ReadFile(path, &error);     // nothing, and why
+//   if (WriteResult written = WriteFileAtomic(path, text); !written) { ...written.error... }
+//
+// The helpers report a failure as a value with a one-line reason and log nothing themselves;
+// the caller says it once, in its own words.
 
 #include <optional>
 #include <string>

@@ -1,4 +1,10 @@
 #pragma once
+// One running copy of the game per data folder. Take the lock before anything reads or writes
+// the folder, and hold it for the whole run:
+//
+//   std::string error;
+//   const FolderLock lock = FolderLock::Acquire(folder, error);
+//   if (!lock.Held()) { LogError("data", error); return 1; }
 
 #include <string>
 

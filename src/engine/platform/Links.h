@@ -1,4 +1,11 @@
 #pragma once
+// Opening a web link, or starting a helper program, without waiting for it:
+//
+//   OpenLink("https://example.com/share?text=" + EscapeURL(text));
+//   Links::StartProgram({"xdg-email", "--attach", file}, "the mail client", options);
+//
+// A handler that fails later is reported in one log line. Tests point SetProgram at a script
+// of their own and call WaitAll before they look at what it did.
 
 #include <functional>
 #include <string>

@@ -1,4 +1,11 @@
 #pragma once
+// Stored progress and settings by key:
+//
+//   PrefsStore::Get().SetInt("bestScore", score);        // in memory until a flush
+//   const int best = PrefsStore::Get().GetInt("bestScore", 0);
+//
+// The frame loops call FlushIfDue every frame; FlushIfDirty saves at once where nothing may be
+// lost (a scene change, going to the background, the end of a run).
 
 #include <map>
 #include <memory>

@@ -1,4 +1,10 @@
 #pragma once
+// Ending a run cleanly on Ctrl+C or a kill: install the handlers once at start, and let the main
+// loop ask each frame.
+//
+//   InstallStopSignals();
+//   ...
+//   if (const int signal = StopSignalReceived(); signal != 0) { ...save, report, exit... }
 
 namespace engine {
 
