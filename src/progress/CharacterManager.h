@@ -46,6 +46,9 @@ public:
     [[nodiscard]] CharacterInfo* SelectedCharacterInfo() const;
 
     [[nodiscard]] int ExecutionOrder() const override { return execution_order::SERVICES; }
+    // Refuses a roster whose owned flags would share a key with each other or with another
+    // stored value (a character named "BestScore" would write over the best score).
+    void CheckSceneData() const override;
     void Awake() override;
     void OnDestroy() override;
     void Report(nlohmann::json& out) const override;

@@ -20,6 +20,8 @@ public:
     // Raised on every AddCoins and RemoveCoins with the new balance.
     static inline game::Event<int> CoinsUpdated;
     static constexpr const char* PPK_COINS = "VELMORO_COINS";
+    // Coins of a claimed reward that the pop-up has not counted into the balance yet.
+    static constexpr const char* PPK_OWED_COINS = "VELMORO_OWED_COINS";
 
     // Balance of a player who has no stored balance yet.
     int initialCoins = 0;

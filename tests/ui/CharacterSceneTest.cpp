@@ -116,4 +116,67 @@ TEST(CharacterScene, TuningThatWouldBreakTheCarouselIsRefusedNamingTheField) {
     }
 }
 
+// A character's upper-cased name is the key of its owned flag: one that meets another stored
+// key, or another character's, would write over that value, so such data is refused at load,
+// naming both.
+TEST(CharacterScene, ARosterWhoseNamesShareAStoredKeyIsRefused) {
+    struct Case {
+        const char* object;
+        const char* name;
+        const char* named;  // what the message must name besides the object
+    };
+    const Case cases[] = {
+        {"Character Robot", "BestScore",
+         "\"BESTSCORE\" once upper-cased, the stored key of the best score"},
+        {"Character Robot", "velmoro_coins", "the coin balance"},
+        {"Character Fox", "Velmoro_Owed_Coins", "the coins a reward still owes"},
+        {"Character Fox", "velmorogames_daily_reward_time", "the next daily reward time"},
+        {"Character Alien", "Velmoro_Current_Character", "the selected character"},
+        {"Character Alien", "penguin",
+         "\"PENGUIN\" once upper-cased, the name of object 'Character Penguin'"},
+        {"Character Blob", "CUBEY",
+         "\"CUBEY\" once upper-cased, the name of object 'Character Cubey'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CharacterScreen screen;
+        testing_support::TempFolder folder;
+        for (const char* file : {"Services", "Character"}) {
+            std::ifstream in(CharacterScreen::SCENE_DATA + "/" + file + ".json");
+            nlohmann::json data = nlohmann::json::parse(in);
+            if (std::string(file) == "Services") {
+                data[c.object]["CharacterInfo"]["characterName"] = c.name;
+            }
+            std::ofstream(folder.Path() + "/" + file + ".json") << data.dump(2);
+        }
+        engine::SceneManager::SetDataFolder(folder.Path());
+        std::string error;
+        EXPECT_FALSE(screen.world->Scenes().LoadNow("Character", error));
+        EXPECT_NE(error.find(std::string("object '") + c.object + "'"), std::string::npos) << error;
+        EXPECT_NE(error.find("field characterName"), std::string::npos) << error;
+        EXPECT_NE(error.find(c.named), std::string::npos) << error;
+        EXPECT_FALSE(game::CharacterManager::Instance) << "nothing of the refused scene stays";
+        engine::SceneManager::SetDataFolder(CharacterScreen::SCENE_DATA);
+    }
+}
+
+// Names are compared only once every file is applied: two characters may swap names.
+TEST(CharacterScene, CharactersMaySwapNamesInTheData) {
+    CharacterScreen screen;
+    testing_support::TempFolder folder;
+    for (const char* file : {"Services", "Character"}) {
+        std::ifstream in(CharacterScreen::SCENE_DATA + "/" + file + ".json");
+        nlohmann::json data = nlohmann::json::parse(in);
+        if (std::string(file) == "Services") {
+            data["Character Fox"]["CharacterInfo"]["characterName"] = "Robot";
+            data["Character Robot"]["CharacterInfo"]["characterName"] = "Fox";
+        }
+        std::ofstream(folder.Path() + "/" + file + ".json") << data.dump(2);
+    }
+    engine::SceneManager::SetDataFolder(folder.Path());
+    std::string error;
+    EXPECT_TRUE(screen.world->Scenes().LoadNow("Character", error)) << error;
+    engine::SceneManager::SetDataFolder(CharacterScreen::SCENE_DATA);
+}
+
 }  // namespace

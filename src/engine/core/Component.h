@@ -58,6 +58,9 @@ public:
 
     // Scene-set values: list each once, `v("reviveWaitTime", reviveWaitTime);`.
     virtual void Fields(FieldVisitor&) {}
+    // Rules across objects, once every data file of the scene is applied (and when it has
+    // none): FieldVisitor::Fail refuses the load.
+    virtual void CheckSceneData() const {}
     // Every Ref (or list of Refs) that may point into the component's own hierarchy: list
     // each once, `v(render);`, so that Instantiate points a copy's Refs into the copy.
     virtual void Refs(RefVisitor&) {}

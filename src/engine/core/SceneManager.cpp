@@ -118,6 +118,12 @@ Result SceneManager::LoadNow(const std::string& name) {
     }
     std::vector<std::string> files = it->second.sharedData;
     files.push_back(name);
+    const auto refuse = [&](const std::string& error) {
+        world.EndSceneBuildWithoutWaking();
+        world.UnloadSceneObjects();
+        sceneUnloaded = true;
+        return Result::Fail(error);
+    };
     for (const std::string& file : files) {
         const std::string path = DataFolder() + "/" + file + ".json";
         if (!Exists(path)) {
@@ -126,11 +132,17 @@ Result SceneManager::LoadNow(const std::string& name) {
         try {
             ApplySceneData(path, built);
         } catch (const SceneDataError& e) {
-            world.EndSceneBuildWithoutWaking();
-            world.UnloadSceneObjects();
-            sceneUnloaded = true;
-            return Result::Fail(e.what());
+            return refuse(e.what());
         }
+    }
+    try {
+        for (GameObject* object : built) {
+            for (const auto& component : object->Components()) {
+                component->CheckSceneData();
+            }
+        }
+    } catch (const SceneDataError& e) {
+        return refuse(DataFolder() + ": " + e.what());
     }
     world.EndSceneBuild();
     return Result::Ok();
