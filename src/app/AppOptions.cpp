@@ -4,10 +4,12 @@
 
 #include <CLI/CLI.hpp>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <string_view>
 
 #include "engine/core/SceneManager.h"
+#include "engine/platform/DataFolder.h"
 
 namespace app {
 
@@ -46,6 +48,26 @@ bool ParseWindowSize(std::string_view text, int& width, int& height) {
            side(text.substr(x + 1), height);
 }
 
+// The words for an option's kind of value (its name in --help), for the message when it is
+// given empty.
+std::string ValueWords(const CLI::Option& option) {
+    const std::string kind = option.get_type_name();
+    return kind == "DIR"    ? "a folder name"
+           : kind == "FILE" ? "a file name"
+           : kind == "N"    ? "a whole number"
+                            : "a value";
+}
+
+// The option given more than once, when one was: CLI11's own message counts arguments.
+const CLI::Option* RepeatedOption(const CLI::App& cli) {
+    for (const CLI::Option* option : cli.get_options()) {
+        if (option->get_type_size() != 0 && option->count() > 1) {
+            return option;
+        }
+    }
+    return nullptr;
+}
+
 bool IsFolder(const std::string& path) {
     struct stat info {};
     return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
@@ -63,28 +85,39 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, std::string& 
     std::string seed;
     cli.add_flag("--headless", o.headless,
                  "Run without a window, audio or input, at a fixed step of 1/60 s");
-    cli.add_option("--frames", frames, "Stop after this many frames (0: until closed)");
-    cli.add_option("--seed", seed, "Seed of the random source (default: from the clock)");
-    cli.add_option("--scene", o.scene, "Scene to start in: Gameplay, Character or Gallery");
-    CLI::Option* dataDir = cli.add_option(
-        "--data-dir", o.dataDir, "Folder for saved progress (default: $XDG_DATA_HOME/stairhop)");
+    cli.add_option("--frames", frames, "Stop after this many frames (0: until closed)")
+        ->type_name("N");
+    cli.add_option("--seed", seed, "Seed of the random source (default: from the clock)")
+        ->type_name("N");
+    cli.add_option("--scene", o.scene, "Scene to start in: Gameplay, Character or Gallery")
+        ->type_name("NAME");
+    cli.add_option("--data-dir", o.dataDir,
+                   "Folder for saved progress (default: $XDG_DATA_HOME/stairhop)")
+        ->type_name("DIR");
     cli.add_option("--scene-data", o.sceneDataDir,
-                   "Folder of scene data files to use instead of the game's own");
-    cli.add_option("--report", o.reportFile, "Write a JSON summary of the run to this file");
+                   "Folder of scene data files to use instead of the game's own")
+        ->type_name("DIR");
+    cli.add_option("--report", o.reportFile, "Write a JSON summary of the run to this file")
+        ->type_name("FILE");
     cli.add_option("--screenshot", o.screenshotFile,
-                   "Save the last frame as a PNG (renders offscreen when there is no display)");
-    cli.add_option("--window", window, "Window size in pixels, WxH (default 720x1280)");
+                   "Save the last frame as a PNG (renders offscreen when there is no display)")
+        ->type_name("FILE");
+    cli.add_option("--window", window, "Window size in pixels, WxH (default 720x1280)")
+        ->type_name("WxH");
     cli.add_flag("--fullscreen", o.fullscreen, "Start in fullscreen (F11 toggles)");
     cli.add_flag("--autostart", o.autostart, "Start a run at once, as the play button would");
     cli.add_flag("--autoplay", o.autoplay,
                  "Let the autopilot play: it steers and presses the buttons with the pointer");
     cli.add_option("--record", o.recordFile,
-                   "Write the run's seed, scene data digest and input to this file at exit");
+                   "Write the run's seed, scene data digest and input to this file at exit")
+        ->type_name("FILE");
     cli.add_option("--replay", o.replayFile,
-                   "Play a recording made by --record again (same seed, input and frames)");
+                   "Play a recording made by --record again (same seed, input and frames)")
+        ->type_name("FILE");
     cli.add_option("--input", o.inputFile,
                    "Replay a JSON array of input events, e.g. [{\"frame\": 10, \"type\": "
-                   "\"press\", \"x\": 360, \"y\": 940}] (x, y: window pixels from the top left)");
+                   "\"press\", \"x\": 360, \"y\": 940}] (x, y: window pixels from the top left)")
+        ->type_name("FILE");
     cli.add_option("--ads", o.ads, "Ad network: local (house ads, default) or off (no ads)")
         ->check(CLI::IsMember({"local", "off"}));
     cli.add_flag("--uncapped", o.uncapped,
@@ -101,7 +134,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, std::string& 
         result.exitCode = 0;
         return result;
     } catch (const CLI::ParseError& e) {
-        err = "stairhop: " + std::string(e.what()) + "\nRun 'stairhop --help' for the options.\n";
+        const CLI::Option* repeated = RepeatedOption(cli);
+        const std::string what = repeated ? repeated->get_name() + " was given " +
+                                                std::to_string(repeated->count()) +
+                                                " times; give it once"
+                                          : std::string(e.what());
+        err = "stairhop: " + what + "\nRun 'stairhop --help' for the options.\n";
         result.exitCode = 2;
         return result;
     }
@@ -110,6 +148,16 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, std::string& 
         result.exitCode = 2;
         return result;
     };
+    // An empty value would silently count as not given: an empty --data-dir as the real
+    // progress, an empty --report as no report.
+    for (const CLI::Option* option : cli.get_options()) {
+        const std::vector<std::string>& values = option->results();
+        if (option->get_type_size() != 0 && option->count() > 0 && !values.empty() &&
+            values.front().empty()) {
+            return fail(option->get_name() + ": expected " + ValueWords(*option) +
+                        ", found an empty one");
+        }
+    }
     if (!frames.empty()) {
         const std::optional<int64_t> count = ParseCount(frames, INT32_MAX);
         if (!count) {
@@ -127,10 +175,6 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, std::string& 
         }
         o.seed = static_cast<uint32_t>(*value);
         o.seedGiven = true;
-    }
-    if (dataDir->count() > 0 && o.dataDir.empty()) {
-        // An empty folder name would silently fall back to the real progress.
-        return fail("--data-dir: expected a folder name, found an empty one");
     }
     if (!o.sceneDataDir.empty() && !IsFolder(o.sceneDataDir)) {
         return fail("--scene-data: '" + o.sceneDataDir.substr(0, 200) + "' is not a folder");
@@ -154,6 +198,21 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, std::string& 
             "the frame is rendered offscreen)\n";
         result.exitCode = 2;
         return result;
+    }
+    // Two outputs on one file: the one written last would silently replace the other.
+    const std::pair<const char*, const std::string*> outputs[] = {
+        {"--report", &o.reportFile},
+        {"--record", &o.recordFile},
+        {"--screenshot", &o.screenshotFile}};
+    for (size_t i = 0; i < std::size(outputs); ++i) {
+        for (size_t j = i + 1; j < std::size(outputs); ++j) {
+            const std::string& a = *outputs[i].second;
+            const std::string& b = *outputs[j].second;
+            if (!a.empty() && !b.empty() && engine::SameFile(a, b)) {
+                return fail(std::string(outputs[i].first) + " and " + outputs[j].first +
+                            " both name " + b.substr(0, 200) + "; give each its own file");
+            }
+        }
     }
     if (!engine::SceneManager::IsRegistered(o.scene)) {
         std::string known;

@@ -36,7 +36,7 @@ TEST_F(AppOptionsTest, ReadsEveryOption) {
     app::ParseResult r =
         Parse({"--headless", "--frames", "90", "--seed", "7", "--data-dir", "/tmp/x", "--report",
                "r.json", "--window", "400x300", "--fullscreen", "--autostart", "--ads", "off",
-               "--uncapped", "--fixed-step"});
+               "--uncapped", "--fixed-step", "--record", "run.json"});
     ASSERT_FALSE(r.exitCode) << err;
     EXPECT_TRUE(r.options.headless);
     EXPECT_EQ(r.options.frames, 90);
@@ -44,6 +44,7 @@ TEST_F(AppOptionsTest, ReadsEveryOption) {
     EXPECT_EQ(r.options.seed, 7u);
     EXPECT_EQ(r.options.dataDir, "/tmp/x");
     EXPECT_EQ(r.options.reportFile, "r.json");
+    EXPECT_EQ(r.options.recordFile, "run.json");
     EXPECT_EQ(r.options.windowWidth, 400);
     EXPECT_EQ(r.options.windowHeight, 300);
     EXPECT_TRUE(r.options.fullscreen);
@@ -94,11 +95,25 @@ TEST_F(AppOptionsTest, BadOptionsStopWithStatusTwoAndSayWhy) {
         {{"--data-dir", ""}, "--data-dir: expected a folder name, found an empty one"},
         {{"--scene-data", "/no/such/folder"}, "--scene-data: '/no/such/folder' is not a folder"},
         {{"--ads", "admob"}, "--ads"},
+        {{"--frames", ""}, "--frames: expected a whole number, found an empty one"},
+        {{"--report", ""}, "--report: expected a file name, found an empty one"},
+        {{"--input", ""}, "--input: expected a file name, found an empty one"},
+        {{"--record", ""}, "--record: expected a file name, found an empty one"},
+        {{"--scene-data", ""}, "--scene-data: expected a folder name, found an empty one"},
+        {{"--frames", "5", "--frames", "6"}, "--frames was given 2 times; give it once"},
+        {{"--report", "a.json", "--autostart", "--report=b.json"}, "--report was given 2 times"},
+        {{"--report", "out.json", "--record", "out.json"},
+         "--report and --record both name out.json; give each its own file"},
+        {{"--record", "/tmp/out.png", "--screenshot", "/tmp/./out.png"},
+         "--record and --screenshot both name /tmp/./out.png"},
     };
     for (const Case& c : cases) {
         err.clear();
         app::ParseResult r = Parse(c.args);
-        ASSERT_TRUE(r.exitCode) << c.args[0];
+        if (!r.exitCode) {
+            ADD_FAILURE() << "accepted: " << ::testing::PrintToString(c.args);
+            continue;
+        }
         EXPECT_EQ(*r.exitCode, 2) << c.args[0];
         EXPECT_NE(err.find(c.mentions), std::string::npos) << err;
         // A message a person reads: one short line, never a 309-digit range.
