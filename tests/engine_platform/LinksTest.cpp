@@ -1,9 +1,14 @@
 #include "engine/platform/Links.h"
 
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/platform/DataFolder.h"
@@ -86,6 +91,29 @@ TEST_F(LinksTest, OpeningDoesNotWaitForTheHandler) {
     Links::ReapFinished();
     WriteText(gate, "go\n");
     Links::WaitAll();
+}
+
+TEST_F(LinksTest, AFinishedProgramIsCollectedWithoutAnyoneAsking) {
+    // A mail client that ends at once, telling its process id first.
+    const std::string program = temp.File("mailer");
+    WriteText(program,
+              "#!/bin/sh\necho $$ > \"$(dirname \"$0\")/pid.tmp\"\n"
+              "mv \"$(dirname \"$0\")/pid.tmp\" \"$(dirname \"$0\")/pid\"\n");
+    chmod(program.c_str(), 0700);
+    ASSERT_TRUE(Links::StartProgram({program}, "the test mail"));
+    for (int i = 0; i < 1000 && !FileExists(temp.File("pid")); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    const pid_t pid = std::stoi(ReadText(temp.File("pid")));
+    // A finished child nobody waited for stays a zombie, which still answers kill(pid, 0).
+    bool gone = false;
+    for (int i = 0; i < 1000 && !gone; ++i) {
+        gone = kill(pid, 0) != 0 && errno == ESRCH;
+        if (!gone) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+    EXPECT_TRUE(gone) << "process " << pid << " was left unreaped";
 }
 
 TEST_F(LinksTest, AProgramGetsEachArgumentAsGivenAndAFailureNamesIt) {

@@ -6,8 +6,11 @@
 #include <sys/wait.h>
 
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -28,13 +31,18 @@ struct Child {
 
 struct LinkState {
     std::mutex mutex;
+    std::condition_variable ended;
     std::string program = "xdg-open";
-    std::vector<Child> children;
+    // Children a thread of their own waits for, and those left for ReapFinished when no
+    // thread could be had.
+    int watched = 0;
+    std::vector<Child> unwatched;
 };
 
 LinkState& LinkData() {
-    static LinkState state;
-    return state;
+    // Never destroyed: a watching thread may still end after main has returned.
+    static LinkState* state = new LinkState;
+    return *state;
 }
 
 void ReportExit(const Child& child, int status) {
@@ -51,24 +59,41 @@ void ReportExit(const Child& child, int status) {
     LogWarning(child.logTag, child.who + " " + how + " for " + child.url);
 }
 
-// Waits for the children that have ended (or all of them when blocking).
-void Reap(bool blocking) {
+// Waits for one child; true (with its status) once it has ended.
+bool Collect(pid_t pid, bool blocking, int& status) {
+    pid_t done = 0;
+    do {
+        done = waitpid(pid, &status, blocking ? 0 : WNOHANG);
+    } while (done < 0 && errno == EINTR);
+    return done == pid;
+}
+
+// A handler may run for minutes (a mail client): a thread of its own waits for it, so it is
+// collected as soon as it ends, whatever the frame loop does, and never left a zombie.
+void Watch(Child child) {
+    int status = 0;
+    if (Collect(child.pid, true, status)) {
+        ReportExit(child, status);
+    }
+    LinkState& state = LinkData();
+    std::lock_guard lock(state.mutex);
+    --state.watched;
+    state.ended.notify_all();
+}
+
+void ReapUnwatched(bool blocking) {
     LinkState& state = LinkData();
     std::lock_guard lock(state.mutex);
     std::vector<Child> running;
-    for (const Child& child : state.children) {
+    for (const Child& child : state.unwatched) {
         int status = 0;
-        pid_t done = 0;
-        do {
-            done = waitpid(child.pid, &status, blocking ? 0 : WNOHANG);
-        } while (done < 0 && errno == EINTR);
-        if (done == 0) {
-            running.push_back(child);
-        } else if (done == child.pid) {
+        if (Collect(child.pid, blocking, status)) {
             ReportExit(child, status);
+        } else if (!blocking) {
+            running.push_back(child);
         }
     }
-    state.children = std::move(running);
+    state.unwatched = std::move(running);
 }
 
 }  // namespace
@@ -133,16 +158,25 @@ bool Links::Start(const std::vector<std::string>& argv, const std::string& what,
                    "cannot open " + what + " (" + program + ": " + std::strerror(error) + ")");
         return false;
     }
-    state.children.push_back({pid, what, who, options.describeFailure, options.logTag});
+    Child child{pid, what, who, options.describeFailure, options.logTag};
+    try {
+        std::thread(Watch, child).detach();
+        ++state.watched;
+    } catch (const std::system_error&) {
+        state.unwatched.push_back(std::move(child));
+    }
     return true;
 }
 
 void Links::ReapFinished() {
-    Reap(false);
+    ReapUnwatched(false);
 }
 
 void Links::WaitAll() {
-    Reap(true);
+    ReapUnwatched(true);
+    LinkState& state = LinkData();
+    std::unique_lock lock(state.mutex);
+    state.ended.wait(lock, [&state] { return state.watched == 0; });
 }
 
 void Links::SetProgram(std::string program) {

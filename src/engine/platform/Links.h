@@ -27,7 +27,8 @@ struct ProgramOptions {
 
 // Opening links with the system's handler (xdg-open). The link is passed as one argument to
 // the program, never through a shell, so no character in it can run a command. The handler
-// runs on its own; the game does not wait for it.
+// runs on its own; the game does not wait for it, and a thread of its own collects it when it
+// ends (a failure is logged then), so no finished handler is left behind as a zombie.
 class Links {
 public:
     // Starts the handler for url; false (and one warning) when it could not be started.
@@ -39,8 +40,8 @@ public:
     static bool StartProgram(const std::vector<std::string>& argv, const std::string& what,
                              const ProgramOptions& options = {});
 
-    // Collects handlers that have finished, without waiting; a handler that failed is logged.
-    // Called by OpenLink; the frame loop may call it too.
+    // Collects finished handlers that no thread could be had to wait for, without waiting; a
+    // handler that failed is logged. Called by OpenLink and StartProgram.
     static void ReapFinished();
     // Waits for every started handler to finish (exit, tests).
     static void WaitAll();
