@@ -1,13 +1,12 @@
 #include "app/AppOptions.h"
 
-#include <sys/stat.h>
-
 #include <CLI/CLI.hpp>
 #include <cstdint>
 #include <iterator>
 #include <optional>
 #include <string_view>
 
+#include "engine/core/SceneData.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/DataFolder.h"
 
@@ -66,11 +65,6 @@ const CLI::Option* RepeatedOption(const CLI::App& cli) {
         }
     }
     return nullptr;
-}
-
-bool IsFolder(const std::string& path) {
-    struct stat info {};
-    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 }  // namespace
 
@@ -176,8 +170,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, std::string& 
         o.seed = static_cast<uint32_t>(*value);
         o.seedGiven = true;
     }
-    if (!o.sceneDataDir.empty() && !IsFolder(o.sceneDataDir)) {
-        return fail("--scene-data: '" + o.sceneDataDir.substr(0, 200) + "' is not a folder");
+    if (const std::string problem =
+            o.sceneDataDir.empty() ? "" : engine::SceneDataFolderProblem(o.sceneDataDir);
+        !problem.empty()) {
+        return fail("--scene-data: '" + o.sceneDataDir.substr(0, 200) + "' " + problem);
     }
     if (!window.empty()) {
         if (!ParseWindowSize(window, o.windowWidth, o.windowHeight)) {

@@ -2,17 +2,19 @@
 
 #include <SDL.h>
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/backends/headless/ScriptedPointer.h"
 #include "engine/backends/sdl_gl/SdlInputMap.h"
+#include "engine/core/FileRead.h"
+#include "engine/core/JsonText.h"
 
 namespace app {
 namespace {
 
 constexpr double MAX_COORDINATE = 100000.0;
+// Enough to show a whole entry as written, not a huge one.
+constexpr std::size_t QUOTED_CHARS = 160;
 
 // The script's names of the event types.
 constexpr std::pair<const char*, InputEvent::Type> TYPES[] = {
@@ -70,7 +72,7 @@ bool ParseEntry(const nlohmann::json& entry, InputEvent& event, std::string& pro
         problem =
             "\"type\" must be one of \"press\", \"move\", \"release\", \"keydown\", \"keyup\"";
         if (type != entry.end()) {
-            problem += "; found " + type->dump();
+            problem += "; found " + engine::JsonPreview(*type, QUOTED_CHARS);
         }
         return false;
     }
@@ -103,27 +105,46 @@ const char* TypeName(InputEvent::Type type) {
     return "";
 }
 
+std::string CheckScriptText(const std::string& text) {
+    if (const int line = engine::LineNestedDeeperThan(text, engine::MAX_JSON_DEPTH)) {
+        return "line " + std::to_string(line) + ": nested more than " +
+               std::to_string(engine::MAX_JSON_DEPTH) + " levels deep; a script needs only two";
+    }
+    return {};
+}
+
 bool ParseInputScript(const std::string& text, std::vector<InputEvent>& events,
                       std::string& error) {
     events.clear();
-    nlohmann::json script = nlohmann::json::parse(text, nullptr, false);
+    if (error = CheckScriptText(text); !error.empty()) {
+        return false;
+    }
+    const nlohmann::json script = nlohmann::json::parse(text, nullptr, false);
     if (script.is_discarded()) {
         error = "not valid JSON";
         return false;
     }
     // A recording (--record) carries its script under "input".
     if (script.is_object() && script.contains("input")) {
-        script = script["input"];
+        return ParseInputEvents(script["input"], events, error);
     }
-    if (!script.is_array()) {
+    return ParseInputEvents(script, events, error);
+}
+
+bool ParseInputEvents(const nlohmann::json& list, std::vector<InputEvent>& events,
+                      std::string& error) {
+    events.clear();
+    if (!list.is_array()) {
         error = "expected a JSON array of events";
         return false;
     }
-    for (std::size_t i = 0; i < script.size(); ++i) {
+    events.reserve(list.size());
+    for (std::size_t i = 0; i < list.size(); ++i) {
         InputEvent event;
         std::string problem;
-        if (!ParseEntry(script[i], event, problem)) {
-            error = "entry " + std::to_string(i + 1) + " " + script[i].dump() + ": " + problem;
+        if (!ParseEntry(list[i], event, problem)) {
+            error = "entry " + std::to_string(i + 1) + " " +
+                    engine::JsonPreview(list[i], QUOTED_CHARS) + ": " + problem;
             events.clear();
             return false;
         }
@@ -133,14 +154,14 @@ bool ParseInputScript(const std::string& text, std::vector<InputEvent>& events,
 }
 
 bool LoadInputScript(const std::string& path, std::vector<InputEvent>& events, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
-        error = path + ": cannot be read";
+    std::string readError;
+    const std::optional<std::string> text =
+        engine::ReadFile(path, &readError, MAX_INPUT_FILE_BYTES);
+    if (!text) {
+        error = path + ": " + readError;
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!ParseInputScript(text.str(), events, error)) {
+    if (!ParseInputScript(*text, events, error)) {
         error = path + ": " + error;
         return false;
     }

@@ -48,10 +48,12 @@ const char* KeyName(engine::Key key) {
 
 std::string SceneDataHash(const std::string& folder) {
     std::vector<std::filesystem::path> files;
-    std::error_code ignored;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ignored)) {
-        if (entry.path().extension() == ".json") {
-            files.push_back(entry.path());
+    std::error_code error;
+    // Stepped by hand: the range form throws when a step fails, which nothing here would catch.
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
+         it.increment(error)) {
+        if (it->path().extension() == ".json") {
+            files.push_back(it->path());
         }
     }
     std::sort(files.begin(), files.end());
@@ -121,14 +123,26 @@ bool WriteRecording(const std::string& path, const Recording& recording, std::st
 
 bool LoadRecording(const std::string& path, Recording& recording, std::string& error) {
     std::string readError;
-    std::optional<std::string> text = engine::ReadFile(path, &readError);
+    const std::optional<std::string> text =
+        engine::ReadFile(path, &readError, MAX_INPUT_FILE_BYTES);
     if (!text) {
         error = path + ": " + readError;
         return false;
     }
-    const nlohmann::json file = nlohmann::json::parse(*text, nullptr, false);
+    if (!ParseRecording(*text, recording, error)) {
+        error = path + ": " + error;
+        return false;
+    }
+    return true;
+}
+
+bool ParseRecording(const std::string& text, Recording& recording, std::string& error) {
+    if (error = CheckScriptText(text); !error.empty()) {
+        return false;
+    }
+    const nlohmann::json file = nlohmann::json::parse(text, nullptr, false);
     if (file.is_discarded() || !file.is_object()) {
-        error = path + ": not a recording (expected a JSON object made by --record)";
+        error = "not a recording (expected a JSON object made by --record)";
         return false;
     }
     const auto seed = file.find("seed");
@@ -139,19 +153,15 @@ bool LoadRecording(const std::string& path, Recording& recording, std::string& e
         data == file.end() || !data->is_string() || frames == file.end() ||
         !frames->is_number_unsigned() || frames->get<uint64_t>() > INT32_MAX ||
         input == file.end() || !input->is_array()) {
-        error = path +
-                ": not a recording (expected \"seed\", \"sceneData\", \"frames\" and \"input\" "
-                "as --record writes them)";
+        error =
+            "not a recording (expected \"seed\", \"sceneData\", \"frames\" and \"input\" as "
+            "--record writes them)";
         return false;
     }
     recording.seed = seed->get<uint32_t>();
     recording.sceneData = data->get<std::string>();
     recording.frames = frames->get<long>();
-    if (!ParseInputScript(input->dump(), recording.input, error)) {
-        error = path + ": " + error;
-        return false;
-    }
-    return true;
+    return ParseInputEvents(*input, recording.input, error);
 }
 
 }  // namespace app

@@ -36,6 +36,10 @@ struct Recording {
 
 [[nodiscard]] bool WriteRecording(const std::string& path, const Recording& recording,
                                   std::string& error);
+// Reads only a regular file of at most MAX_INPUT_FILE_BYTES; `error` starts with the path.
 [[nodiscard]] bool LoadRecording(const std::string& path, Recording& recording, std::string& error);
+// The same for a recording's text.
+[[nodiscard]] bool ParseRecording(const std::string& text, Recording& recording,
+                                  std::string& error);
 
 }  // namespace app

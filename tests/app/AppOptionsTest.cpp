@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/SceneManager.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -122,9 +123,17 @@ TEST_F(AppOptionsTest, BadOptionsStopWithStatusTwoAndSayWhy) {
 }
 
 TEST_F(AppOptionsTest, SceneDataNamesAFolderOfSceneFiles) {
-    app::ParseResult r = Parse({"--scene-data", "/tmp"});
+    app::ParseResult r = Parse({"--scene-data", STAIRHOP_SOURCE_DATA_DIR "/scenes"});
     ASSERT_FALSE(r.exitCode) << err;
-    EXPECT_EQ(r.options.sceneDataDir, "/tmp");
+    EXPECT_EQ(r.options.sceneDataDir, STAIRHOP_SOURCE_DATA_DIR "/scenes");
+    // A folder without a single data file would silently leave every scene at its defaults.
+    testing_support::TempFolder empty;
+    r = Parse({"--scene-data", empty.Path()});
+    ASSERT_TRUE(r.exitCode);
+    EXPECT_EQ(*r.exitCode, 2);
+    EXPECT_NE(err.find("--scene-data: '" + empty.Path() + "' holds no scene data files"),
+              std::string::npos)
+        << err;
 }
 
 }  // namespace

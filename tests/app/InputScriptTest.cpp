@@ -2,7 +2,11 @@
 #include "app/InputScript.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -45,6 +49,8 @@ TEST(InputScript, ReadsPointerAndKeyEvents) {
 }
 
 TEST(InputScript, ABadEntryIsNamedWithWhatIsWrong) {
+    const std::string longEntry =
+        "[{\"frame\": 1, \"type\": \"tap\", \"pad\": \"" + std::string(5000, 'p') + "\"}]";
     struct Case {
         const char* script;
         const char* expected;  // part of the message
@@ -64,6 +70,9 @@ TEST(InputScript, ABadEntryIsNamedWithWhatIsWrong) {
         {"[{\"frame\": 2, \"type\": \"keydown\"}]", "\"key\" must name a key"},
         {"[{\"frame\": 2, \"type\": \"keydown\", \"key\": \"Spcae\"}]", "no key is named"},
         {"[3]", "expected an object"},
+        {"[{\"frame\": 1, \"type\": \"press\", \"x\": 1e400, \"y\": 2}]", "not valid JSON"},
+        // A long entry is quoted by its start only.
+        {longEntry.c_str(), "pppp...: \"type\" must be"},
     };
     for (const Case& c : cases) {
         std::vector<InputEvent> events;
@@ -79,6 +88,63 @@ TEST(InputScript, AMissingFileIsNamed) {
     std::string error;
     EXPECT_FALSE(app::LoadInputScript("/nonexistent/script.json", events, error));
     EXPECT_NE(error.find("/nonexistent/script.json"), std::string::npos);
+}
+
+// Nesting this deep took the stack down in the walks that copy or quote a value.
+TEST(InputScript, NestingDeeperThanAScriptNeedsIsRefusedByLine) {
+    constexpr std::size_t DEPTH = 1000000;
+    const std::string cases[] = {
+        std::string(DEPTH, '[') + std::string(DEPTH, ']'),
+        "[{\"frame\": 1, \"type\": \"press\", \"x\": " + std::string(DEPTH, '[') +
+            std::string(DEPTH, ']') + "}]",
+        "{\"input\":\n" + std::string(DEPTH, '{') + "}",
+    };
+    for (const std::string& text : cases) {
+        std::vector<InputEvent> events;
+        std::string error;
+        EXPECT_FALSE(app::ParseInputScript(text, events, error));
+        EXPECT_NE(error.find("nested more than 64 levels deep"), std::string::npos) << error;
+        EXPECT_LT(error.size(), 200u);
+    }
+}
+
+// What is not a regular file is refused by what it is, at once: a pipe would wait for a writer
+// and a device would never end.
+TEST(InputScript, APathThatIsNoRegularFileIsRefusedByWhatItIs) {
+    TempFolder folder;
+    const std::string fifo = folder.Path() + "/fifo.json";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string big = folder.Path() + "/big.json";
+    std::ofstream(big) << "[]";
+    std::filesystem::resize_file(big, app::MAX_INPUT_FILE_BYTES + 1);
+    struct Case {
+        std::string path;
+        std::string says;
+    };
+    const Case cases[] = {
+        {folder.Path(), "is a folder, not a regular file"},
+        {"/dev/zero", "is a character device, not a regular file"},
+        {fifo, "is a named pipe, not a regular file"},
+        {big, std::to_string(app::MAX_INPUT_FILE_BYTES + 1) + " bytes, more than the"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::fflush(nullptr);
+        const pid_t child = fork();
+        if (child == 0) {
+            alarm(5);
+            std::vector<InputEvent> events;
+            std::string error;
+            const bool refused = !app::LoadInputScript(c.path, events, error) &&
+                                 error.rfind(c.path + ": ", 0) == 0 &&
+                                 error.find(c.says) != std::string::npos;
+            _exit(refused ? 0 : 1);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status)) << "blocked or crashed";
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+    }
 }
 
 TEST(InputScript, HeadlessEventsArriveInTheirFrameWithTheWindowsTopLeftAsOrigin) {

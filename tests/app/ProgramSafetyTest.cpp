@@ -346,6 +346,11 @@ const HostileData HOSTILE[] = {
          return "{\"GameManager\": {\"GameManager\": {\"itemData\": [" + items + "]}}}";
      },
      "at most 1000 entries"},
+    {"a number too large for a double",
+     [] {
+         return std::string("{\"GameManager\": {\"GameManager\": {\"reviveWaitTime\": 1e400}}}");
+     },
+     "field reviveWaitTime: expected a finite number, found 1e400"},
     {"an int beyond 32 bits",
      [] {
          return std::string("{\"GameManager\": {\"GameManager\": {\"firstEmptyStairs\": 1e10}}}");

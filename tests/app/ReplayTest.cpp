@@ -1,6 +1,9 @@
 // --record keeps a run, --replay plays it again to the same end; a recording made on other
 // scene data is refused, since it could not play the same.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -9,6 +12,7 @@
 #include <vector>
 
 #include "app/App.h"
+#include "app/Replay.h"
 #include "engine/platform/Log.h"
 #include "game/GameManager.h"
 #include "support/JsonFile.h"
@@ -67,6 +71,55 @@ TEST(Replay, ARecordingOfOtherSceneDataIsRefused) {
     ASSERT_EQ(log.Lines(engine::LogLevel::Error).size(), 1u);
     EXPECT_NE(log.Lines(engine::LogLevel::Error)[0].message.find("recorded on other scene data"),
               std::string::npos);
+}
+
+TEST(Replay, AHostileRecordingIsRefusedWithAMessage) {
+    constexpr std::size_t DEPTH = 1000000;
+    const std::string head = R"({"seed": 1, "sceneData": "x", "frames": 10, "input": )";
+    struct Case {
+        std::string text;
+        const char* says;
+    };
+    const Case cases[] = {
+        {head + std::string(DEPTH, '[') + std::string(DEPTH, ']') + "}",
+         "line 1: nested more than 64 levels deep"},
+        {head + "[{\"frame\": 1, \"type\": \"press\", \"x\": 1e400, \"y\": 0}]}",
+         "not a recording"},
+        {R"({"seed": 1e400, "sceneData": "x", "frames": 10, "input": []})", "not a recording"},
+        {head + "[{\"frame\": 1, \"type\": \"jump\"}]}", "entry 1 {\"frame\":1,\"type\":\"jump\"}"},
+    };
+    for (const Case& c : cases) {
+        app::Recording recording;
+        std::string error;
+        EXPECT_FALSE(app::ParseRecording(c.text, recording, error));
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+    }
+    TempFolder folder;
+    const std::string fifo = folder.Path() + "/run.json";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    app::Recording recording;
+    std::string error;
+    EXPECT_FALSE(app::LoadRecording(fifo, recording, error));
+    EXPECT_EQ(error, fifo + ": is a named pipe, not a regular file");
+}
+
+// A data file that is a named pipe would hold the digest up forever, waiting for a writer.
+TEST(Replay, TheSceneDataDigestReadsOnlyRegularFiles) {
+    TempFolder folder;
+    std::ofstream(folder.Path() + "/Gameplay.json") << "{}";
+    const std::string before = app::SceneDataHash(folder.Path());
+    ASSERT_EQ(mkfifo((folder.Path() + "/Character.json").c_str(), 0600), 0);
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        alarm(5);
+        _exit(app::SceneDataHash(folder.Path()).size() == 16 ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status)) << "blocked";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_NE(app::SceneDataHash(folder.Path()), before) << "the pipe's name still counts";
 }
 
 TEST(Replay, IsNotMixedWithOtherInput) {

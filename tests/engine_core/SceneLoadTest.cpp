@@ -214,6 +214,12 @@ TEST_F(SceneLoading, EachKindOfBadFileNamesWhatIsWrongAndWhere) {
         {R"({ "level": [] })", {"'level'", "an object of components", "[]"}},
         {R"([1, 2])", {"top level", "[1,2]"}},
         {R"({ "level": )", {"not valid JSON"}},
+        // Too large for a double: refused by the parser itself, still named like any bad value.
+        {R"({ "level": { "Tuned": { "speed": 1e400 } } })",
+         {"object 'level', component Tuned, field speed: expected a finite number, found 1e400"}},
+        {R"({ "level": { "Tuned": { "speed": [1, {"a": [2, -1e400]}] } } })",
+         {"field speed[1].a[1]: expected a finite number, found -1e400"}},
+        {R"([0, 1e400])", {"top level: expected a finite number"}},
         {"", {"is empty"}},
         {"\t\n", {"is empty"}},
         // Brackets inside texts do not count.

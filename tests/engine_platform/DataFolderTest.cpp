@@ -1,6 +1,7 @@
 #include "engine/platform/DataFolder.h"
 
 #include <dirent.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine_platform/ChildProcess.h"
 #include "engine_platform/ScopedEnv.h"
 #include "support/TempFolder.h"
 
@@ -119,6 +121,42 @@ TEST(Files, ReadFileGivesEveryByteOrTheReason) {
     EXPECT_TRUE(FileExists(temp.File("blob")));
     EXPECT_FALSE(FileExists(temp.File("missing")));
     EXPECT_FALSE(FileExists(temp.Path()));
+}
+
+TEST(Files, ReadFileRefusesPipesAtOnceInsteadOfWaitingForAWriter) {
+    TempFolder temp;
+    const std::string fifo = temp.File("prefs.json");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    int unnamed[2];
+    ASSERT_EQ(pipe(unnamed), 0);
+    struct Case {
+        std::string path;
+        const char* error;
+    };
+    // The unnamed pipe has a writer (this process) that never writes, as `--input <(sleep 1d)`.
+    const Case cases[] = {
+        {fifo, "is a named pipe, not a regular file"},
+        {"/dev/fd/" + std::to_string(unnamed[0]), "is a named pipe, not a regular file"},
+    };
+    for (const Case& c : cases) {
+        const int code = testing::RunInChild([&] {
+            alarm(5);
+            std::string error;
+            return !ReadFile(c.path, &error) && error == c.error ? 0 : 1;
+        });
+        EXPECT_EQ(code, 0) << c.path << (code == 128 + SIGALRM ? ": blocked" : ": read");
+    }
+    close(unnamed[0]);
+    close(unnamed[1]);
+}
+
+TEST(Files, ReadFileRefusesAFileLargerThanItsCapBySize) {
+    TempFolder temp;
+    WriteText(temp.File("big"), std::string(100, 'x'));
+    std::string error;
+    EXPECT_EQ(ReadFile(temp.File("big"), &error, 100), std::string(100, 'x'));
+    EXPECT_EQ(ReadFile(temp.File("big"), &error, 99), std::nullopt);
+    EXPECT_EQ(error, "100 bytes, more than the 99 it may hold");
 }
 
 TEST(Files, AtomicWriteReplacesTheWholeFileAndLeavesNoTemporaryBehind) {

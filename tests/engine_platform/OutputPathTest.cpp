@@ -145,9 +145,9 @@ TEST(OutputPath, ReadingAFolderOrADeviceSaysWhatItIs) {
     TempDir temp;
     std::string error;
     EXPECT_FALSE(ReadFile(temp.Path(), &error));
-    EXPECT_EQ(error, "is a folder, not a file");
+    EXPECT_EQ(error, "is a folder, not a regular file");
     EXPECT_FALSE(ReadFile("/dev/zero", &error));
-    EXPECT_EQ(error, "is a character device, not a file");
+    EXPECT_EQ(error, "is a character device, not a regular file");
 }
 
 TEST(OutputPath, SameFileSeesThroughLinksAndSpellings) {

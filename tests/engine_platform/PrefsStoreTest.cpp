@@ -336,14 +336,34 @@ TEST_F(PrefsStoreTest, MovedAsideNamesNeverReplaceEarlierOnes) {
 }
 
 TEST_F(PrefsStoreTest, AnUnreadableFileIsMovedAsideToo) {
-    ASSERT_EQ(mkdir(PrefsPath().c_str(), 0700), 0);
-    LogCapture log;
-    PrefsStore& store = PrefsStore::Open(temp.Path());
-    ASSERT_EQ(log.Lines().size(), 1u);
-    EXPECT_THAT(log.Lines()[0].message,
-                HasSubstr("unreadable (is a folder, not a file), moved aside"));
-    store.SetInt("A", 1);
-    EXPECT_TRUE(store.Save());
+    struct Case {
+        const char* kind;
+        int (*make)(const char* path);
+    };
+    const Case cases[] = {
+        {"a folder", [](const char* path) { return mkdir(path, 0700); }},
+        // Opening one to read would wait for a writer forever.
+        {"a named pipe", [](const char* path) { return mkfifo(path, 0600); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        TempFolder folder;
+        const std::string path = folder.File(PrefsStore::FILE_NAME);
+        ASSERT_EQ(c.make(path.c_str()), 0);
+        const int code = RunInChild([&] {
+            alarm(5);
+            LogCapture log;
+            PrefsStore& store = PrefsStore::Open(folder.Path());
+            const bool said = log.Lines().size() == 1 &&
+                              log.Lines()[0].message.find(std::string("unreadable (is ") + c.kind +
+                                                          ", not a regular file), moved aside") !=
+                                  std::string::npos;
+            store.SetInt("A", 1);
+            return said && store.Save() ? 0 : 1;
+        });
+        EXPECT_EQ(code, 0) << (code == 128 + SIGALRM ? "blocked" : "no warning or no save");
+        EXPECT_EQ(PrefsStore::Open(folder.Path()).GetInt("A"), 1);
+    }
 }
 
 TEST_F(PrefsStoreTest, AStaleTemporaryFileFromAKilledSaveIsIgnored) {

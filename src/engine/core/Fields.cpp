@@ -8,6 +8,8 @@
 #include <sstream>
 #include <vector>
 
+#include "engine/core/JsonText.h"
+
 namespace engine {
 
 FieldVisitor::FieldVisitor(const nlohmann::json& node, std::string path)
@@ -46,67 +48,11 @@ void FieldVisitor::Fail(const std::string& where, const std::string& expected,
 }
 
 namespace {
-
 constexpr std::size_t PREVIEW_CHARS = 40;
-
-// Appends the start of j's JSON text to out, walking with a stack of its own: a value nested
-// thousands of levels deep must not take the program's stack with it, nor a huge one its time.
-void AppendPreview(const nlohmann::json& j, std::string& out, std::size_t limit) {
-    struct Frame {
-        const nlohmann::json* node;
-        nlohmann::json::const_iterator next;
-        bool first;
-    };
-    std::vector<Frame> stack;
-    const nlohmann::json* current = &j;
-    while (out.size() < limit) {
-        if (current) {
-            if (current->is_structured() && !current->empty()) {
-                out += current->is_array() ? '[' : '{';
-                stack.push_back({current, current->cbegin(), true});
-            } else if (current->is_string()) {
-                const auto& text = current->get_ref<const std::string&>();
-                // Only the characters that can still show; dump() escapes them.
-                out += nlohmann::json(text.substr(0, limit - out.size()))
-                           .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-            } else {
-                out += current->dump();
-            }
-            current = nullptr;
-            continue;
-        }
-        if (stack.empty()) {
-            return;
-        }
-        Frame& top = stack.back();
-        if (top.next == top.node->cend()) {
-            out += top.node->is_array() ? ']' : '}';
-            stack.pop_back();
-            continue;
-        }
-        if (!top.first) {
-            out += ',';
-        }
-        top.first = false;
-        if (top.node->is_object()) {
-            out += nlohmann::json(top.next.key())
-                       .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-            out += ':';
-        }
-        current = &*top.next;
-        ++top.next;
-    }
-}
-
 }  // namespace
 
 std::string FieldVisitor::Found(const nlohmann::json& j) {
-    std::string text;
-    AppendPreview(j, text, PREVIEW_CHARS + 1);
-    if (text.size() > PREVIEW_CHARS) {
-        text = text.substr(0, PREVIEW_CHARS - 3) + "...";
-    }
-    return text;
+    return JsonPreview(j, PREVIEW_CHARS);
 }
 
 std::string FieldVisitor::Name(std::string_view name) {

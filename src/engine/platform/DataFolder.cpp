@@ -191,64 +191,6 @@ bool MakeDirectories(const std::string& path, unsigned mode, std::string* error)
     return true;
 }
 
-std::optional<std::string> ReadFile(const std::string& path, std::string* error) {
-    const auto fail = [&](std::string reason) -> std::optional<std::string> {
-        if (error) {
-            *error = std::move(reason);
-        }
-        return std::nullopt;
-    };
-    struct stat info {};
-    if (stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISFIFO(info.st_mode)) {
-        // Reading a folder "succeeds" with no bytes, and a device may never end.
-        return fail(std::string("is ") + FileKind(info.st_mode) + ", not a file");
-    }
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        return fail(ErrnoText(errno));
-    }
-    std::string bytes;
-    char buffer[8192];
-    for (;;) {
-        const ssize_t got = read(fd, buffer, sizeof buffer);
-        if (got == 0) {
-            break;
-        }
-        if (got < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            const int reason = errno;
-            close(fd);
-            return fail(ErrnoText(reason));
-        }
-        bytes.append(buffer, static_cast<size_t>(got));
-    }
-    close(fd);
-    return bytes;
-}
-
-const char* FileKind(unsigned mode) {
-    switch (mode & S_IFMT) {
-        case S_IFREG:
-            return "a regular file";
-        case S_IFDIR:
-            return "a folder";
-        case S_IFCHR:
-            return "a character device";
-        case S_IFBLK:
-            return "a block device";
-        case S_IFIFO:
-            return "a named pipe";
-        case S_IFSOCK:
-            return "a socket";
-        case S_IFLNK:
-            return "a symbolic link";
-        default:
-            return "not a regular file";
-    }
-}
-
 std::optional<std::string> FollowLinks(const std::string& path, std::string* error) {
     // Enough for any sane chain; the kernel gives up at 40 too.
     constexpr int MAX_LINKS = 40;

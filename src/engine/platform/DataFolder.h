@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/FileRead.h"
+
 namespace engine {
 
 // The persistent data folder: $XDG_DATA_HOME/stairhop, or ~/.local/share/stairhop when that
@@ -38,14 +40,6 @@ public:
 
 // Creates the folder and its missing parents with the given mode.
 [[nodiscard]] bool MakeDirectories(const std::string& path, unsigned mode, std::string* error);
-
-// The whole file as bytes, or nothing with the reason in error. A folder or a device is
-// refused by name ("is a folder, not a file") rather than read as empty or endless.
-[[nodiscard]] std::optional<std::string> ReadFile(const std::string& path,
-                                                  std::string* error = nullptr);
-
-// "a folder", "a character device", ... for the st_mode of a path, for messages.
-[[nodiscard]] const char* FileKind(unsigned mode);
 
 // The path a chain of symbolic links ends at (the path itself when it is no link, or does not
 // exist); nothing with the reason when the chain cannot be followed.
