@@ -8,6 +8,7 @@
 #include "engine/core/Fields.h"
 #include "engine/math/Random.h"
 #include "game/GameManager.h"
+#include "progress/CoinManager.h"
 
 namespace game {
 namespace {
@@ -102,6 +103,11 @@ void AdManager::HandleRewardedVideoOutcome() {
     }
     const int coins = engine::Random::Range(minRewardedCoins, maxRewardedCoins) / REWARD_COIN_STEP *
                       REWARD_COIN_STEP;
+    // Owed and saved at once: a game ended before the pop-up has counted it in pays the rest at
+    // its next start.
+    if (VelmoroGames::CoinManager* balance = VelmoroGames::CoinManager::Instance.Get()) {
+        balance->OweCoins(coins);
+    }
     pendingRewards.push_back(coins);
 }
 

@@ -34,8 +34,13 @@ void CoinManager::Awake() {
 }
 
 void CoinManager::Start() {
-    if (Instance.Get() == this) {
-        Reset();
+    if (Instance.Get() != this) {
+        return;
+    }
+    Reset();
+    // What the last program run owed and did not count in is paid in this one.
+    if (owedCoins > 0) {
+        unpaid.assign(1, owedCoins);
     }
 }
 
@@ -52,6 +57,49 @@ void CoinManager::Reset() {
         store.SetInt(PPK_COINS, 0);
     }
     SetCoins(std::max(stored, 0));
+    const int owed = store.GetInt(PPK_OWED_COINS, 0);
+    if (owed < 0) {
+        engine::LogWarning("progress",
+                           "stored owed coins " + std::to_string(owed) + " are below 0; using 0");
+        store.SetInt(PPK_OWED_COINS, 0);
+    }
+    owedCoins = std::max(owed, 0);
+}
+
+void CoinManager::OweCoins(int amount) {
+    engine::PrefsStore& store = engine::PrefsStore::Get();
+    owedCoins = ClampedBalance(owedCoins, amount);
+    store.SetInt(PPK_OWED_COINS, owedCoins);
+    store.Save();
+}
+
+void CoinManager::PayOwedCoin() {
+    engine::PrefsStore& store = engine::PrefsStore::Get();
+    currentCoins = ClampedBalance(currentCoins, 1);
+    store.SetInt(PPK_COINS, currentCoins);
+    if (owedCoins > 0) {
+        --owedCoins;
+        store.SetInt(PPK_OWED_COINS, owedCoins);
+    }
+    CoinsUpdated.Raise(currentCoins);
+}
+
+void CoinManager::ReturnUnpaid(int amount) {
+    int waiting = 0;
+    for (int coins : unpaid) {
+        waiting += coins;
+    }
+    // A payout that was never owed (nothing is left to owe) is not paid twice.
+    amount = std::min(amount, owedCoins - waiting);
+    if (amount > 0) {
+        unpaid.push_back(amount);
+    }
+}
+
+std::vector<int> CoinManager::TakeUnpaid() {
+    std::vector<int> taken;
+    taken.swap(unpaid);
+    return taken;
 }
 
 void CoinManager::AddCoins(int amount) {

@@ -10,6 +10,7 @@
 #include "engine/platform/Clock.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/PrefsStore.h"
+#include "progress/CoinManager.h"
 
 namespace VelmoroGames {
 
@@ -115,11 +116,29 @@ int DailyRewardManager::GetRandomReward() const {
     return (r / 5) * 5;
 }
 
-void DailyRewardManager::ResetNextRewardTime() {
+int64_t DailyRewardManager::NextPeriodEnd() const {
     const int64_t period =
         (int64_t{rewardHours} * 3600 + int64_t{rewardMinutes} * 60 + int64_t{rewardSeconds}) *
         engine::TICKS_PER_SECOND;
-    SaveNextRewardTime(engine::Clock::NowLocalTicks() + period);
+    return engine::Clock::NowLocalTicks() + period;
+}
+
+void DailyRewardManager::ResetNextRewardTime() {
+    SaveNextRewardTime(NextPeriodEnd());
+}
+
+int DailyRewardManager::ClaimReward() {
+    engine::PrefsStore& prefs = engine::PrefsStore::Get();
+    prefs.SetString(NextRewardTimePPK, std::to_string(EncodeLocalTicks(NextPeriodEnd())));
+    const int reward = GetRandomReward();
+    // One save for both: a game ended at any moment after this has either the old reward time
+    // and nothing owed, or the new time and the whole reward owed or paid.
+    if (CoinManager* coins = CoinManager::Instance.Get()) {
+        coins->OweCoins(reward);
+    } else {
+        prefs.Save();
+    }
+    return reward;
 }
 
 void DailyRewardManager::Fields(engine::FieldVisitor& v) {

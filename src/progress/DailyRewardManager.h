@@ -43,6 +43,9 @@ public:
     [[nodiscard]] int GetRandomReward() const;
     // Starts the next waiting period: now + the period, stored and saved at once.
     void ResetNextRewardTime();
+    // Collecting: starts the next waiting period and draws the reward, which is owed to the coin
+    // balance (CoinManager::OweCoins) in the same save as the new reward time. Returns it.
+    int ClaimReward();
 
     // The stored form of a local instant (ticks), using the local UTC offset in effect at it.
     [[nodiscard]] static int64_t EncodeLocalTicks(int64_t localTicks);
@@ -60,6 +63,7 @@ public:
 private:
     [[nodiscard]] int64_t GetNextRewardTime() const;
     void SaveNextRewardTime(int64_t localTicks) const;
+    [[nodiscard]] int64_t NextPeriodEnd() const;
     void WarnUnreadable(std::string_view text, const char* why) const;
 
     // The unreadable stored text last warned about.

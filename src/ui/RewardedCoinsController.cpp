@@ -20,6 +20,11 @@ void PlayOneShot(Sound SoundManager::*sound) {
 }  // namespace
 
 void RewardedCoinsController::StartReward(int coinAmount) {
+    if (!gameObject().activeInHierarchy()) {
+        // No routine runs on a hidden pop-up: the coins wait, still owed, for the next one.
+        ReturnUnpaid(coinAmount);
+        return;
+    }
     if (rewarding.IsRunning()) {
         pending.push_back(coinAmount);
         return;
@@ -32,8 +37,21 @@ bool RewardedCoinsController::IsRewarding() const {
 }
 
 void RewardedCoinsController::OnDisable() {
-    // Hidden from outside (a scene load): what was not counted yet is not paid.
+    // Hidden from outside or unloaded mid-count: what was not counted yet is still owed, and
+    // is handed back to be paid on the next pop-up.
+    ReturnUnpaid(uncounted);
+    uncounted = 0;
+    for (int coins : pending) {
+        ReturnUnpaid(coins);
+    }
     pending.clear();
+}
+
+void RewardedCoinsController::ReturnUnpaid(int coins) {
+    VelmoroGames::CoinManager* manager = VelmoroGames::CoinManager::Instance.Get();
+    if (manager && coins > 0) {
+        manager->ReturnUnpaid(coins);
+    }
 }
 
 engine::Routine RewardedCoinsController::Rewarding(int amount) {
@@ -41,11 +59,13 @@ engine::Routine RewardedCoinsController::Rewarding(int amount) {
         if (sunbrust) {
             sunbrust->SetActive(false);
         }
+        uncounted = amount;
         for (int i = 1; i <= amount; ++i) {
             PlayOneShot(&SoundManager::coin);
             if (VelmoroGames::CoinManager* coins = VelmoroGames::CoinManager::Instance.Get()) {
-                coins->AddCoins(1);
+                coins->PayOwedCoin();
             }
+            --uncounted;
             if (engine::Text* label = coinTxt.Get()) {
                 label->text = std::to_string(i);
             }

@@ -7,6 +7,10 @@
 // waits for it and then runs in full on the same pop-up, so no reward is cut short by the end of
 // another one. The caller shows the pop-up's object before StartReward (routines run only on
 // active objects).
+//
+// Every coin it pays is owed (CoinManager::OweCoins) and counted in with PayOwedCoin. What it
+// has not counted when it is hidden from outside or unloaded, or is handed while hidden, goes
+// back to CoinManager as unpaid, for the screens to pay on the next pop-up.
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -40,10 +44,13 @@ public:
 
 private:
     engine::Routine Rewarding(int amount);
+    static void ReturnUnpaid(int coins);
 
     engine::RoutineHandle rewarding;
     // Payouts started while one was under way, in the order they came.
     std::vector<int> pending;
+    // Coins of the payout on screen not counted yet.
+    int uncounted = 0;
 };
 
 }  // namespace game

@@ -107,6 +107,13 @@ void UIManager::OnEnable() {
 
 void UIManager::OnDisable() {
     gameStateConnection.Disconnect();
+    // The routines that held these rewards have stopped with the screens.
+    if (auto* coins = VelmoroGames::CoinManager::Instance.Get()) {
+        for (int reward : rewardsAwaitingPopup) {
+            coins->ReturnUnpaid(reward);
+        }
+    }
+    rewardsAwaitingPopup.clear();
 }
 
 void UIManager::Start() {
@@ -167,6 +174,18 @@ void UIManager::Update() {
     }
     RefreshTexts();
     StartFromKeyboard();
+    PayUnpaidRewards();
+}
+
+void UIManager::PayUnpaidRewards() {
+    auto* coins = VelmoroGames::CoinManager::Instance.Get();
+    // Paid on the start and game-over screens, never over a run.
+    if (!coins || !coins->HasUnpaid() || !rewardedCoinsControl || !IsShown(gameOverUI)) {
+        return;
+    }
+    for (int reward : coins->TakeUnpaid()) {
+        StartRoutine(RewardingCoins(DAILY_REWARD_DELAY, reward));
+    }
 }
 
 void UIManager::StartFromKeyboard() {
@@ -236,6 +255,13 @@ void UIManager::HandleMagnetTime(float time) {
 }
 
 void UIManager::StartReward(float delay, int coins) {
+    if (!gameObject().activeInHierarchy()) {
+        // No routine runs on hidden screens: the reward waits, still owed, for shown ones.
+        if (auto* manager = VelmoroGames::CoinManager::Instance.Get()) {
+            manager->ReturnUnpaid(coins);
+        }
+        return;
+    }
     StartRoutine(RewardingCoins(delay, coins));
 }
 
@@ -293,10 +319,15 @@ engine::Routine UIManager::ShowGameOverUI(float delay) {
 }
 
 engine::Routine UIManager::RewardingCoins(float delay, int coins) {
+    rewardsAwaitingPopup.push_back(coins);
     co_await engine::WaitSeconds{delay};
+    rewardsAwaitingPopup.erase(
+        std::find(rewardsAwaitingPopup.begin(), rewardsAwaitingPopup.end(), coins));
     if (RewardedCoinsController* popup = rewardedCoinsControl.Get()) {
         popup->gameObject().SetActive(true);
         popup->StartReward(coins);
+    } else if (auto* manager = VelmoroGames::CoinManager::Instance.Get()) {
+        manager->ReturnUnpaid(coins);
     }
 }
 
@@ -400,8 +431,8 @@ void UIManager::DailyRewardBtn() {
     if (!daily) {
         return;
     }
-    daily->ResetNextRewardTime();
-    StartRoutine(RewardingCoins(DAILY_REWARD_DELAY, daily->GetRandomReward()));
+    // The reward is owed in the same save as the next reward time, before the pop-up shows.
+    StartRoutine(RewardingCoins(DAILY_REWARD_DELAY, daily->ClaimReward()));
 }
 
 void UIManager::FreeCoinsBtn() {

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
+#include <vector>
 
 #include "common/Event.h"
 #include "common/GameTypes.h"
@@ -124,6 +125,7 @@ private:
     void StartFromKeyboard();
     void RefreshDailyReward();
     void ShowDailyReward(bool canReward, int64_t ticksLeft);
+    void PayUnpaidRewards();
 
     engine::Routine ShowReviveUI(float delay);
     engine::Routine ReviveCountDown();
@@ -137,6 +139,9 @@ private:
     int shownBestScore = -1;
     int shownCoins = -1;
     long long shownRewardSeconds = -2;
+    // Rewards waiting out their delay before the pop-up shows; still owed, so handed back
+    // unpaid when the screens go first.
+    std::vector<int> rewardsAwaitingPopup;
 };
 
 }  // namespace game
