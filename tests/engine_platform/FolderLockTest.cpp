@@ -2,7 +2,9 @@
 // taken over.
 #include "engine/platform/FolderLock.h"
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +20,7 @@ namespace engine {
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 using testing::RunInChild;
 using TempDir = testing_support::TempFolder;
 using testing_support::WriteText;
@@ -33,6 +36,28 @@ TEST(FolderLock, ASecondHolderIsRefusedWithTheFolderAndTheHoldersProcess) {
     EXPECT_THAT(error, HasSubstr(temp.Path()));
     EXPECT_THAT(error, HasSubstr("in use"));
     EXPECT_THAT(error, HasSubstr("process " + std::to_string(getpid())));
+}
+
+TEST(FolderLock, ALockHeldByAnotherProgramIsNotPutOnAStaleNumber) {
+    // Another program holds the lock; the file still names whoever wrote it last.
+    for (const char* written : {"1\n", "999999999\n", ""}) {
+        SCOPED_TRACE(written);
+        TempDir temp;
+        const std::string path = temp.File(FolderLock::FILE_NAME);
+        WriteText(path, written);
+        const int other = open(path.c_str(), O_RDWR | O_CLOEXEC);
+        ASSERT_GE(other, 0);
+        ASSERT_EQ(flock(other, LOCK_EX | LOCK_NB), 0);
+        std::string error;
+        EXPECT_FALSE(FolderLock::Acquire(temp.Path(), error).Held());
+        EXPECT_THAT(error, Not(HasSubstr("copy of stairhop")));
+        EXPECT_THAT(error, Not(HasSubstr("process 1)")));
+        EXPECT_THAT(error, Not(HasSubstr("999999999")));
+        // What the kernel says of the lock: the process that took it.
+        EXPECT_THAT(error,
+                    HasSubstr("in use by another program (process " + std::to_string(getpid())));
+        close(other);
+    }
 }
 
 TEST(FolderLock, IsFreeAgainOnceReleased) {

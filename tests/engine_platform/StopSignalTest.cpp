@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ChildProcess.h"
+#include "engine_platform/ChildProcess.h"
 
 namespace engine {
 namespace {

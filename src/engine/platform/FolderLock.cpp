@@ -1,12 +1,18 @@
 #include "engine/platform/FolderLock.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <utility>
 
 #include "engine/platform/DataFolder.h"
@@ -17,7 +23,7 @@ namespace {
 
 // The process id the holder wrote into the lock file, or 0 when it cannot be read (the holder
 // may be between taking the lock and writing it).
-long HolderPid(int fd) {
+long WrittenPid(int fd) {
     char text[32] = {};
     const ssize_t got = pread(fd, text, sizeof text - 1, 0);
     if (got <= 0) {
@@ -26,6 +32,62 @@ long HolderPid(int fd) {
     char* end = nullptr;
     const long pid = std::strtol(text, &end, 10);
     return end != text && pid > 0 ? pid : 0;
+}
+
+// The process that took the lock on the file, as the kernel lists it, or 0 when it cannot be
+// found out (no /proc, or the lock is gone meanwhile).
+long LockingPid(int fd) {
+    struct stat info {};
+    std::ifstream locks("/proc/locks");
+    if (fstat(fd, &info) != 0 || !locks) {
+        return 0;
+    }
+    // "1: FLOCK  ADVISORY  WRITE 4242 fe:00:10953284 0 EOF"; a waiter's line has a "->" where
+    // the kind is, and a POSIX lock on the same file does not stand in the way of an flock.
+    char place[64];
+    std::snprintf(place, sizeof place, "%02x:%02x:%llu", major(info.st_dev), minor(info.st_dev),
+                  static_cast<unsigned long long>(info.st_ino));
+    std::string line;
+    while (std::getline(locks, line)) {
+        std::istringstream fields(line);
+        std::string number, kind, mode, access, pid, where;
+        fields >> number >> kind >> mode >> access >> pid >> where;
+        if (kind == "FLOCK" && where == place) {
+            return std::strtol(pid.c_str(), nullptr, 10);
+        }
+    }
+    return 0;
+}
+
+bool IsRunning(long pid) {
+    return pid > 0 && (kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
+}
+
+std::string ProgramName(long pid) {
+    std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
+    std::string name;
+    std::getline(comm, name);
+    return name;
+}
+
+// Who holds the lock, as far as is known: the number in the file may be stale, left by a copy
+// that died, while another program holds the lock now.
+std::string Holder(int fd) {
+    const long written = WrittenPid(fd);
+    const long locking = LockingPid(fd);
+    if (locking > 0) {
+        const std::string name = ProgramName(locking);
+        if (locking == written || name == "stairhop") {
+            return "another copy of stairhop (process " + std::to_string(locking) + ")";
+        }
+        return "another program (process " + std::to_string(locking) +
+               (name.empty() ? std::string() : ", " + name) + ")";
+    }
+    if (IsRunning(written)) {
+        return "a program that cannot be told (the lock file names process " +
+               std::to_string(written) + ", which may be out of date)";
+    }
+    return "another program";
 }
 
 }  // namespace
@@ -64,9 +126,7 @@ FolderLock FolderLock::Acquire(const std::string& folder, std::string& error) {
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int reason = errno;
         if (reason == EWOULDBLOCK) {
-            const long pid = HolderPid(fd);
-            error = "the data folder " + folder + " is in use by another copy of stairhop" +
-                    (pid > 0 ? " (process " + std::to_string(pid) + ")" : std::string()) +
+            error = "the data folder " + folder + " is in use by " + Holder(fd) +
                     "; close it first, or give this one its own --data-dir";
         } else {
             error = "cannot lock the data folder " + folder + " (" + std::strerror(reason) + ")";

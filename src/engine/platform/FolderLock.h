@@ -28,8 +28,9 @@ public:
     FolderLock(const FolderLock&) = delete;
     FolderLock& operator=(const FolderLock&) = delete;
 
-    // Takes the folder's lock. When it fails, `error` says why in one line (naming the process
-    // that holds it when another copy does) and the returned lock is not held.
+    // Takes the folder's lock. When it fails, `error` says why in one line, naming the process
+    // that holds it as the kernel lists the lock (another copy of stairhop when that process
+    // wrote the file, another program when not), and the returned lock is not held.
     [[nodiscard]] static FolderLock Acquire(const std::string& folder, std::string& error);
 
     [[nodiscard]] bool Held() const { return fd >= 0; }
