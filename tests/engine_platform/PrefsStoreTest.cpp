@@ -474,5 +474,31 @@ TEST_F(FailedSaveTest, CutShortWithoutRetryLeavesTheOldFileWhole) {
     EXPECT_EQ(leftovers, std::vector<std::string>{"prefs.json"});
 }
 
+TEST_F(FailedSaveTest, AFullDiskIsToldOnceAndThenOnceAMinute) {
+    // 1 + the warnings seen after a minute of retries, then after one more; 100 + a count when
+    // the first minute said too much.
+    const int code = RunInChild([&] {
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit small{4096, RLIM_INFINITY};
+        setrlimit(RLIMIT_FSIZE, &small);
+        Clock::SetFake(TicksFromCivil({2027, 1, 4, 12, 0, 0}), 0);
+        LogCapture log;
+        PrefsStore& store = PrefsStore::Open(temp.Path());
+        store.SetString("PAD", std::string(20000, 'p'));
+        // The retries of a running game, every 3 s for most of a minute.
+        for (int i = 0; i < 19; ++i) {
+            store.FlushIfDue(3.0 * i);
+            Clock::AdvanceFake(3 * TICKS_PER_SECOND);
+        }
+        if (log.Lines().size() != 1) {
+            return 100 + static_cast<int>(log.Lines().size());
+        }
+        Clock::AdvanceFake(3 * TICKS_PER_SECOND);
+        store.FlushIfDue(60.0);
+        return static_cast<int>(log.Lines().size());
+    });
+    EXPECT_EQ(code, 2);
+}
+
 }  // namespace
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include "RenderFixture.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Clock.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/render/PngTexture.h"
 #include "engine/render/ScreenCapture.h"
@@ -98,6 +99,30 @@ TEST(ScreenCapture, AnUnwritablePathLogsOneErrorAndTheGameGoesOn) {
     EXPECT_NE(errors[0].message.find(path), std::string::npos) << errors[0].message;
     EXPECT_FALSE(engine::FileExists(path));
     EXPECT_EQ(f.hooks.Backend().FinishedFrames(), 2u);
+}
+
+TEST(ScreenCapture, CapturesThatKeepFailingAreToldOnceAndThenOnceAMinute) {
+    CaptureFixture f;
+    const std::string blocker = engine::PathJoin(f.world.DataFolder(), "not-a-folder");
+    std::ofstream(blocker) << "x";
+    engine::Clock::SetFake(engine::TicksFromCivil({2027, 1, 4, 12, 0, 0}), 0);
+    engine::LogCapture log;
+    // A game over every 10 s, each with its screenshot, for most of a minute.
+    for (int i = 0; i < 5; ++i) {
+        f.requester->path = engine::PathJoin(blocker, "shot.png");
+        f.world.Step();
+        f.world->Service<engine::ScreenCapture>().Flush();
+        engine::Clock::AdvanceFake(10 * engine::TICKS_PER_SECOND);
+    }
+    EXPECT_EQ(log.Lines(engine::LogLevel::Error).size(), 1u);
+    engine::Clock::AdvanceFake(10 * engine::TICKS_PER_SECOND);
+    f.requester->path = engine::PathJoin(blocker, "shot.png");
+    f.world.Step();
+    f.world->Service<engine::ScreenCapture>().Flush();
+    const std::vector<engine::LogLine> errors = log.Lines(engine::LogLevel::Error);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_NE(errors[1].message.find("4 more like it"), std::string::npos) << errors[1].message;
+    engine::Clock::ClearFake();
 }
 
 TEST(ScreenCapture, AFileStillBeingWrittenIsFinishedWhenTheWorldGoes) {

@@ -11,9 +11,9 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/DataFolder.h"
-#include "engine/core/Log.h"
 
 namespace engine {
 
@@ -343,9 +343,11 @@ bool PrefsStore::Save() {
     const WriteResult result = WriteFileAtomic(filePath, text);
     if (!result) {
         dirty = true;
-        LogWarning(PREFS_TAG, "could not save " + filePath + " (" + result.error + "); will retry");
+        saveFailures.Log(LogLevel::Warning, PREFS_TAG,
+                         "could not save " + filePath + " (" + result.error + "); will retry");
         return false;
     }
+    saveFailures.Clear();
     dirty = false;
     return true;
 }

@@ -15,6 +15,8 @@
 #include <variant>
 #include <vector>
 
+#include "engine/platform/RepeatedWarning.h"
+
 namespace engine {
 
 // The preference store: ints, floats and strings by key, kept in prefs.json in a data folder.
@@ -93,6 +95,8 @@ private:
     double lastFlushClock = 0.0;
     double lastSaveAttempt = -SAVE_INTERVAL;
     mutable std::set<std::string> wrongTypeWarned;
+    // A full disk fails every attempt, every few seconds: one warning, then one a minute.
+    RepeatedWarning saveFailures;
 };
 
 }  // namespace engine

@@ -60,7 +60,8 @@ void ScreenCapture::WritePending(RenderBackend& backend) {
     auto frame = std::make_shared<Picture>();
     if (!backend.ReadPixels(frame->pixels, frame->width, frame->height)) {
         for (const std::string& path : paths) {
-            LogError(LOG_TAG, "could not save " + path + " (" + NO_FRAME + ")");
+            failures.Log(LogLevel::Error, LOG_TAG,
+                         "could not save " + path + " (" + NO_FRAME + ")");
         }
         return;
     }
@@ -69,12 +70,16 @@ void ScreenCapture::WritePending(RenderBackend& backend) {
     Flush();
     // Shared, so that the job is still here to run in place if no thread can take it.
     auto job = std::make_shared<std::function<void()>>(
-        [paths = std::move(paths), frame = std::shared_ptr<const Picture>(std::move(frame))] {
+        [paths = std::move(paths), frame = std::shared_ptr<const Picture>(std::move(frame)),
+         failures = &failures] {
             for (const std::string& path : paths) {
                 const WriteResult written =
                     WritePng(path, frame->pixels, frame->width, frame->height);
                 if (!written) {
-                    LogError(LOG_TAG, "could not save " + path + " (" + written.error + ")");
+                    failures->Log(LogLevel::Error, LOG_TAG,
+                                  "could not save " + path + " (" + written.error + ")");
+                } else {
+                    failures->Clear();
                 }
             }
         });

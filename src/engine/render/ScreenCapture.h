@@ -5,8 +5,8 @@
 // widgets), the frame hooks write it at the end of the frame, before it is shown. A relative
 // path is placed in the data folder, so a bare file name like "screenshot.png" lands next to
 // the preferences. Each capture replaces the file as a whole. A capture that cannot be written
-// (an unwritable folder, a full disk) logs one error line naming the file and the reason; the
-// game goes on.
+// (an unwritable folder, a full disk) logs one error line naming the file and the reason, then
+// at most one a minute while captures keep failing; the game goes on.
 //
 // The pixels are read at once, but the PNG is encoded and written on a thread of its own: the
 // encoding takes a tenth of a second or more, which would stall the very frame a run is lost
@@ -24,6 +24,7 @@
 
 #include "engine/core/World.h"
 #include "engine/platform/Png.h"
+#include "engine/platform/RepeatedWarning.h"
 
 namespace engine {
 
@@ -59,6 +60,8 @@ private:
     std::vector<std::string> latestPaths;
     // The write under way; one at a time, so two captures of one file never overlap.
     std::future<void> writing;
+    // A full disk fails the capture of every game over: one error, then one a minute.
+    RepeatedWarning failures;
 };
 
 }  // namespace engine
