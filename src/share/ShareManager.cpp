@@ -65,7 +65,10 @@ void ShareManager::Fields(engine::FieldVisitor& v) {
 }
 
 void ShareManager::Awake() {
-    game::ClaimInstance(Instance, *this, game::InstanceRule::KeepFirst);
+    if (game::ClaimInstance(Instance, *this, game::InstanceRule::KeepFirst)) {
+        // What a kill left of a capture being written: nothing else ever removes it.
+        engine::RemoveStaleTempFiles(engine::PathJoin(engine::DataFolder::Path(), screenshotName));
+    }
     appUrlCopy = appUrl;
 }
 

@@ -3,6 +3,8 @@
 #include "share/ShareManager.h"
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -21,6 +23,7 @@
 #include "engine_render/RenderFixture.h"
 #include "share/NativeShareManager.h"
 #include "support/TempFolder.h"
+#include "support/TestWorld.h"
 
 namespace {
 
@@ -74,6 +77,28 @@ struct ShareFixture : render_test::RenderWorldFixture {
     ShareManager* share = nullptr;
     LoseRun* loser = nullptr;
 };
+
+TEST(ShareManagerStart, RemovesWhatAKillLeftOfACaptureBeingWritten) {
+    testing_support::TestWorld world;
+    engine::DataFolder::SetOverride(world.DataFolder());
+    std::fflush(nullptr);
+    const pid_t dead = fork();
+    if (dead == 0) {
+        _exit(0);
+    }
+    waitpid(dead, nullptr, 0);
+    const std::string stale =
+        engine::PathJoin(world.DataFolder(), ".screenshot.png.tmp-" + std::to_string(dead) + "-0");
+    // A capture still being written by a live copy stays.
+    const std::string live = engine::PathJoin(
+        world.DataFolder(), ".screenshot.png.tmp-" + std::to_string(getpid()) + "-0");
+    WriteText(stale, "half a picture");
+    WriteText(live, "half a picture");
+    world->CreateObject("ShareManager").AddComponent<ShareManager>();
+    EXPECT_FALSE(engine::FileExists(stale));
+    EXPECT_TRUE(engine::FileExists(live));
+    engine::DataFolder::ClearOverride();
+}
 
 struct EscapeCase {
     const char* text;
