@@ -11,6 +11,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 #include <nlohmann/json.hpp>
 
@@ -198,8 +199,9 @@ INSTANTIATE_TEST_SUITE_P(
     Prefs, DamagedPrefsTest,
     ::testing::Values(DamagedCase{"CutShort", "{\"A\": {\"type\": \"int\", \"val", "line 1"},
                       DamagedCase{"Empty", "", "unexpected end of input"},
-                      DamagedCase{"NotUtf8", "{\"A\": {\"type\": \"string\", \"value\": \"\xff\"}}",
-                                  "line 1"},
+                      DamagedCase{"NoEntryLeft", "{\"A\": {\"type\": \"int\", \"value\": 1e400}}",
+                                  "number overflow"},
+                      DamagedCase{"ArrayWithGarbage", "[1, 2] x", "line 1"},
                       DamagedCase{"TopLevelArray", "[1, 2]", "not a JSON object"}),
     [](const ::testing::TestParamInfo<DamagedCase>& param) { return param.param.name; });
 
@@ -259,6 +261,101 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedCase{"StringAsNumber", "\"A\": {\"type\": \"string\", \"value\": 5}",
                     "\"A\" is not a string"}),
     [](const ::testing::TestParamInfo<DamagedCase>& param) { return param.param.name; });
+
+// Damage that breaks the JSON of the whole file: the file is read entry by entry, and only the
+// entries the damage touches are lost.
+struct BrokenCase {
+    const char* name;
+    std::string damage;  // between the two good entries, in place of a third
+    std::string tail;    // after the closing brace
+    std::vector<std::string> warnings;
+    bool damagedKept;  // whether "A" survives
+};
+
+class BrokenFileTest : public PrefsStoreTest, public ::testing::WithParamInterface<BrokenCase> {};
+
+TEST_P(BrokenFileTest, KeepsEveryEntryTheDamageDoesNotTouch) {
+    const BrokenCase& c = GetParam();
+    const std::string content = "{\"BESTSCORE\": {\"type\": \"int\", \"value\": 55},\n" + c.damage +
+                                ",\n\"VELMORO_COINS\": {\"type\": \"int\", \"value\": 39}}" +
+                                c.tail;
+    ASSERT_TRUE(nlohmann::json::parse(content, nullptr, false).is_discarded())
+        << "the damage must break the whole file";
+    WriteText(PrefsPath(), content);
+    LogCapture log;
+    PrefsStore& store = PrefsStore::Open(temp.Path());
+
+    EXPECT_EQ(store.GetInt("BESTSCORE"), 55);
+    EXPECT_EQ(store.GetInt("VELMORO_COINS"), 39);
+    EXPECT_EQ(store.HasKey("A"), c.damagedKept);
+    ASSERT_EQ(log.Lines().size(), c.warnings.size());
+    for (size_t i = 0; i < c.warnings.size(); ++i) {
+        const std::string line = log.Lines()[i].Text();
+        EXPECT_THAT(line, StartsWith("prefs: warning: " + c.warnings[i]));
+        EXPECT_THAT(line, EndsWith("the original is kept as prefs.json.bad-20261223T101500"));
+    }
+    EXPECT_EQ(ReadText(temp.File("prefs.json.bad-20261223T101500")), content);
+
+    // The next save writes a whole file of what was kept: read again without a word.
+    ASSERT_TRUE(store.FlushIfDirty());
+    LogCapture again;
+    PrefsStore& reopened = PrefsStore::Open(temp.Path());
+    EXPECT_TRUE(again.Lines().empty());
+    EXPECT_EQ(reopened.GetInt("BESTSCORE"), 55);
+    EXPECT_EQ(reopened.GetInt("VELMORO_COINS"), 39);
+}
+
+const std::string DROPPED_A = "entry \"A\" of prefs.json dropped (";
+
+INSTANTIATE_TEST_SUITE_P(
+    Prefs, BrokenFileTest,
+    ::testing::Values(
+        BrokenCase{"NotUtf8",
+                   "\"A\": {\"type\": \"string\", \"value\": \"F\xffx\"}",
+                   "",
+                   {"entry \"A\" of prefs.json held bytes that are not UTF-8, read with U+FFFD"},
+                   true},
+        BrokenCase{"NaN",
+                   "\"A\": {\"type\": \"float\", \"value\": NaN}",
+                   "",
+                   {DROPPED_A + "not valid JSON, at line 2)"},
+                   false},
+        BrokenCase{"NumberTooLargeForADouble",
+                   "\"A\": {\"type\": \"float\", \"value\": 1e400}",
+                   "",
+                   {DROPPED_A + "a number too large to read, at line 2)"},
+                   false},
+        BrokenCase{"TextAfterTheEnd",
+                   "\"A\": {\"type\": \"int\", \"value\": 1}",
+                   "\n\ngarbage",
+                   {"text at line 5 of prefs.json dropped (after the end of the object)"},
+                   true},
+        BrokenCase{"AStringLeftOpen",
+                   "\"A\": {\"type\": \"string\", \"value\": \"abc}",
+                   "",
+                   {DROPPED_A + "not valid JSON, at line 2)"},
+                   false},
+        BrokenCase{"TextThatIsNoEntry",
+                   "\"A\": {\"type\": \"int\", \"value\": 1},\nxyz",
+                   "",
+                   {"text at line 3 of prefs.json dropped (no entry of the form \"key\": value)"},
+                   true}),
+    [](const ::testing::TestParamInfo<BrokenCase>& param) { return param.param.name; });
+
+TEST_F(PrefsStoreTest, AFileLargerThanAnyTheGameWritesIsMovedAsideUnread) {
+    WriteText(PrefsPath(), "{}");
+    std::filesystem::resize_file(PrefsPath(), PrefsStore::MAX_FILE_BYTES + 1);
+    LogCapture log;
+    PrefsStore& store = PrefsStore::Open(temp.Path());
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_THAT(log.Lines()[0].message,
+                HasSubstr("unreadable (" + std::to_string(PrefsStore::MAX_FILE_BYTES + 1) +
+                          " bytes, more than the " + std::to_string(PrefsStore::MAX_FILE_BYTES) +
+                          " it may hold), moved aside"));
+    EXPECT_FALSE(FileExists(PrefsPath()));
+    store.SetInt("A", 1);
+    EXPECT_TRUE(store.Save());
+}
 
 TEST_F(PrefsStoreTest, ReadingAKeyAsTheWrongTypeWarnsOnceAndKeepsTheValue) {
     PrefsStore& store = PrefsStore::Open(temp.Path());

@@ -14,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/PrefsSalvage.h"
 
 namespace engine {
 
@@ -113,9 +114,11 @@ std::variant<int, float, std::string> DecodeEntry(const std::string& key, const 
     throw BadShape{"\"" + key + "\" has unknown type \"" + type + "\""};
 }
 
+using Dropped = std::vector<std::pair<std::string, std::string>>;
+
 // Every entry that reads well; each damaged one goes to `dropped` with its reason instead, so
 // one bad value never costs the others.
-Values Decode(const Json& root, std::vector<std::pair<std::string, std::string>>& dropped) {
+Values Decode(const Json& root, Dropped& dropped) {
     if (!root.is_object()) {
         throw BadShape{"not a JSON object"};
     }
@@ -124,8 +127,24 @@ Values Decode(const Json& root, std::vector<std::pair<std::string, std::string>>
         try {
             values[key] = DecodeEntry(key, entry);
         } catch (const BadShape& e) {
-            dropped.emplace_back(key, e.reason);
+            dropped.emplace_back("entry \"" + key + "\"", e.reason);
         }
+    }
+    return values;
+}
+
+// The same for a file read entry by entry (see PrefsSalvage).
+Values Decode(const PrefsSalvage& salvage, Dropped& dropped) {
+    Values values;
+    for (const auto& [key, entry] : salvage.entries) {
+        try {
+            values[key] = DecodeEntry(key, entry);
+        } catch (const BadShape& e) {
+            dropped.emplace_back("entry \"" + key + "\"", e.reason);
+        }
+    }
+    for (const PrefsSalvage::Lost& lost : salvage.lost) {
+        dropped.emplace_back(lost.what, lost.reason);
     }
     return values;
 }
@@ -195,7 +214,7 @@ PrefsStore::PrefsStore(std::string folder) : filePath(PathJoin(folder, FILE_NAME
 
 void PrefsStore::Load() {
     std::string error;
-    const std::optional<std::string> bytes = ReadFile(filePath, &error);
+    const std::optional<std::string> bytes = ReadFile(filePath, &error, MAX_FILE_BYTES);
     if (!bytes) {
         // Nothing there is a fresh start; anything there that cannot be read is damaged.
         if (PathTaken(filePath)) {
@@ -203,18 +222,25 @@ void PrefsStore::Load() {
         }
         return;
     }
-    std::vector<std::pair<std::string, std::string>> dropped;
+    Dropped dropped;
+    std::vector<std::string> repaired;
     try {
         values = Decode(Json::parse(*bytes), dropped);
-    } catch (const Json::parse_error& e) {
-        MoveAside(ParseErrorReason(e.what()));
-        return;
     } catch (const BadShape& e) {
         MoveAside(e.reason);
         return;
+    } catch (const Json::exception& e) {
+        // One broken byte must not cost every value: read what is left entry by entry.
+        const PrefsSalvage salvage = SalvagePrefs(*bytes);
+        values = Decode(salvage, dropped);
+        if (values.empty()) {
+            MoveAside(ParseErrorReason(e.what()));
+            return;
+        }
+        repaired = salvage.repaired;
     }
-    if (!dropped.empty()) {
-        KeepCopyOfDamaged(*bytes, dropped);
+    if (!dropped.empty() || !repaired.empty()) {
+        KeepCopyOfDamaged(*bytes, dropped, repaired);
     }
 }
 
@@ -227,19 +253,26 @@ std::string PrefsStore::FreeBadName() const {
     return target;
 }
 
-void PrefsStore::KeepCopyOfDamaged(
-    const std::string& bytes, const std::vector<std::pair<std::string, std::string>>& dropped) {
+void PrefsStore::KeepCopyOfDamaged(const std::string& bytes,
+                                   const std::vector<std::pair<std::string, std::string>>& dropped,
+                                   const std::vector<std::string>& repaired) {
     const std::string target = FreeBadName();
     const size_t slash = target.rfind('/');
     const std::string targetName = slash == std::string::npos ? target : target.substr(slash + 1);
     const WriteResult kept = WriteFileAtomic(target, bytes);
     const std::string aside = kept ? "the original is kept as " + targetName
                                    : "the original could not be kept aside (" + kept.error + ")";
-    for (const auto& [key, reason] : dropped) {
-        LogWarning(PREFS_TAG, "entry \"" + key + "\" of " + FILE_NAME + " dropped (" + reason +
+    for (const auto& [what, reason] : dropped) {
+        LogWarning(PREFS_TAG, what + " of " + FILE_NAME + " dropped (" + reason +
                                   "); the other entries are kept and " + aside);
     }
-    // The next save writes the file without the damaged entries.
+    for (const std::string& key : repaired) {
+        LogWarning(PREFS_TAG, "entry \"" + key + "\" of " + FILE_NAME +
+                                  " held bytes that are not UTF-8, read with U+FFFD in their "
+                                  "place; " +
+                                  aside);
+    }
+    // The next save writes the file without the damage.
     dirty = true;
 }
 

@@ -7,6 +7,7 @@
 // The frame loops call FlushIfDue every frame; FlushIfDirty saves at once where nothing may be
 // lost (a scene change, going to the background, the end of a run).
 
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <set>
@@ -30,16 +31,21 @@ namespace engine {
 // warning and keeps the store dirty, so FlushIfDirty (scene load, going to the background, the
 // end of a run, exit) and FlushIfDue (every frame, at most every SAVE_INTERVAL) try again.
 //
-// A file that cannot be read or understood is moved aside as prefs.json.bad-<local time>, never
-// deleted, with one warning; the store then starts empty and defaults apply. A file with only
-// some damaged entries keeps the others: each damaged one is dropped with a warning naming its
-// key, and a copy of the whole original is kept under the same kind of name.
+// A file that cannot be read at all (not a regular file, too large, no JSON object, not one
+// entry left readable) is moved aside as prefs.json.bad-<local time>, never deleted, with one
+// warning; the store then starts empty and defaults apply. A file with only some damaged
+// entries keeps the others, even when the damage breaks the JSON of the whole (a broken byte,
+// a NaN, text after the end): it is then read entry by entry, bytes that are not UTF-8 read as
+// U+FFFD. Each entry lost is dropped with a warning naming its key, and a copy of the whole
+// original is kept under the same kind of name.
 class PrefsStore {
 public:
     static constexpr const char* FILE_NAME = "prefs.json";
     // Seconds between the saves of a running game: a crash loses at most this much progress,
     // and a game changing a value every frame still writes the disk rarely.
     static constexpr double SAVE_INTERVAL = 3.0;
+    // Far beyond what the game stores; a larger file is refused (moved aside) unread.
+    static constexpr std::size_t MAX_FILE_BYTES = 4 * 1024 * 1024;
 
     [[nodiscard]] static PrefsStore& Get();
     // Replaces the class-wide store by one read from folder. Unsaved changes of the previous
@@ -79,8 +85,11 @@ private:
     explicit PrefsStore(std::string folder);
     void Load();
     void MoveAside(const std::string& reason);
+    // Keeps the original beside the file and warns once for each entry dropped (what, why)
+    // and each one read with its broken bytes replaced.
     void KeepCopyOfDamaged(const std::string& bytes,
-                           const std::vector<std::pair<std::string, std::string>>& dropped);
+                           const std::vector<std::pair<std::string, std::string>>& dropped,
+                           const std::vector<std::string>& repaired);
     [[nodiscard]] std::string FreeBadName() const;
     template <class T>
     const T* Find(const std::string& key, const char* wanted) const;
