@@ -9,8 +9,12 @@
 namespace game {
 
 void MissingInstance(const std::type_info& type, const char* placedBy) {
-    const std::string name = engine::ShortTypeName(type.name());
-    engine::LogError("instance", name + "::Instance was used while no " + name +
+    MissingInstance(engine::ShortTypeName(type.name()), placedBy);
+}
+
+void MissingInstance(std::string_view name, const char* placedBy) {
+    const std::string named(name);
+    engine::LogError("instance", named + "::Instance was used while no " + named +
                                      " exists; it is placed by " + placedBy);
     std::abort();
 }

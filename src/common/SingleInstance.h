@@ -18,6 +18,7 @@
 // Reading it through -> or * while nobody holds the role stops the game at once, in every
 // build, with a message naming the service and what should have placed it. Code that can run
 // without the service asks first: `if (GameManager* m = GameManager::Instance.Get())`.
+#include <string_view>
 #include <typeinfo>
 
 #include "engine/core/GameObject.h"
@@ -28,6 +29,7 @@ namespace game {
 
 // Prints which service was missing and who places it, then aborts.
 [[noreturn]] void MissingInstance(const std::type_info& type, const char* placedBy);
+[[noreturn]] void MissingInstance(std::string_view name, const char* placedBy);
 
 template <class T>
 class InstanceRef : public engine::Ref<T> {

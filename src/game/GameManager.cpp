@@ -76,10 +76,14 @@ void GameManager::Fields(engine::FieldVisitor& v) {
 
 void GameManager::Awake() {
     ClaimInstance(Instance, *this, InstanceRule::ReplaceOlder);
+    RunFlow::Instance.Hold(*this);
+    GameSpawns::Instance.Hold(*this);
 }
 
 void GameManager::OnDestroy() {
     ReleaseInstance(Instance, *this);
+    RunFlow::Instance.Release(*this);
+    GameSpawns::Instance.Release(*this);
 }
 
 void GameManager::Start() {

@@ -18,11 +18,11 @@
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
-#include "common/GameTags.h"
-#include "common/SingleInstance.h"
-
 #include "common/Event.h"
+#include "common/GameTags.h"
 #include "common/GameTypes.h"
+#include "common/GameplayCalls.h"
+#include "common/SingleInstance.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Color.h"
@@ -44,12 +44,11 @@ class ObstacleController;
 class TextMeshController;
 class FadingStairController;
 
-class GameManager : public engine::ComponentT<GameManager> {
+// The stairs and the character reach it through RunFlow and GameSpawns (common/GameplayCalls.h),
+// which it holds while it holds Instance; GameStateChanged is RunFlow's.
+class GameManager : public engine::ComponentT<GameManager>, public RunFlow, public GameSpawns {
 public:
-    static inline game::InstanceRef<GameManager> Instance{
-        "the Gameplay scene's \"GameManager\" object (BuildGameManager)"};
-    // Raised with the new state on every change of state.
-    static inline Event<game::GameState> GameStateChanged;
+    static inline game::InstanceRef<GameManager> Instance{GAME_MANAGER_PLACED_BY};
     // True once any run has ended in this program run; later loads start play at once.
     static inline bool isRestart = false;
 
@@ -106,11 +105,11 @@ public:
     // Stores and raises GameStateChanged only when the state changes.
     void SetGameState(game::GameState value);
     // Size of the first stair's world bounding box; one stair further is (0, y, z) away.
-    [[nodiscard]] glm::vec3 StairSize() const { return stairSize; }
+    [[nodiscard]] glm::vec3 StairSize() const override { return stairSize; }
     [[nodiscard]] float ReviveWaitTime() const { return copiedReviveWaitTime; }
-    [[nodiscard]] float StairFadingTime() const { return copiedStairFadingTime; }
-    [[nodiscard]] int LifesAfterRevived() const { return copiedLifesAfterRevived; }
-    [[nodiscard]] bool IsRevived() const { return isRevived; }
+    [[nodiscard]] float StairFadingTime() const override { return copiedStairFadingTime; }
+    [[nodiscard]] int LifesAfterRevived() const override { return copiedLifesAfterRevived; }
+    [[nodiscard]] bool IsRevived() const override { return isRevived; }
     [[nodiscard]] glm::vec3 NextStairPos() const { return nextStairPos; }
     [[nodiscard]] int ObstacleNumber() const { return obstacleNumber; }
     [[nodiscard]] bool IsHandleMysteryBoxEvent() const { return isHandleMysteryBoxEvent; }
@@ -118,8 +117,8 @@ public:
     // Game flow.
     void PrepareGame();
     void PlayingGame();
-    void Revive();
-    void GameOver();
+    void Revive() override;
+    void GameOver() override;
     // A rewarded revive: IsRevived is true before listeners hear Playing.
     void SetContinueGame();
     // Replaces the scene by sceneName after delay seconds of game time.
@@ -131,7 +130,7 @@ public:
     [[nodiscard]] std::shared_ptr<engine::Texture> LoadedScrenshot() const;
 
     // Stair path: lays one stair at the far end with its objects and maybe its swing.
-    void CreateNextStair();
+    void CreateNextStair() override;
 
     // The first free element of a kind, else a new inactive copy of one of its templates: its
     // object, or the component T that makes it what it is (StairController, ItemController,
@@ -146,62 +145,58 @@ public:
     // Placing the kind's burst in the world and playing it; it frees itself once played.
     engine::ParticleSystem& PlayBurst(PoolKind kind, glm::vec3 worldPos);
 
-    // The named operations of the kinds.
+    // The named operations of the kinds that code takes directly (the others go through the
+    // spawns below).
     StairController& GetStairControl() { return Take<StairController>(PoolKind::Stair); }
-    ObstacleController& GetObstacleControl() {
-        return Take<ObstacleController>(PoolKind::Obstacle);
-    }
-    ItemController& GetCoinControl() { return Take<ItemController>(PoolKind::Coin); }
-    ItemController& GetBonusScoreControl() { return Take<ItemController>(PoolKind::BonusScore); }
     ItemController& GetHeartControl() { return Take<ItemController>(PoolKind::Heart); }
-    ItemController& GetMagnetControl() { return Take<ItemController>(PoolKind::Magnet); }
-    ItemController& GetMysteryBoxControl() { return Take<ItemController>(PoolKind::MysteryBox); }
     TextMeshController& GetTextMeshControl() {
         return Take<TextMeshController>(PoolKind::TextMesh);
     }
     FadingStairController& GetFadingStairControl() {
         return Take<FadingStairController>(PoolKind::FadingStair);
     }
-    engine::ParticleSystem& GetCoinExplode() { return TakeBurst(PoolKind::Coin); }
-    engine::ParticleSystem& GetMysteryExplode() { return TakeBurst(PoolKind::MysteryBox); }
-    engine::ParticleSystem& GetBonusScoreExplode() { return TakeBurst(PoolKind::BonusScore); }
-    engine::ParticleSystem& GetHeartExplode() { return TakeBurst(PoolKind::Heart); }
-    engine::ParticleSystem& GetMagnetExplode() { return TakeBurst(PoolKind::Magnet); }
-    engine::ParticleSystem& GetCubeExplode() { return TakeBurst(PoolKind::Obstacle); }
 
     // The spawns: placing an element on a stair (an obstacle also turned 45 degrees about its
     // up axis), or in the world.
-    void CreateObstacle(glm::vec3 localPos, engine::Transform& parent);
-    void CreateCoin(glm::vec3 localPos, engine::Transform& parent) {
+    void CreateObstacle(glm::vec3 localPos, engine::Transform& parent) override;
+    void CreateCoin(glm::vec3 localPos, engine::Transform& parent) override {
         PlaceOnStair(PoolKind::Coin, localPos, parent);
     }
-    void CreateBonusScore(glm::vec3 localPos, engine::Transform& parent) {
+    void CreateBonusScore(glm::vec3 localPos, engine::Transform& parent) override {
         PlaceOnStair(PoolKind::BonusScore, localPos, parent);
     }
-    void CreateMysteryBox(glm::vec3 localPos, engine::Transform& parent) {
+    void CreateMysteryBox(glm::vec3 localPos, engine::Transform& parent) override {
         PlaceOnStair(PoolKind::MysteryBox, localPos, parent);
     }
-    void CreateHeart(glm::vec3 localPos, engine::Transform& parent) {
+    void CreateHeart(glm::vec3 localPos, engine::Transform& parent) override {
         PlaceOnStair(PoolKind::Heart, localPos, parent);
     }
-    void CreateMagnet(glm::vec3 localPos, engine::Transform& parent) {
+    void CreateMagnet(glm::vec3 localPos, engine::Transform& parent) override {
         PlaceOnStair(PoolKind::Magnet, localPos, parent);
     }
-    void CreateTextMesh(glm::vec3 worldPos, int bonusScore);
-    void CreateFadingStair(glm::vec3 worldPos);
-    void CreateCoinExplodeEffect(glm::vec3 worldPos) { PlayBurst(PoolKind::Coin, worldPos); }
-    void CreateMysteryBoxExplodeEffect(glm::vec3 worldPos) {
+    void CreateTextMesh(glm::vec3 worldPos, int bonusScore) override;
+    void CreateFadingStair(glm::vec3 worldPos) override;
+    void CreateCoinExplodeEffect(glm::vec3 worldPos) override {
+        PlayBurst(PoolKind::Coin, worldPos);
+    }
+    void CreateMysteryBoxExplodeEffect(glm::vec3 worldPos) override {
         PlayBurst(PoolKind::MysteryBox, worldPos);
     }
-    void CreateBonusScoreExplodeEffect(glm::vec3 worldPos) {
+    void CreateBonusScoreExplodeEffect(glm::vec3 worldPos) override {
         PlayBurst(PoolKind::BonusScore, worldPos);
     }
-    void CreateHeartExplodeEffect(glm::vec3 worldPos) { PlayBurst(PoolKind::Heart, worldPos); }
-    void CreateMagnetExplodeEffect(glm::vec3 worldPos) { PlayBurst(PoolKind::Magnet, worldPos); }
-    void CreateCubeExplodeEffect(glm::vec3 worldPos) { PlayBurst(PoolKind::Obstacle, worldPos); }
+    void CreateHeartExplodeEffect(glm::vec3 worldPos) override {
+        PlayBurst(PoolKind::Heart, worldPos);
+    }
+    void CreateMagnetExplodeEffect(glm::vec3 worldPos) override {
+        PlayBurst(PoolKind::Magnet, worldPos);
+    }
+    void CreateCubeExplodeEffect(glm::vec3 worldPos) override {
+        PlayBurst(PoolKind::Obstacle, worldPos);
+    }
 
     // Runs one randomly chosen mystery-box event, unless one is running.
-    void HandleMysteryBoxEvents();
+    void HandleMysteryBoxEvents() override;
 
     [[nodiscard]] int ExecutionOrder() const override { return execution_order::GAME_MANAGER; }
     void Fields(engine::FieldVisitor& v) override;

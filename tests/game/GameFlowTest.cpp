@@ -2,6 +2,7 @@
 // after a game over, the start-up order, revives, repeated calls and delayed scene loads.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "audio/SoundManager.h"
@@ -52,6 +53,24 @@ TEST(GameFlow, LoadAfterGameOverRaisesPrepareThenPlayingInTheFirstFrame) {
     EXPECT_EQ(scene.Manager().GameState(), GameState::Playing);
     // The character prepared itself before Playing was raised, so it now lives and hops.
     EXPECT_EQ(game::PlayerController::Instance->PlayerState(), game::PlayerState::Living);
+}
+
+// The stairs and the character reach the flow and the character through their upward handles,
+// held by the scene's own GameManager and PlayerController and let go with the scene.
+TEST(GameFlow, TheScenesManagerAndCharacterHoldTheUpwardCallsUntilTheSceneGoes) {
+    GameplayScene scene;
+    scene.Start();
+    EXPECT_EQ(game::RunFlow::Instance.Get(), &scene.Manager());
+    EXPECT_EQ(game::GameSpawns::Instance.Get(), &scene.Manager());
+    EXPECT_EQ(game::CharacterPickups::Instance.Get(), game::PlayerController::Instance.Get());
+    EXPECT_EQ(game::CharacterPickups::Instance->CharacterPosition(),
+              game::PlayerController::Instance->transform().Position());
+
+    std::string error;
+    ASSERT_TRUE(scene.world->Scenes().LoadNow("Character", error)) << error;
+    EXPECT_EQ(game::RunFlow::Instance.Get(), nullptr);
+    EXPECT_EQ(game::GameSpawns::Instance.Get(), nullptr);
+    EXPECT_EQ(game::CharacterPickups::Instance.Get(), nullptr);
 }
 
 TEST(GameFlow, PrepareCopiesTheRunValues) {

@@ -39,6 +39,8 @@ cases=(
     'engine/core/Log.cpp|#include "progress/ScoreManager.h"|engine/core/Log.cpp includes "progress/ScoreManager.h"'
     'engine/physics/Physics.cpp|#include "engine/render/Mesh.h"|engine_physics (engine/physics) does not use engine_render'
     'common/GameTypes.h|#include "game/GameManager.h"|common/GameTypes.h includes "game/GameManager.h"'
+    'game/stairs/StairController.cpp|#include "game/player/PlayerController.h"|game_stairs (game/stairs) does not use game_player'
+    'game/player/PlayerController.cpp|#include "game/GameManager.h"|game_player (game/player) does not use game_flow (game)'
     'stray/Stray.cpp|int stray;|stray/Stray.cpp: in no library'
     'audio/Sound.cpp|#include "nowhere/Thing.h"|includes "nowhere/Thing.h": in no library'
 )
@@ -52,17 +54,30 @@ for entry in "${cases[@]}"; do
     fi
 done
 
-# The core engine's include roots: its own headers are found, the progress area's are not.
-roots=(-I"$build_dir/include-roots/engine_core" -I"$build_dir/include-roots/engine_math")
-compile() { "$cxx" -std=c++20 -fsyntax-only -DGLM_FORCE_XYZW_ONLY "${roots[@]}" -x c++ - <<< "$1" 2>&1; }
-if ! out=$(compile '#include "engine/core/Ref.h"'); then
-    fail "the core engine's own header does not compile with its roots: $out"
-fi
-if out=$(compile '#include "progress/ScoreManager.h"'); then
-    fail "the compiler finds progress/ScoreManager.h from the core engine's roots"
-elif ! grep -q "No such file" <<< "$out"; then
-    fail "the compiler refused the include for another reason: $out"
-fi
+# A library's include roots (its own and those of the libraries it uses): its own headers are
+# found, those of an area above are not.
+# library | the roots of what it uses | a header of its own | a header above it
+compiles=(
+    'engine_core|engine_math|engine/core/Ref.h|progress/ScoreManager.h'
+    'game_stairs|game_common engine_core engine_math|game/stairs/EasyType.h|game/player/PlayerController.h'
+    'game_player|game_stairs game_common engine_core engine_math|game/player/PlayerTrail.h|game/GameManager.h'
+)
+for entry in "${compiles[@]}"; do
+    IFS='|' read -r library uses own above <<< "$entry"
+    roots=(-I"$build_dir/include-roots/$library")
+    for used in $uses; do
+        roots+=(-I"$build_dir/include-roots/$used")
+    done
+    compile() { "$cxx" -std=c++20 -fsyntax-only -DGLM_FORCE_XYZW_ONLY "${roots[@]}" -x c++ - <<< "$1" 2>&1; }
+    if ! out=$(compile "#include \"$own\""); then
+        fail "$library: its own $own does not compile with its roots: $out"
+    fi
+    if out=$(compile "#include \"$above\""); then
+        fail "$library: the compiler finds $above from its roots"
+    elif ! grep -q "No such file" <<< "$out"; then
+        fail "$library: the compiler refused $above for another reason: $out"
+    fi
+done
 
 [ "$failures" -eq 0 ] && echo "check-layers and the include roots refuse every wrong-way include"
 exit $((failures > 0))

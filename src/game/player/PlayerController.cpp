@@ -6,6 +6,7 @@
 
 #include "audio/SoundManager.h"
 #include "common/GameTags.h"
+#include "common/GameplayCalls.h"
 #include "common/SingleInstance.h"
 #include "common/UpwardCalls.h"
 #include "engine/core/Fields.h"
@@ -19,7 +20,6 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/ui/UiWorld.h"
-#include "game/GameManager.h"
 #include "game/stairs/ObstacleController.h"
 #include "progress/CharacterManager.h"
 #include "progress/ScoreManager.h"
@@ -83,11 +83,12 @@ void PlayerController::Fields(engine::FieldVisitor& v) {
 
 void PlayerController::Awake() {
     ClaimInstance(Instance, *this, InstanceRule::ReplaceOlder);
+    CharacterPickups::Instance.Hold(*this);
 }
 
 void PlayerController::OnEnable() {
-    gameStateConnection = GameManager::GameStateChanged.Subscribe(
-        *this, [this](GameState s) { OnGameStateChanged(s); });
+    gameStateConnection =
+        RunFlow::GameStateChanged.Subscribe(*this, [this](GameState s) { OnGameStateChanged(s); });
 }
 
 void PlayerController::OnDisable() {
@@ -96,6 +97,7 @@ void PlayerController::OnDisable() {
 
 void PlayerController::OnDestroy() {
     ReleaseInstance(Instance, *this);
+    CharacterPickups::Instance.Release(*this);
 }
 
 void PlayerController::Start() {
@@ -126,14 +128,14 @@ void PlayerController::PlayerPrepare() {
 
 void PlayerController::PlayerLiving() {
     SetPlayerState(PlayerState::Living);
-    GameManager& gm = *GameManager::Instance;
-    if (gm.IsRevived()) {
+    RunFlow& flow = *RunFlow::Instance;
+    if (flow.IsRevived()) {
         if (trail) {
             trail->SetActive(true);
         }
         ShowBody(true);
         transform().SetPosition(glm::vec3(0.0f, lastPosition.y, lastPosition.z));
-        playerLifes = gm.LifesAfterRevived();
+        playerLifes = flow.LifesAfterRevived();
         ShowLifes(playerLifes);
         StartRoutine(FlashingPlayer());
     }
@@ -151,12 +153,12 @@ void PlayerController::PlayerDie() {
     SetPlayerState(PlayerState::Die);
     ++deaths;
     // One revive per run, and only with a rewarded video ready to show.
-    GameManager& manager = *GameManager::Instance;
+    RunFlow& flow = *RunFlow::Instance;
     RewardedVideos* videos = RewardedVideos::Current();
-    if (!manager.IsRevived() && videos && videos->IsRewardedVideoAdReady()) {
-        manager.Revive();
+    if (!flow.IsRevived() && videos && videos->IsRewardedVideoAdReady()) {
+        flow.Revive();
     } else {
-        manager.GameOver();
+        flow.GameOver();
     }
 }
 
@@ -174,7 +176,7 @@ engine::Routine PlayerController::MovingForward() {
 
         points.clear();
         glm::vec3 start = transform().Position();
-        glm::vec3 stairSize = GameManager::Instance->StairSize();
+        glm::vec3 stairSize = RunFlow::Instance->StairSize();
         glm::vec3 target = start + glm::vec3(0.0f, stairSize.y, stairSize.z);
         glm::vec3 middle = (start + target) * 0.5f + glm::vec3(0.0f, bouncingHeight, 0.0f);
         points.push_back(start);
@@ -214,8 +216,8 @@ bool PlayerController::Land() {
         return false;
     }
     currentStairPos = hit.transform().Position();
-    GameManager::Instance->CreateFadingStair(currentStairPos +
-                                             glm::vec3(0.0f, FADING_STAIR_LIFT, 0.0f));
+    GameSpawns::Instance->CreateFadingStair(currentStairPos +
+                                            glm::vec3(0.0f, FADING_STAIR_LIFT, 0.0f));
     lastPosition = trail ? trail->transform().Position() : transform().Position();
     return true;
 }
@@ -376,7 +378,7 @@ void PlayerController::TakeBonusScore() {
     isBonusScore = true;
     bonusScoreCount += 1;
     VelmoroGames::ScoreManager::Instance->AddScore(bonusScoreCount);
-    GameManager::Instance->CreateTextMesh(transform().Position(), bonusScoreCount);
+    GameSpawns::Instance->CreateTextMesh(transform().Position(), bonusScoreCount);
 }
 
 engine::Routine PlayerController::ResetBonusScoreCount() {
@@ -436,6 +438,10 @@ void PlayerController::SetBodyColor(engine::Color color) {
     if (render) {
         render->GetMaterialInstance().color = color;
     }
+}
+
+glm::vec3 PlayerController::CharacterPosition() const {
+    return transform().Position();
 }
 
 void PlayerController::IncreasePlayerLifes(int amount) {

@@ -14,10 +14,11 @@
 #include <glm/vec3.hpp>
 #include <nlohmann/json_fwd.hpp>
 #include <vector>
-#include "common/SingleInstance.h"
 
 #include "common/Event.h"
 #include "common/GameTypes.h"
+#include "common/GameplayCalls.h"
+#include "common/SingleInstance.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Color.h"
@@ -29,10 +30,11 @@ class MeshRenderer;
 
 namespace game {
 
-class PlayerController : public engine::ComponentT<PlayerController> {
+// Its pickups reach it through CharacterPickups (common/GameplayCalls.h), which it holds while it
+// holds Instance; it reaches the game flow through RunFlow and GameSpawns.
+class PlayerController : public engine::ComponentT<PlayerController>, public CharacterPickups {
 public:
-    static inline game::InstanceRef<PlayerController> Instance{
-        "the Gameplay scene's character (BuildCharacter)"};
+    static inline game::InstanceRef<PlayerController> Instance{CHARACTER_PLACED_BY};
     // Raised with the new state whenever the state changes.
     static inline Event<game::PlayerState> PlayerStateChanged;
 
@@ -54,14 +56,15 @@ public:
     [[nodiscard]] game::PlayerState PlayerState() const { return playerState; }
     // World position of the stair last landed on (zero until the first landing).
     [[nodiscard]] glm::vec3 CurrentStairPos() const { return currentStairPos; }
-    [[nodiscard]] bool IsOnMagnetMode() const { return isOnMagnetMode; }
+    [[nodiscard]] bool IsOnMagnetMode() const override { return isOnMagnetMode; }
+    [[nodiscard]] glm::vec3 CharacterPosition() const override;
 
     // Crazy mode: the fastest hop for crazyModeTime seconds, unless it is on already.
     void MinimumMovingPoints();
     // Lives = min(lives + amount, 3), shown on the lives display.
-    void IncreasePlayerLifes(int amount);
+    void IncreasePlayerLifes(int amount) override;
     // Magnet mode for magnetTime seconds, unless it is on already.
-    void EnableMagnetMode();
+    void EnableMagnetMode() override;
 
     // One point of a hop arc: (1-t)^2 C + 2(1-t)t middle + t^2 to, where C is the character's
     // world position now; `from` is not consulted (while an arc is built C is the hop's start).

@@ -1,11 +1,11 @@
 #include "game/stairs/FadingStairController.h"
 
+#include "common/GameplayCalls.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/math/MathUtil.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/GameManager.h"
 #include "game/stairs/DrawnBounds.h"
 
 namespace game {
@@ -27,7 +27,7 @@ engine::Routine FadingStairController::Fading(float scaleFactor) {
     float t = 0.0f;
     while (true) {
         // Read anew each frame: the fading time is the manager's.
-        float duration = GameManager::Instance->StairFadingTime();
+        float duration = RunFlow::Instance->StairFadingTime();
         if (t >= duration) {
             gameObject().SetActive(false);
             // The next use starts opaque.

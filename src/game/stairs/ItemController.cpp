@@ -5,6 +5,7 @@
 
 #include "audio/SoundManager.h"
 #include "common/GameTags.h"
+#include "common/GameplayCalls.h"
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -12,8 +13,6 @@
 #include "engine/math/MathUtil.h"
 #include "engine/math/Random.h"
 #include "engine/physics/Collider.h"
-#include "game/GameManager.h"
-#include "game/player/PlayerController.h"
 #include "game/stairs/DrawnBounds.h"
 #include "game/stairs/StairController.h"
 #include "progress/CoinManager.h"
@@ -79,11 +78,11 @@ void ItemController::OnTriggerEnter(engine::Collider& other) {
     if (!other.gameObject().CompareTag(tags::PLAYER) || !gameObject().activeInHierarchy()) {
         return;
     }
-    GameManager& manager = *GameManager::Instance;
+    GameSpawns& spawns = *GameSpawns::Instance;
     switch (itemType) {
         case game::ItemType::Bonus_Score:
             PlayPickupSound(&SoundManager::bonusScore);
-            manager.CreateBonusScoreExplodeEffect(RaisedPoint());
+            spawns.CreateBonusScoreExplodeEffect(RaisedPoint());
             break;
         case game::ItemType::Coin:
             PlayPickupSound(&SoundManager::coin);
@@ -91,18 +90,18 @@ void ItemController::OnTriggerEnter(engine::Collider& other) {
             return;
         case game::ItemType::Magnet:
             PlayPickupSound(&SoundManager::item);
-            manager.CreateMagnetExplodeEffect(transform().Position());
-            PlayerController::Instance->EnableMagnetMode();
+            spawns.CreateMagnetExplodeEffect(transform().Position());
+            CharacterPickups::Instance->EnableMagnetMode();
             break;
         case game::ItemType::Mystery_Box:
             PlayPickupSound(&SoundManager::item);
-            manager.CreateMysteryBoxExplodeEffect(RaisedPoint());
-            manager.HandleMysteryBoxEvents();
+            spawns.CreateMysteryBoxExplodeEffect(RaisedPoint());
+            RunFlow::Instance->HandleMysteryBoxEvents();
             break;
         case game::ItemType::Heart:
             PlayPickupSound(&SoundManager::item);
-            manager.CreateHeartExplodeEffect(transform().Position());
-            PlayerController::Instance->IncreasePlayerLifes(1);
+            spawns.CreateHeartExplodeEffect(transform().Position());
+            CharacterPickups::Instance->IncreasePlayerLifes(1);
             break;
     }
     Free();
@@ -110,7 +109,7 @@ void ItemController::OnTriggerEnter(engine::Collider& other) {
 
 void ItemController::ExplodeCoin() {
     VelmoroGames::CoinManager::Instance->AddCoins(1);
-    GameManager::Instance->CreateCoinExplodeEffect(RaisedPoint());
+    GameSpawns::Instance->CreateCoinExplodeEffect(RaisedPoint());
     Free();
 }
 
@@ -146,9 +145,9 @@ engine::Routine ItemController::MovingToFixedLocalPosition(float speed, StairPos
 engine::Routine ItemController::MovingToPlayer() {
     co_await engine::NextFrame();
     while (true) {
-        PlayerController* player = PlayerController::Instance.Get();
+        CharacterPickups* player = CharacterPickups::Instance.Get();
         if (player && player->IsOnMagnetMode()) {
-            glm::vec3 character = player->transform().Position();
+            glm::vec3 character = player->CharacterPosition();
             glm::vec3 position = transform().Position();
             if (position.z > character.z && glm::distance(position, character) <= MAGNET_REACH) {
                 transform().SetParent(nullptr, true);
@@ -159,8 +158,8 @@ engine::Routine ItemController::MovingToPlayer() {
     }
     // The chase ends only with the coin's collection.
     while (true) {
-        if (PlayerController* player = PlayerController::Instance.Get()) {
-            glm::vec3 toCharacter = player->transform().Position() - transform().Position();
+        if (CharacterPickups* player = CharacterPickups::Instance.Get()) {
+            glm::vec3 toCharacter = player->CharacterPosition() - transform().Position();
             float distance = glm::length(toCharacter);
             // NOTE: a coin exactly on the character has no direction to fly in: it stays.
             if (distance > 0.0f && std::isfinite(distance)) {

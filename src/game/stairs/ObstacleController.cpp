@@ -1,9 +1,9 @@
 #include "game/stairs/ObstacleController.h"
 
+#include "common/GameplayCalls.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/GameManager.h"
 #include "game/stairs/DrawnBounds.h"
 
 namespace game {
@@ -18,8 +18,8 @@ void ObstacleController::Explode() {
         render = DrawnRenderer(gameObject());
     }
     float halfHeight = render ? render->WorldBounds().extents.y : 0.0f;
-    GameManager::Instance->CreateCubeExplodeEffect(transform().Position() +
-                                                   glm::vec3(0.0f, halfHeight, 0.0f));
+    GameSpawns::Instance->CreateCubeExplodeEffect(transform().Position() +
+                                                  glm::vec3(0.0f, halfHeight, 0.0f));
     transform().SetParent(nullptr, true);
     gameObject().SetActive(false);
 }

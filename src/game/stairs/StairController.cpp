@@ -4,12 +4,12 @@
 #include <utility>
 
 #include "common/GameTags.h"
+#include "common/GameplayCalls.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/math/MathUtil.h"
 #include "engine/math/Random.h"
 #include "engine/physics/Collider.h"
-#include "game/GameManager.h"
 #include "game/stairs/DrawnBounds.h"
 #include "game/stairs/EasyType.h"
 #include "game/stairs/ItemController.h"
@@ -81,7 +81,7 @@ engine::Routine StairController::CreatingObjects(int obstacleNumber, bool create
     // NOTE: a request for more objects than free slots places only as many as there are.
     for (int i = 0; i < obstacleNumber && !listTransform.empty(); ++i) {
         int index = RandomFreeSlot();
-        GameManager::Instance->CreateObstacle(LocalPositionOf(listTransform[index]), transform());
+        GameSpawns::Instance->CreateObstacle(LocalPositionOf(listTransform[index]), transform());
         listTransform.erase(listTransform.begin() + index);
         co_await engine::NextFrame();
     }
@@ -90,8 +90,8 @@ engine::Routine StairController::CreatingObjects(int obstacleNumber, bool create
         if (!listTransform.empty()) {
             int index = RandomFreeSlot();
             // The bonus-score slot stays free: the item may share it.
-            GameManager::Instance->CreateBonusScore(LocalPositionOf(listTransform[index]),
-                                                    transform());
+            GameSpawns::Instance->CreateBonusScore(LocalPositionOf(listTransform[index]),
+                                                   transform());
         }
         co_await engine::NextFrame();
     }
@@ -103,16 +103,16 @@ engine::Routine StairController::CreatingObjects(int obstacleNumber, bool create
         bool placed = true;
         switch (itemToCreate) {
             case ItemType::Coin:
-                GameManager::Instance->CreateCoin(slot, transform());
+                GameSpawns::Instance->CreateCoin(slot, transform());
                 break;
             case ItemType::Magnet:
-                GameManager::Instance->CreateMagnet(raised, transform());
+                GameSpawns::Instance->CreateMagnet(raised, transform());
                 break;
             case ItemType::Mystery_Box:
-                GameManager::Instance->CreateMysteryBox(raised, transform());
+                GameSpawns::Instance->CreateMysteryBox(raised, transform());
                 break;
             case ItemType::Heart:
-                GameManager::Instance->CreateHeart(raised, transform());
+                GameSpawns::Instance->CreateHeart(raised, transform());
                 break;
             default:
                 placed = false;
@@ -150,11 +150,11 @@ void StairController::FillCoins() {
 
 engine::Routine StairController::FillingCoins() {
     int index = RandomFreeSlot();
-    GameManager::Instance->CreateCoinExplodeEffect(listTransform[index]->transform().Position());
+    GameSpawns::Instance->CreateCoinExplodeEffect(listTransform[index]->transform().Position());
     co_await engine::NextFrame();
     // Only the guarded mystery-box events touch the free slots meanwhile; check anyway.
     if (index < static_cast<int>(listTransform.size())) {
-        GameManager::Instance->CreateCoin(LocalPositionOf(listTransform[index]), transform());
+        GameSpawns::Instance->CreateCoin(LocalPositionOf(listTransform[index]), transform());
         listTransform.erase(listTransform.begin() + index);
     }
     co_await engine::NextFrame();
@@ -187,12 +187,11 @@ engine::Routine StairController::FillingObstacles() {
         if (index >= static_cast<int>(listTransform.size())) {
             break;
         }
-        GameManager::Instance->CreateCubeExplodeEffect(
-            listTransform[index]->transform().Position());
+        GameSpawns::Instance->CreateCubeExplodeEffect(listTransform[index]->transform().Position());
         co_await engine::NextFrame();
         if (index < static_cast<int>(listTransform.size())) {
-            GameManager::Instance->CreateObstacle(LocalPositionOf(listTransform[index]),
-                                                  transform());
+            GameSpawns::Instance->CreateObstacle(LocalPositionOf(listTransform[index]),
+                                                 transform());
             listTransform.erase(listTransform.begin() + index);
         }
         co_await engine::NextFrame();
@@ -279,7 +278,7 @@ engine::Routine StairController::DisableObject() {
         }
     }
     recycled.clear();
-    GameManager::Instance->CreateNextStair();
+    RunFlow::Instance->CreateNextStair();
     co_await engine::NextFrame();
     gameObject().SetActive(false);
 }
