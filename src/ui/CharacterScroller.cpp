@@ -140,7 +140,9 @@ void CharacterScroller::Update() {
         firstPos = engine::Input::PointerPosition();
         firstTime = engine::Time::GameTime();
         isMoving = false;
-    } else if (engine::Input::GetPointer()) {
+    } else if (engine::Input::GetPointer() || engine::Input::GetPointerUp()) {
+        // The travel that came with the release still counts: a quick flick often lifts in the
+        // same frame as its last move.
         Drag();
     }
     if (engine::Input::GetPointerUp() && isMoving) {
@@ -173,9 +175,13 @@ void CharacterScroller::Drag() {
         StopRotateCurrentCharacter(true);
     }
     const glm::vec3 direction = travel >= 0.0f ? glm::vec3(-1, 0, 0) : glm::vec3(1, 0, 0);
+    // The finger's speed over the time since the last sample where the row moved, for that
+    // same time: the row keeps up with the finger however its samples fall into frames. A mouse
+    // or a busy machine often brings no new position in a frame; over only this frame's step,
+    // every such frame would be lost and a long drag would not leave the first character.
     const float fingerSpeed = distance / elapsed;
-    const glm::vec3 moveVector = direction * (fingerSpeed / carousel::FINGER_SPEED_DIVISOR) *
-                                 scrollingSpeed * engine::Time::DeltaTime();
+    const glm::vec3 moveVector =
+        direction * (fingerSpeed / carousel::FINGER_SPEED_DIVISOR) * scrollingSpeed * elapsed;
     for (const auto& copy : listCharacter) {
         if (engine::GameObject* object = copy.Get()) {
             MoveAndScaleCharacter(object->transform(), moveVector);

@@ -9,7 +9,9 @@
 // `unlockColor`.
 //
 // One finger (or the mouse) drags the row sideways once it has travelled `thresholdX` pixels
-// from where the row last moved; the row follows the finger's speed times `scrollingSpeed`.
+// from where the row last moved; the row follows the finger's speed times `scrollingSpeed`,
+// over the time the finger took, so it moves as far for a given travel whether the finger's
+// positions come every frame or more rarely.
 // Each character grows and steps forward as it nears the centre. On release the nearest
 // character snaps to the centre in `snappingTime` seconds (with a tick) and spins; a drag stops
 // the spin and turns the character back to its first orientation.

@@ -126,21 +126,86 @@ float RowShift(float pixels, int frames) {
     return X(screen.Copy(0)) - before;
 }
 
-TEST(CharacterScroller, TheRowFollowsTheFingersSpeed) {
+TEST(CharacterScroller, TheRowFollowsTheFingersSpeedOverTheTimeItTook) {
     const float scrollingSpeed = [] {
         CharacterScreen screen;
         screen.Start();
         return screen.Scroller().scrollingSpeed;
     }();
-    // Finger speed d / t, over 10, times scrollingSpeed and the frame's step: for travel that
-    // passes the threshold in one frame the row moves d * scrollingSpeed / 10.
+    // Finger speed d / t, over 10, times scrollingSpeed and t: the row moves
+    // d * scrollingSpeed / 10 for d pixels of travel.
     EXPECT_NEAR(RowShift(100.0f, 1), 100.0f * scrollingSpeed / 10.0f, EPSILON);
     EXPECT_NEAR(RowShift(-100.0f, 1), -100.0f * scrollingSpeed / 10.0f, EPSILON)
         << "the finger moving left moves the row left";
     // The same 3 pixels over two frames (1.5 each, the first below the threshold) are half
-    // as fast, so they move the row half as far.
-    EXPECT_NEAR(RowShift(3.0f, 2), 3.0f * scrollingSpeed / 20.0f, EPSILON);
+    // as fast over twice the time: the row moves as far.
+    EXPECT_NEAR(RowShift(3.0f, 2), 3.0f * scrollingSpeed / 10.0f, EPSILON);
     EXPECT_NEAR(RowShift(3.0f, 1), 3.0f * scrollingSpeed / 10.0f, EPSILON);
+}
+
+// A mouse in a real window, or a busy machine, does not bring a new position every frame:
+// some frames see none, and the finger often rests a moment after the press. However the
+// positions fall, a drag of 300 pixels or more at 300 to 1000 pixels a second must leave the
+// first character for the next, with the shipped scene values.
+TEST(CharacterScroller, ADragReachesTheNextCharacterHoweverItsPositionsFallIntoFrames) {
+    struct Case {
+        float pixels;
+        float pixelsPerSecond;
+        int framesPerPosition;  // a new pointer position every this many frames
+        int restFrames;         // held still after the press before moving
+        float step;             // each frame's game-time step
+    };
+    const Case cases[] = {
+        {-300, 300, 1, 0, FRAME},        {-300, 1000, 1, 0, FRAME},       {-300, 600, 2, 10, FRAME},
+        {-300, 300, 3, 0, FRAME},        {-300, 900, 3, 20, FRAME},       {-450, 450, 4, 5, FRAME},
+        {-300, 500, 1, 0, 2.0f * FRAME}, {-300, 300, 2, 0, 0.5f * FRAME}, {300, 400, 3, 8, FRAME},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.pixels << " px at " << c.pixelsPerSecond << " px/s, a position every "
+                     << c.framesPerPosition << " frames, " << c.restFrames << " still, step "
+                     << c.step);
+        CharacterScreen screen;
+        CharacterScreen::SetSelected(1);
+        screen.Start();
+        const glm::vec2 start = CharacterScreen::MIDDLE + glm::vec2(-c.pixels * 0.5f, 0.0f);
+        const float seconds = std::abs(c.pixels) / c.pixelsPerSecond;
+        const int frames = std::max(1, int(std::lround(seconds / c.step)));
+        uint64_t frame = screen.Next();
+        screen.pointer.Press(frame, start);
+        frame += uint64_t(c.restFrames) + 1;
+        for (int i = c.framesPerPosition; i < frames + c.framesPerPosition;
+             i += c.framesPerPosition) {
+            const float done = float(std::min(i, frames)) / float(frames);
+            screen.pointer.Move(frame + uint64_t(i), start + glm::vec2(c.pixels * done, 0.0f));
+        }
+        const uint64_t release = frame + uint64_t(frames + c.framesPerPosition) + 1;
+        screen.pointer.Release(release, start + glm::vec2(c.pixels, 0.0f));
+        // Past the release, time for the snap and a little more.
+        const auto settle = uint64_t(std::lround(2.0f * screen.Scroller().snappingTime / c.step));
+        while (screen.world->Clock().frameCount < release + settle) {
+            screen.world->Step(c.step);
+        }
+        // Dragged left, the row moves left and the character to the right comes in.
+        const int next = c.pixels < 0 ? 2 : 0;
+        EXPECT_EQ(screen.Centred(), next);
+        EXPECT_NEAR(X(screen.Copy(std::size_t(next))), 0.0f, EPSILON);
+    }
+}
+
+TEST(CharacterScroller, TravelThatComesWithTheReleaseStillMovesTheRow) {
+    CharacterScreen screen;
+    screen.Start();
+    const game::CharacterScroller& scroller = screen.Scroller();
+    // A flick: one move, then the finger lifts in the same frame, 0.6 of a spacing further.
+    const float pixels = 0.6f * scroller.spaceBetweenCharacters * 10.0f / scroller.scrollingSpeed;
+    const glm::vec2 start = CharacterScreen::MIDDLE;
+    screen.pointer.Press(screen.Next(), start)
+        .Move(screen.Next() + 1, start - glm::vec2(10.0f, 0.0f))
+        .Release(screen.Next() + 2, start - glm::vec2(10.0f + pixels, 0.0f));
+    screen.world.Step(3 + 30);
+    EXPECT_EQ(screen.Centred(), 1);
+    EXPECT_NEAR(X(screen.Copy(1)), 0.0f, EPSILON);
 }
 
 TEST(CharacterScroller, ADragSampleWithNoGameTimeMovesNothingAndKeepsTheFirstSample) {
