@@ -4,9 +4,9 @@
 
 #include "ads/LocalAdNetworkView.h"
 #include "engine/core/Fields.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "engine/platform/Log.h"
 
 namespace game {
 

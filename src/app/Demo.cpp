@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "engine/backends/sdl_gl/RunWindowed.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/DataFolder.h"
-#include "engine/platform/Log.h"
 #include "engine/render/PngTexture.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/Texture.h"

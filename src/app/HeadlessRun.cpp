@@ -5,8 +5,8 @@
 #include "app/InputScript.h"
 #include "engine/backends/headless/HeadlessHooks.h"
 #include "engine/backends/headless/ScriptedPointer.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/platform/Log.h"
 #include "engine/platform/PrefsStore.h"
 #include "engine/platform/StopSignal.h"
 

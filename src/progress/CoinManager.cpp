@@ -7,7 +7,7 @@
 
 #include "common/SingleInstance.h"
 #include "engine/core/Fields.h"
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 #include "engine/platform/PrefsStore.h"
 
 namespace VelmoroGames {

@@ -6,9 +6,9 @@
 
 #include "common/SingleInstance.h"
 #include "engine/core/Fields.h"
+#include "engine/core/Log.h"
 #include "engine/math/Random.h"
 #include "engine/platform/Clock.h"
-#include "engine/platform/Log.h"
 #include "engine/platform/PrefsStore.h"
 #include "progress/CoinManager.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "common/SingleInstance.h"
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 #include "engine/platform/PrefsStore.h"
 
 namespace VelmoroGames {

@@ -1,8 +1,8 @@
 #include "share/NativeShareManager.h"
 
+#include "engine/core/Log.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Links.h"
-#include "engine/platform/Log.h"
 
 namespace VelmoroGames {
 

@@ -2,9 +2,9 @@
 
 #include "common/SingleInstance.h"
 #include "engine/core/Fields.h"
+#include "engine/core/Log.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Links.h"
-#include "engine/platform/Log.h"
 #include "engine/render/PngTexture.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/Texture.h"

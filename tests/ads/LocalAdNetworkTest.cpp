@@ -8,7 +8,7 @@
 #include "ads/LocalAdNetwork.h"
 #include "ads/LocalAdNetworkView.h"
 #include "engine/backends/headless/ScriptedPointer.h"
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"

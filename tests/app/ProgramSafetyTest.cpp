@@ -23,9 +23,9 @@
 #include <vector>
 
 #include "app/App.h"
+#include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/FolderLock.h"
-#include "engine/platform/Log.h"
 #include "engine/platform/PrefsStore.h"
 #include "engine/platform/StopSignal.h"
 #include "scenes/Scenes.h"

@@ -13,7 +13,7 @@
 
 #include "app/App.h"
 #include "app/Replay.h"
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 #include "game/GameManager.h"
 #include "support/JsonFile.h"
 #include "support/TestWorld.h"

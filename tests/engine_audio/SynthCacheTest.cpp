@@ -6,8 +6,8 @@
 #include <fstream>
 
 #include "engine/audio/ClipSynth.h"
+#include "engine/core/Log.h"
 #include "engine/platform/DataFolder.h"
-#include "engine/platform/Log.h"
 #include "engine_platform/ScopedEnv.h"
 #include "support/TestWorld.h"
 

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/Log.h"
-#include "support/TempFolder.h"
+#include "engine/core/Log.h"
 #include "share/NativeShareManager.h"
+#include "support/TempFolder.h"
 
 namespace engine {
 namespace {

@@ -10,9 +10,9 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/math/Random.h"
 #include "engine/platform/Clock.h"
-#include "engine/platform/Log.h"
 #include "engine/platform/PrefsStore.h"
 #include "support/CountingAllocator.h"
 #include "support/TestWorld.h"

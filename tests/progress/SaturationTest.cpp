@@ -4,8 +4,8 @@
 
 #include <climits>
 
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/platform/Log.h"
 #include "engine/platform/PrefsStore.h"
 #include "progress/CoinManager.h"
 #include "progress/ScoreManager.h"

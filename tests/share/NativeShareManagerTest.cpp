@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/platform/JavaBridge.h"
-#include "engine/platform/Log.h"
 #include "support/TempFolder.h"
 
 namespace {

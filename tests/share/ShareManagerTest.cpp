@@ -13,10 +13,10 @@
 
 #include "engine/backends/headless/HeadlessRenderBackend.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/JavaBridge.h"
 #include "engine/platform/Links.h"
-#include "engine/platform/Log.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/Texture.h"
 #include "engine_platform/ScopedEnv.h"

@@ -7,8 +7,8 @@
 #include <unordered_map>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/core/Log.h"
 #include "engine/platform/DataFolder.h"
-#include "engine/platform/Log.h"
 
 namespace engine {
 

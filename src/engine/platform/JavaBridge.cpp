@@ -1,6 +1,6 @@
 #include "engine/platform/JavaBridge.h"
 
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 
 namespace engine {
 
