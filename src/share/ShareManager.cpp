@@ -16,34 +16,7 @@ namespace {
 
 constexpr const char* SHARE_LOG_TAG = "share";
 
-bool KeptInShareText(unsigned char byte) {
-    if (byte < 32 || byte > 126) {
-        return false;
-    }
-    static constexpr std::string_view ESCAPED = "@&;:<>=?\"'/\\!#%+$,{}|^[]`";
-    return ESCAPED.find(static_cast<char>(byte)) == std::string_view::npos;
-}
-
 }  // namespace
-
-std::string EscapeShareText(const std::string& text) {
-    static constexpr char HEX[] = "0123456789abcdef";
-    std::string escaped;
-    escaped.reserve(text.size() * 3);
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte == ' ') {
-            escaped += '+';
-        } else if (KeptInShareText(byte)) {
-            escaped += c;
-        } else {
-            escaped += '%';
-            escaped += HEX[byte >> 4];
-            escaped += HEX[byte & 0x0F];
-        }
-    }
-    return escaped;
-}
 
 void ShareManager::Fields(engine::FieldVisitor& v) {
     v("screenshotName", screenshotName);
@@ -91,8 +64,8 @@ void ShareManager::NativeShare() {
 }
 
 std::string ShareManager::TwitterLink() const {
-    return twitterAddress + "?text=" + EscapeShareText(textToDisplay) +
-           "&amp;lang=" + EscapeShareText(tweetLanguage);
+    return twitterAddress + "?text=" + engine::PercentEncode(textToDisplay, SHARE_TEXT_ESCAPING) +
+           "&amp;lang=" + engine::PercentEncode(tweetLanguage, SHARE_TEXT_ESCAPING);
 }
 
 std::string ShareManager::FacebookLink() const {

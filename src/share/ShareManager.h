@@ -13,6 +13,7 @@
 
 #include "common/SingleInstance.h"
 #include "engine/core/Component.h"
+#include "engine/core/PercentEncode.h"
 
 namespace engine {
 class Texture;
@@ -70,9 +71,10 @@ private:
     std::string appUrlCopy;
 };
 
-// The link escaping of the share texts: a space becomes "+", control and non-ASCII bytes and
-// the characters @&;:<>=?"'/\!#%+$,{}|^[]` become "%" and two lower-case hex digits; every
-// other byte (letters, digits, "-._~*()") stays.
-[[nodiscard]] std::string EscapeShareText(const std::string& text);
+// The link escaping of the share texts: letters, digits and "-._~*()" stay, a space becomes "+",
+// and every other byte (control and non-ASCII ones, @&;:<>=?"'/\!#%+$,{}|^[]`) becomes "%" and
+// two lower-case hex digits.
+inline constexpr engine::PercentRule SHARE_TEXT_ESCAPING{
+    .alsoKept = "-._~*()", .spaceAsPlus = true, .lowerCaseHex = true};
 
 }  // namespace VelmoroGames

@@ -32,7 +32,6 @@ using ::testing::HasSubstr;
 using testing_support::ReadText;
 using testing_support::TempFolder;
 using testing_support::WriteText;
-using VelmoroGames::EscapeShareText;
 using VelmoroGames::NativeShareManager;
 using VelmoroGames::ShareManager;
 
@@ -119,7 +118,8 @@ const EscapeCase ESCAPES[] = {
 
 TEST(ShareText, EscapingFollowsTheShareLinkRule) {
     for (const EscapeCase& c : ESCAPES) {
-        EXPECT_EQ(EscapeShareText(c.text), c.escaped) << c.text;
+        EXPECT_EQ(engine::PercentEncode(c.text, VelmoroGames::SHARE_TEXT_ESCAPING), c.escaped)
+            << c.text;
     }
 }
 
@@ -149,7 +149,8 @@ TEST(ShareText, EveryByteValueIsWrittenAsTheShareLinkRuleSays) {
         for (int column = 0; column < 16; ++column) {
             bytes += static_cast<char>(row * 16 + column);
         }
-        EXPECT_EQ(EscapeShareText(bytes), EVERY_BYTE_AS_SHARE_TEXT[row])
+        EXPECT_EQ(engine::PercentEncode(bytes, VelmoroGames::SHARE_TEXT_ESCAPING),
+                  EVERY_BYTE_AS_SHARE_TEXT[row])
             << "bytes from " << row * 16;
     }
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Opening a web link, or starting a helper program, without waiting for it:
 //
-//   OpenLink("https://example.com/share?text=" + EscapeURL(text));
+//   OpenLink("https://example.com/share?text=" + PercentEncode(text, URL_UNRESERVED));
+//       // PercentEncode: engine/core/PercentEncode.h
 //   Links::StartProgram({"xdg-email", "--attach", file}, "the mail client", options);
 //
 // A handler that fails later is reported in one log line. Tests point SetProgram at a script
@@ -53,10 +54,6 @@ private:
     static bool Start(const std::vector<std::string>& argv, const std::string& what,
                       const std::string& who, const ProgramOptions& options);
 };
-
-// Percent-encodes text for use inside a link: RFC 3986 unreserved characters (letters, digits,
-// "-._~") stay, every other byte becomes %XX, so a space is %20.
-[[nodiscard]] std::string EscapeURL(const std::string& text);
 
 // The name game code calls.
 inline bool OpenLink(const std::string& url) {
