@@ -108,7 +108,8 @@ const char* TypeName(InputEvent::Type type) {
 std::string CheckScriptText(const std::string& text) {
     if (const int line = engine::LineNestedDeeperThan(text, engine::MAX_JSON_DEPTH)) {
         return "line " + std::to_string(line) + ": nested more than " +
-               std::to_string(engine::MAX_JSON_DEPTH) + " levels deep; a script needs only two";
+               std::to_string(engine::MAX_JSON_DEPTH) +
+               " levels deep; input events need only three";
     }
     return {};
 }
