@@ -322,5 +322,81 @@ TEST_F(Routines, WaitsAndTimeFollowTheWorldThatRunsThemWhenANewerWorldExists) {
     EXPECT_THAT(Lines(), ElementsAre("r:1", "r:2", "real:30", "game:60"));
 }
 
+// Logs "end:<label>" when the routine's frame goes, however the routine ends.
+struct Farewell {
+    CallLog* log;
+    std::string label;
+    ~Farewell() { log->Add("end:" + label); }
+};
+
+Routine WaitingForever(CallLog* log, std::string label) {
+    const Farewell farewell{log, std::move(label)};
+    while (true) {
+        co_await NextFrame();
+    }
+}
+
+TEST_F(Routines, EndingAnOwnerStopsOnlyItsOwnRoutinesInTheOrderTheyStarted) {
+    Probe& p = Make("p");
+    Probe& q = Make("q");
+    GameObject& both = world->CreateObject("both");
+    Probe& first = both.AddComponent<Probe>();
+    Probe& second = both.AddComponent<Probe>();
+    p.StartRoutine(WaitingForever(&log, "p1"));
+    q.StartRoutine(WaitingForever(&log, "q1"));
+    second.StartRoutine(WaitingForever(&log, "second1"));
+    p.StartRoutine(WaitingForever(&log, "p2"));
+    first.StartRoutine(WaitingForever(&log, "first1"));
+    q.StartRoutine(WaitingForever(&log, "q2"));
+    p.StartRoutine(WaitingForever(&log, "p3"));
+    second.StartRoutine(WaitingForever(&log, "second2"));
+    world.Step(2);
+    EXPECT_THAT(Lines(), IsEmpty());
+
+    world->DestroyImmediate(p.gameObject());
+    EXPECT_THAT(Lines(), ElementsAre("end:p1", "end:p2", "end:p3"));
+    // By component, in the object's order, each in its start order.
+    both.SetActive(false);
+    EXPECT_THAT(Lines(), ElementsAre("end:first1", "end:second1", "end:second2"));
+    world.Step();
+    EXPECT_EQ(world->Routines().RunningCount(), 2u);
+    q.StopAllRoutines();
+    EXPECT_THAT(Lines(), ElementsAre("end:q1", "end:q2"));
+    // The owner lists are reused: a new routine of a stopped owner is stopped with it again.
+    q.StartRoutine(WaitingForever(&log, "q3"));
+    world->Destroy(q.gameObject());
+    world.Step();
+    EXPECT_THAT(Lines(), ElementsAre("end:q3"));
+    EXPECT_EQ(world->Routines().RunningCount(), 0u);
+}
+
+// A handle asks the scheduler that started its routine, not whichever World is current, and
+// another World's handle never stops a routine of this one.
+TEST_F(Routines, AHandleAnswersForItsOwnWorldAndReadsAsEndedOnceThatWorldIsGone) {
+    Probe& p = Make("p");
+    RoutineHandle mine = p.StartRoutine(CountingFrames(&log, "mine", 5));
+    RoutineHandle theirs;
+    {
+        TestWorld newer;  // now the current World
+        Probe& q = newer->CreateObject("q").AddComponent<Probe>();
+        theirs = q.StartRoutine(CountingFrames(&log, "theirs", 5));
+        EXPECT_EQ(theirs.Slot(), mine.Slot());
+        EXPECT_TRUE(mine.IsRunning());
+        EXPECT_TRUE(theirs.IsRunning());
+        // StopRoutine empties the handle it is given: give it copies.
+        RoutineHandle copy = theirs;
+        p.StopRoutine(copy);
+        EXPECT_TRUE(mine.IsRunning());
+        EXPECT_TRUE(theirs.IsRunning());
+        copy = mine;
+        q.StopRoutine(copy);
+        EXPECT_TRUE(mine.IsRunning());
+    }
+    EXPECT_FALSE(theirs.IsRunning());
+    EXPECT_TRUE(mine);
+    p.StopRoutine(mine);
+    EXPECT_FALSE(mine);
+}
+
 }  // namespace
 }  // namespace engine

@@ -172,3 +172,20 @@ TEST(MeshRenderer, ARendererWithoutMaterialGetsAWhiteInstance) {
 }
 
 }  // namespace
+
+namespace {
+
+// A triangle naming a vertex the mesh does not have is a fault of the code that built it: both
+// normal makers stop on it, in every build, instead of reading past the vertices.
+TEST(MeshDeathTest, ATriangleIndexPastTheVerticesStopsBothNormalMakers) {
+    engine::Mesh mesh;
+    mesh.vertices = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    mesh.triangles = {0, 1, 3};
+    EXPECT_DEATH(mesh.RecalculateNormals(), "check: error: a triangle index past the vertices");
+    EXPECT_DEATH(mesh.MakeFlatShaded(), "check: error: a triangle index past the vertices");
+    mesh.triangles = {0, 1, 2};
+    mesh.RecalculateNormals();
+    EXPECT_EQ(mesh.normals.size(), 3u);
+}
+
+}  // namespace

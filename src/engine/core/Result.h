@@ -2,7 +2,7 @@
 // Result: what an operation that can fail returns, success or the message that says what went
 // wrong, written for the player or the designer who will read it ("scene: no scene named
 // 'Foo' (known: Gameplay, Gallery)"). Whoever gives up on a failure reports the message once,
-// through the Log; faults of the program itself (a broken invariant) are asserts instead.
+// through the Log; faults of the program itself (a broken invariant) are Checks instead.
 #include <string>
 #include <utility>
 

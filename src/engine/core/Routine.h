@@ -22,6 +22,8 @@
 #include <cstdint>
 #include <exception>
 
+#include "engine/core/Object.h"
+
 namespace engine {
 
 class RoutineScheduler;
@@ -41,17 +43,22 @@ struct WaitRealSeconds {
 };
 struct EndOfFrame {};
 
+// Names one started routine and the scheduler that runs it, so it answers for itself in any
+// World, and reads as not running once that scheduler is gone.
 class RoutineHandle {
 public:
     RoutineHandle() = default;
-    RoutineHandle(uint32_t slot, uint32_t generation) : slot(slot), generation(generation) {}
+    RoutineHandle(Handle scheduler, uint32_t slot, uint32_t generation)
+        : scheduler(scheduler), slot(slot), generation(generation) {}
     // True while the routine exists: started and neither finished nor stopped.
     [[nodiscard]] bool IsRunning() const;
     explicit operator bool() const { return IsRunning(); }
+    [[nodiscard]] Handle Scheduler() const { return scheduler; }
     [[nodiscard]] uint32_t Slot() const { return slot; }
     [[nodiscard]] uint32_t Generation() const { return generation; }
 
 private:
+    Handle scheduler;
     uint32_t slot = 0;
     uint32_t generation = 0;
 };
@@ -69,7 +76,8 @@ public:
     [[nodiscard]] static std::size_t SystemAllocations();
 };
 
-class Routine {
+// A routine called without StartRoutine would do nothing at all, so its result must be used.
+class [[nodiscard]] Routine {
 public:
     struct promise_type {
         WaitKind wait = WaitKind::None;

@@ -1,8 +1,9 @@
 #include <array>
-#include <cassert>
 #include <new>
 
+#include "engine/core/Check.h"
 #include "engine/core/Routine.h"
+#include "engine/core/RoutineScheduler.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -72,12 +73,14 @@ std::size_t RoutineFramePool::SystemAllocations() {
 }
 
 bool RoutineHandle::IsRunning() const {
-    return World::HasCurrent() && World::Current().Routines().IsRunning(*this);
+    // Only a scheduler ever makes a handle that names it.
+    const auto* runner = static_cast<const RoutineScheduler*>(Object::Resolve(scheduler));
+    return runner && runner->IsRunning(*this);
 }
 
 namespace {
 const FrameClock& ClockOf(const Routine::promise_type& p) {
-    assert(p.scheduler && "a routine waits before its scheduler started it");
+    Check(p.scheduler != nullptr, "a routine waits before StartRoutine started it");
     return p.scheduler->Clock();
 }
 

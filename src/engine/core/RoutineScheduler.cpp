@@ -50,10 +50,47 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
     e.running = false;
     e.stopRequested = false;
     order.push_back(slot);
+    LinkToOwner(slot);
     coroutine.promise().scheduler = this;
-    RoutineHandle handle(slot, e.generation);
+    RoutineHandle handle(GetHandle(), slot, e.generation);
     Resume(slot);
     return handle;
+}
+
+void RoutineScheduler::LinkToOwner(uint32_t slot) {
+    Entry& e = entries[slot];
+    const uint32_t index = e.owner.index;
+    if (index >= byOwner.size()) {
+        // Handle indices are reused, so this stops growing once the scene has settled.
+        byOwner.resize(index + 1);
+    }
+    OwnerList& list = byOwner[index];
+    e.previousOfOwner = list.last;
+    e.nextOfOwner = 0;
+    if (list.last) {
+        entries[list.last].nextOfOwner = slot;
+    } else {
+        list.first = slot;
+    }
+    list.last = slot;
+}
+
+// The unlinked entry keeps its next slot: a walk of the list standing on it still finds the
+// rest (a slot is reused only after Compact).
+void RoutineScheduler::UnlinkFromOwner(uint32_t slot) {
+    Entry& e = entries[slot];
+    OwnerList& list = byOwner[e.owner.index];
+    if (e.previousOfOwner) {
+        entries[e.previousOfOwner].nextOfOwner = e.nextOfOwner;
+    } else {
+        list.first = e.nextOfOwner;
+    }
+    if (e.nextOfOwner) {
+        entries[e.nextOfOwner].previousOfOwner = e.previousOfOwner;
+    } else {
+        list.last = e.previousOfOwner;
+    }
+    e.previousOfOwner = 0;
 }
 
 void RoutineScheduler::Resume(uint32_t slot) {
@@ -82,6 +119,7 @@ void RoutineScheduler::Finish(uint32_t slot) {
     e.alive = false;
     e.coroutine = nullptr;
     ++e.generation;
+    UnlinkFromOwner(slot);
     // The slot is reused only after Compact has taken it off the order list.
     releasedSlots.push_back(slot);
     coroutine.destroy();
@@ -94,17 +132,24 @@ void RoutineScheduler::Stop(RoutineHandle handle) {
 }
 
 void RoutineScheduler::StopOwnedBy(const Component& owner) {
-    Handle h = owner.GetHandle();
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        uint32_t slot = order[i];
+    const Handle h = owner.GetHandle();
+    if (h.index >= byOwner.size()) {
+        return;
+    }
+    // In start order. Finishing one may finish others (a routine's locals going out of scope),
+    // and routines started meanwhile join the end of the list: each is read when reached.
+    for (uint32_t slot = byOwner[h.index].first; slot != 0;) {
+        const uint32_t next = entries[slot].nextOfOwner;
         if (entries[slot].alive && entries[slot].owner == h) {
             Finish(slot);
         }
+        slot = next;
     }
 }
 
 bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
-    if (handle.Slot() == 0 || handle.Slot() >= entries.size()) {
+    if (handle.Scheduler() != GetHandle() || handle.Slot() == 0 ||
+        handle.Slot() >= entries.size()) {
         return false;
     }
     const Entry& e = entries[handle.Slot()];

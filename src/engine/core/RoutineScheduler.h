@@ -15,7 +15,8 @@ namespace engine {
 class Component;
 struct FrameClock;
 
-class RoutineScheduler {
+// An Object, so that a RoutineHandle can name it and find it gone.
+class RoutineScheduler final : public Object {
 public:
     explicit RoutineScheduler(const FrameClock& clock) : clock(clock) {}
     ~RoutineScheduler();
@@ -44,8 +45,19 @@ private:
         bool alive = false;
         bool running = false;
         bool stopRequested = false;
+        // The owner's routines in start order, linked through their slots (0 ends the list).
+        uint32_t previousOfOwner = 0;
+        uint32_t nextOfOwner = 0;
+    };
+    // First and last slot of the routines of an owner, by the owner's handle index: stopping an
+    // owner's routines (each component of an object that goes) visits only those.
+    struct OwnerList {
+        uint32_t first = 0;
+        uint32_t last = 0;
     };
 
+    void LinkToOwner(uint32_t slot);
+    void UnlinkFromOwner(uint32_t slot);
     void Resume(uint32_t slot);
     void Finish(uint32_t slot);
     [[nodiscard]] bool Ready(const Routine::promise_type& p, WaitKind pass) const;
@@ -57,6 +69,7 @@ private:
     std::vector<uint32_t> freeSlots;
     std::vector<uint32_t> releasedSlots;
     std::vector<uint32_t> order;  // live slots in start order
+    std::vector<OwnerList> byOwner;
     bool inEndOfFrame = false;
 };
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/core/Check.h"
 #include "engine/core/GameObject.h"
 
 namespace engine {
@@ -175,7 +176,7 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
     if (newParent == parent || newParent == this) {
         return;
     }
-    assert(!(newParent && newParent->IsChildOf(*this)) && "SetParent would make a cycle");
+    Check(!(newParent && newParent->IsChildOf(*this)), "SetParent would make a cycle");
     glm::vec3 worldPosition = Position();
     glm::quat worldRotation = Rotation();
     glm::vec3 worldScale = LossyScale();

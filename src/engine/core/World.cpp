@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cassert>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Check.h"
 #include "engine/core/CloneContext.h"
 
 namespace engine {
@@ -58,7 +58,7 @@ World::~World() {
 }
 
 World& World::Current() {
-    assert(HasCurrent() && "no World exists");
+    Check(HasCurrent(), "World::Current() with no World");
     return running ? *running : *Alive().back();
 }
 

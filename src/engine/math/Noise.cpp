@@ -1,7 +1,6 @@
 #include "engine/math/Noise.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cstdint>
 
 namespace engine {
@@ -111,9 +110,9 @@ float PerlinNoise(float x, float y) {
     return Value(Blend(Prepare(x), ay.cell), ay);
 }
 
-void PerlinNoiseLattice(std::span<const float> xs, std::span<const float> ys, std::span<float> out,
-                        NoiseLatticeScratch& scratch) {
-    assert(out.size() >= xs.size() * ys.size() && "too little room for the lattice");
+void PerlinNoiseLattice(std::span<const float> xs, std::span<const float> ys,
+                        std::vector<float>& out, NoiseLatticeScratch& scratch) {
+    out.resize(xs.size() * ys.size());
     std::vector<Axis>& rows = scratch.ys;
     rows.resize(ys.size());
     for (std::size_t j = 0; j < ys.size(); ++j) {

@@ -30,8 +30,9 @@ struct NoiseLatticeScratch {
     std::vector<NoiseAxis> ys;
 };
 
-// out[i * ys.size() + j] = PerlinNoise(xs[i], ys[j]); `out` holds xs.size() * ys.size() values.
-void PerlinNoiseLattice(std::span<const float> xs, std::span<const float> ys, std::span<float> out,
-                        NoiseLatticeScratch& scratch);
+// out[i * ys.size() + j] = PerlinNoise(xs[i], ys[j]); `out` is resized to xs.size() * ys.size()
+// values (without allocating once it has held as many).
+void PerlinNoiseLattice(std::span<const float> xs, std::span<const float> ys,
+                        std::vector<float>& out, NoiseLatticeScratch& scratch);
 
 }  // namespace engine

@@ -1,6 +1,6 @@
 #include "engine/render/Mesh.h"
 
-#include <cassert>
+#include "engine/core/Check.h"
 
 namespace engine {
 
@@ -45,8 +45,9 @@ void Mesh::MakeFlatShaded() {
     flatNormals.reserve(triangles.size());
     for (std::size_t t = 0; t + 2 < triangles.size(); t += 3) {
         const uint32_t corner[3] = {triangles[t], triangles[t + 1], triangles[t + 2]};
-        assert(corner[0] < vertices.size() && corner[1] < vertices.size() &&
-               corner[2] < vertices.size() && "triangle index past the vertices");
+        Check(corner[0] < vertices.size() && corner[1] < vertices.size() &&
+                  corner[2] < vertices.size(),
+              "a triangle index past the vertices");
         const glm::vec3 a = vertices[corner[0]];
         const glm::vec3 b = vertices[corner[1]];
         const glm::vec3 c = vertices[corner[2]];
@@ -81,8 +82,8 @@ void Mesh::RecalculateNormals() {
         const uint32_t i0 = triangles[t];
         const uint32_t i1 = triangles[t + 1];
         const uint32_t i2 = triangles[t + 2];
-        assert(i0 < vertices.size() && i1 < vertices.size() && i2 < vertices.size() &&
-               "triangle index past the vertices");
+        Check(i0 < vertices.size() && i1 < vertices.size() && i2 < vertices.size(),
+              "a triangle index past the vertices");
         // The cross product's length is twice the area, which gives the weighting for free.
         const glm::vec3 face = glm::cross(vertices[i1] - vertices[i0], vertices[i2] - vertices[i0]);
         normals[i0] += face;
