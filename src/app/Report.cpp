@@ -30,7 +30,8 @@ bool WriteReport(const std::string& path, const RunSummary& s, const engine::Wor
         report["framesPerSecond"] = s.framesPerSecond;
     }
     world.Report(report);
-    // A reader never sees half a report, and a device or folder at the path is left alone.
+    // A reader never sees half a report: a file is replaced whole, a pipe or a terminal gets it
+    // in one go, and a folder or a block device at the path is left alone.
     const engine::WriteResult written = engine::WriteFileAtomic(
         path, report.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n");
     if (!written) {

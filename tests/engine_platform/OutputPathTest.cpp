@@ -1,10 +1,12 @@
-// Writing a file never replaces what is not a regular file: links keep their link, named pipes
-// are written through, devices, sockets and folders are left alone.
+// Writing a file never replaces what is not a regular file: links keep their link, pipes and
+// terminals are written through, block devices, sockets and folders are left alone.
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <gmock/gmock.h>
@@ -16,6 +18,7 @@
 #include <thread>
 
 #include "engine/platform/DataFolder.h"
+#include "engine_platform/ChildProcess.h"
 #include "support/TempFolder.h"
 
 namespace engine {
@@ -96,7 +99,95 @@ TEST(OutputPath, ANamedPipeWithoutAReaderIsRefusedNotReplaced) {
     EXPECT_EQ(KindOf(fifo), S_IFIFO);
 }
 
-TEST(OutputPath, FoldersSocketsAndDevicesAreRefusedAndLeftAsTheyWere) {
+// What arrives at fd within a second, until `size` bytes have.
+std::string ReadArrived(int fd, size_t size) {
+    std::string got;
+    char buffer[4096];
+    pollfd ready{fd, POLLIN, 0};
+    while (got.size() < size && poll(&ready, 1, 1000) == 1) {
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n <= 0) {
+            break;
+        }
+        got.append(buffer, static_cast<size_t>(n));
+    }
+    return got;
+}
+
+// The output of `stairhop --report /dev/stdout`, and its like: the link's text names a pipe or a
+// terminal, not a file in a folder, so there is nowhere to put a temporary file beside it.
+TEST(OutputPath, PipesAndTerminalsReachedThroughTheKernelsLinksAreWrittenInOneGo) {
+    const std::string bytes = "{\"frames\": 3}\n";
+    int unnamed[2];
+    ASSERT_EQ(pipe(unnamed), 0);
+    const int terminal = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(terminal, 0);
+    ASSERT_EQ(grantpt(terminal), 0);
+    ASSERT_EQ(unlockpt(terminal), 0);
+    const std::string terminalPath = ptsname(terminal);
+    // Raw, so the terminal hands the bytes on as they are (no "\r" added before "\n").
+    const int side = open(terminalPath.c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(side, 0);
+    termios raw{};
+    ASSERT_EQ(tcgetattr(side, &raw), 0);
+    cfmakeraw(&raw);
+    ASSERT_EQ(tcsetattr(side, TCSANOW, &raw), 0);
+    struct Case {
+        std::string path;
+        int reader;
+    };
+    const Case cases[] = {
+        {"/dev/fd/" + std::to_string(unnamed[1]), unnamed[0]},
+        {"/proc/self/fd/" + std::to_string(unnamed[1]), unnamed[0]},
+        {terminalPath, terminal},
+        {"/dev/fd/" + std::to_string(side), terminal},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const WriteResult result = WriteFileAtomic(c.path, bytes);
+        EXPECT_TRUE(result) << result.error;
+        EXPECT_EQ(ReadArrived(c.reader, bytes.size()), bytes);
+    }
+    // /dev/stdout itself, in a child whose standard output is the pipe.
+    const int code = testing::RunInChild([&] {
+        dup2(unnamed[1], STDOUT_FILENO);
+        return WriteFileAtomic("/dev/stdout", bytes) ? 0 : 1;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(ReadArrived(unnamed[0], bytes.size()), bytes);
+    for (const int fd : {unnamed[0], unnamed[1], side, terminal}) {
+        close(fd);
+    }
+}
+
+TEST(OutputPath, ACharacterDeviceIsWrittenThroughAndSaysWhenItCannotTakeTheBytes) {
+    TempDir temp;
+    EXPECT_TRUE(WriteFileAtomic("/dev/null", "report"));
+    // A node of our own with the null device's numbers, where we may make one: as root, a
+    // rename over it would have turned it into a regular file.
+    if (mknod(temp.File("device").c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0) {
+        EXPECT_TRUE(WriteFileAtomic(temp.File("device"), "report"));
+        EXPECT_EQ(KindOf(temp.File("device")), S_IFCHR);
+    }
+    const WriteResult full = WriteFileAtomic("/dev/full", "report");
+    EXPECT_FALSE(full);
+    EXPECT_EQ(full.error, "write: No space left on device");
+}
+
+TEST(OutputPath, ARegularFileBehindADescriptorsLinkIsStillReplacedWhole) {
+    TempDir temp;
+    WriteText(temp.File("report.json"), "an older and longer report");
+    const int fd = open(temp.File("report.json").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_TRUE(WriteFileAtomic("/proc/self/fd/" + std::to_string(fd), "new"));
+    EXPECT_EQ(ReadText(temp.File("report.json")), "new");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(temp.Path()),
+                            std::filesystem::directory_iterator()),
+              1);
+    close(fd);
+}
+
+TEST(OutputPath, FoldersSocketsAndBlockDevicesAreRefusedAndLeftAsTheyWere) {
     TempDir temp;
     std::filesystem::create_directory(temp.File("folder"));
     const int sock = socket(AF_UNIX, SOCK_STREAM, 0);
@@ -115,10 +206,10 @@ TEST(OutputPath, FoldersSocketsAndDevicesAreRefusedAndLeftAsTheyWere) {
         {temp.File("folder"), S_IFDIR, "a folder"},
         {socketPath, S_IFSOCK, "a socket"},
     };
-    // A device node of our own (the null device's numbers) where we may make one: as root, the
-    // old rename would have turned it into a regular file.
-    if (mknod(temp.File("device").c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0) {
-        cases.push_back({temp.File("device"), S_IFCHR, "a character device"});
+    // A block device node of our own where we may make one (numbers no disk has): as root, a
+    // rename over it would have turned it into a regular file.
+    if (mknod(temp.File("device").c_str(), S_IFBLK | 0600, makedev(7, 250)) == 0) {
+        cases.push_back({temp.File("device"), S_IFBLK, "a block device"});
     }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);

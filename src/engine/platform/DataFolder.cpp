@@ -219,20 +219,28 @@ std::optional<std::string> FollowLinks(const std::string& path, std::string* err
 
 namespace {
 
-// A named pipe is someone's reader waiting for the bytes: write them through, in place.
-WriteResult WriteThroughPipe(const std::string& path, std::string_view bytes) {
-    // Non-blocking only to open: with nobody reading, blocking would hang the game forever.
-    const int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+// A pipe or a character device (a terminal, /dev/null) is someone's reader: the bytes go
+// through in place, all of them in one go. Nothing else that is not a regular file is written.
+WriteResult WriteInPlace(const std::string& path, std::string_view bytes, mode_t kind) {
+    const bool pipe = S_ISFIFO(kind);
+    if (!pipe && !S_ISCHR(kind)) {
+        // NOTE: renaming over a device node or a socket would destroy it, even /dev/null as root.
+        return {false,
+                std::string("it is ") + FileKind(kind) + ", not a regular file; left as it is"};
+    }
+    // Non-blocking only to open: with nobody reading a pipe, blocking would hang the game
+    // forever.
+    const int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
-        return errno == ENXIO ? WriteResult{false, "a named pipe with nobody reading it"}
-                              : Failure("open", errno);
+        return pipe && errno == ENXIO ? WriteResult{false, "a pipe with nobody reading it"}
+                                      : Failure("open", errno);
     }
     const int flags = fcntl(fd, F_GETFL);
     if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0 || !WriteAll(fd, bytes)) {
         const int error = errno;
         close(fd);
-        return error == EPIPE ? WriteResult{false, "broken pipe: its reader went away"}
-                              : Failure("write", error);
+        return pipe && error == EPIPE ? WriteResult{false, "broken pipe: its reader went away"}
+                                      : Failure("write", error);
     }
     close(fd);
     return {true, {}};
@@ -281,6 +289,12 @@ WriteResult ReplaceRegularFile(const std::string& path, std::string_view bytes,
 }  // namespace
 
 WriteResult WriteFileAtomic(const std::string& path, std::string_view bytes) {
+    // stat sees through every link, the kernel's own too: /dev/stdout is then the pipe or the
+    // terminal the output goes to, whose link text names no folder a temporary file could be in.
+    struct stat seen {};
+    if (stat(path.c_str(), &seen) == 0 && !S_ISREG(seen.st_mode)) {
+        return WriteInPlace(path, bytes, seen.st_mode);
+    }
     std::string error;
     const std::optional<std::string> target = FollowLinks(path, &error);
     if (!target) {
@@ -293,13 +307,8 @@ WriteResult WriteFileAtomic(const std::string& path, std::string_view bytes) {
         }
         return ReplaceRegularFile(*target, bytes, nullptr);
     }
-    if (S_ISFIFO(info.st_mode)) {
-        return WriteThroughPipe(*target, bytes);
-    }
     if (!S_ISREG(info.st_mode)) {
-        // NOTE: renaming over a device node or a socket would destroy it, even /dev/null as root.
-        return {false, std::string("it is ") + FileKind(info.st_mode) +
-                           ", not a regular file; left as it is"};
+        return WriteInPlace(*target, bytes, info.st_mode);
     }
     return ReplaceRegularFile(*target, bytes, &info);
 }

@@ -63,8 +63,9 @@ struct WriteResult {
 // Any failing step makes the whole write fail; the old file is then left as it was.
 //
 // Only regular files are replaced. A symbolic link keeps its link: the file it points at is
-// replaced, in that file's own folder. A named pipe is written through in place. Anything else
-// (a folder, a device, a socket) is refused and left alone.
+// replaced, in that file's own folder. A pipe or a character device (a terminal, /dev/null,
+// /dev/stdout when it is one of these) is written through in place, all the bytes in one go.
+// Anything else (a folder, a block device, a socket) is refused and left alone.
 [[nodiscard]] WriteResult WriteFileAtomic(const std::string& path, std::string_view bytes);
 
 // Removes temporary files left behind by writes of this path whose process no longer runs.
