@@ -31,12 +31,12 @@ std::string_view SourcePath(std::string_view file) {
 
 }  // namespace
 
-void CheckFailed(const char* what, const std::source_location& where) {
-    LogLine line{LogLevel::Error, "check",
-                 std::string(what) + " (" + std::string(SourcePath(where.file_name())) + ":" +
-                     std::to_string(where.line()) + ")"};
+void CheckFailed(const char* what, const char* file, int line) {
+    const LogLine report{LogLevel::Error, "check",
+                         std::string(what) + " (" + std::string(SourcePath(file)) + ":" +
+                             std::to_string(line) + ")"};
     // Straight to stderr, past any capture: the program ends here.
-    const std::string text = line.Text() + '\n';
+    const std::string text = report.Text() + '\n';
     std::fwrite(text.data(), 1, text.size(), stderr);
     std::fflush(stderr);
     std::abort();

@@ -11,16 +11,16 @@
 //
 // What a user can cause (a damaged file, a full disk) is no programmer error: that is reported
 // through the Log and the game goes on.
-#include <source_location>
-
 namespace engine {
 
-[[noreturn]] void CheckFailed(const char* what, const std::source_location& where);
+[[noreturn]] void CheckFailed(const char* what, const char* file, int line);
 
-inline void Check(bool condition, const char* what,
-                  const std::source_location& where = std::source_location::current()) {
+// The place is the caller's (std::source_location would say the same, but the clang of the fuzz
+// build cannot make one with this standard library).
+inline void Check(bool condition, const char* what, const char* file = __builtin_FILE(),
+                  int line = __builtin_LINE()) {
     if (!condition) [[unlikely]] {
-        CheckFailed(what, where);
+        CheckFailed(what, file, line);
     }
 }
 
