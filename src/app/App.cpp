@@ -207,7 +207,10 @@ int RunApp(const std::vector<std::string>& args) {
         }
     }
     if (options.headless) {
-        std::cout << SummaryLine(summary) << "\n";
+        // After a report or a recording sent to standard output, the line would spoil its JSON.
+        const bool taken =
+            IsStandardOutput(options.reportFile) || IsStandardOutput(options.recordFile);
+        (taken ? std::cerr : std::cout) << SummaryLine(summary) << "\n";
     }
     startup.Join();
     std::string cacheError;

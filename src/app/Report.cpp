@@ -1,5 +1,8 @@
 #include "app/Report.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
@@ -14,6 +17,17 @@ std::string SummaryLine(const RunSummary& s) {
                   "stairhop: scene %s, %ld frames, %.2f s simulated in %.2f s wall",
                   s.scene.c_str(), s.frames, s.simulatedSeconds, s.wallSeconds);
     return line;
+}
+
+bool IsStandardOutput(const std::string& path) {
+    struct stat out {};
+    struct stat named {};
+    if (path.empty() || fstat(STDOUT_FILENO, &out) != 0 || stat(path.c_str(), &named) != 0) {
+        return false;
+    }
+    // /dev/null for both throws everything away: nothing to keep apart.
+    const bool discarded = S_ISCHR(out.st_mode) && !isatty(STDOUT_FILENO);
+    return !discarded && out.st_dev == named.st_dev && out.st_ino == named.st_ino;
 }
 
 bool WriteReport(const std::string& path, const RunSummary& s, const engine::World& world,

@@ -20,6 +20,9 @@ struct RunSummary {
 
 // The one-line summary printed after a headless run.
 std::string SummaryLine(const RunSummary& summary);
+// True when path names this program's standard output (as /dev/stdout does): a report or a
+// recording written there must be all that goes there.
+[[nodiscard]] bool IsStandardOutput(const std::string& path);
 // Writes the JSON summary: the run's figures and what the scene's components report.
 bool WriteReport(const std::string& path, const RunSummary& summary, const engine::World& world,
                  std::string& error);

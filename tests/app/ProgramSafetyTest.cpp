@@ -13,9 +13,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -270,6 +272,39 @@ TEST(ProgramSafety, ARecordPipeWhoseReaderGoesAwayFailsButTheReportIsWritten) {
     const auto written = nlohmann::json::parse(ReadAll(report), nullptr, false);
     ASSERT_TRUE(written.is_object());
     EXPECT_EQ(written["frames"].get<long>(), 250);
+}
+
+TEST(ProgramSafety, AReportOrRecordingSentToStandardOutputIsAllThatGoesThere) {
+    for (const char* output : {"--report", "--record"}) {
+        SCOPED_TRACE(output);
+        TempFolder folder;
+        int out[2];
+        ASSERT_EQ(pipe(out), 0);
+        std::vector<std::string> args = Headless(folder.Path() + "/data", 5);
+        args.insert(args.end(), {output, "/dev/stdout"});
+        ChildWithErrors child = StartChild([&] {
+            close(out[0]);
+            dup2(out[1], STDOUT_FILENO);
+            close(out[1]);
+            const int status = app::RunApp(args);
+            std::cout.flush();
+            std::fflush(nullptr);
+            return status;
+        });
+        close(out[1]);
+        EXPECT_EQ(child.Finish(), 0) << child.said;
+        std::string said;
+        char buffer[4096];
+        for (ssize_t got = 0; (got = read(out[0], buffer, sizeof buffer)) > 0;) {
+            said.append(buffer, static_cast<size_t>(got));
+        }
+        close(out[0]);
+        // One JSON value and nothing after it: the summary line goes with the errors instead.
+        const auto written = nlohmann::json::parse(said, nullptr, false);
+        ASSERT_TRUE(written.is_object()) << said;
+        EXPECT_EQ(written["frames"].get<long>(), 5);
+        EXPECT_THAT(child.said, HasSubstr("stairhop: scene Gameplay, 5 frames"));
+    }
 }
 
 TEST(ProgramSafety, AFinalSaveThatFailsAfterASignalEndsWithOneErrorAndStatusOne) {
