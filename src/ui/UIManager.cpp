@@ -147,6 +147,9 @@ void UIManager::OnGameStateChanged(game::GameState state) {
             SetShown(magnetTimeImg, false);
             SetShown(gameOverUI, false);
             SetShown(reviveUI, false);
+            // A rest owed from before, still counting on the start screen: not over the run;
+            // the pop-up hands it back, and the game-over screen pays it.
+            SetShown(rewardedCoinsControl, false);
             break;
         case game::GameState::Revive:
             StartRoutine(ShowReviveUI(STATE_SCREEN_DELAY));
@@ -323,7 +326,9 @@ engine::Routine UIManager::RewardingCoins(float delay, int coins) {
     co_await engine::WaitSeconds{delay};
     rewardsAwaitingPopup.erase(
         std::find(rewardsAwaitingPopup.begin(), rewardsAwaitingPopup.end(), coins));
-    if (RewardedCoinsController* popup = rewardedCoinsControl.Get()) {
+    RewardedCoinsController* popup = rewardedCoinsControl.Get();
+    // Play began meanwhile: the pop-up never opens over a run.
+    if (popup && !(gameOverUI && !IsShown(gameOverUI))) {
         popup->gameObject().SetActive(true);
         popup->StartReward(coins);
     } else if (auto* manager = VelmoroGames::CoinManager::Instance.Get()) {

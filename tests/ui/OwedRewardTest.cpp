@@ -132,6 +132,34 @@ TEST(OwedReward, WhatTheLastRunStillOwedIsPaidThroughThePopupAtTheNextStart) {
     EXPECT_EQ(Screens::Ui().rewardedCoinsControl->coinTxt->text, "90");
 }
 
+// The rest is paid on the start screen only while it lasts: play begun before the pop-up shows,
+// or while it counts, leaves the rest owed until the game-over screen.
+TEST(OwedReward, AnOwedRestIsNeverCountedOverARun) {
+    for (const float playAfter : {0.2f, 1.5f}) {
+        SCOPED_TRACE(playAfter);
+        Screens s;
+        engine::PrefsStore::Get().SetInt(CoinManager::PPK_COINS, 50);
+        engine::PrefsStore::Get().SetInt(CoinManager::PPK_OWED_COINS, 90);
+        s.Start();
+        s.StepSeconds(playAfter);
+        const int counted = Screens::Coins() - 50;
+        ASSERT_LT(counted, 90);
+        Screens::Ui().PlayBtn();
+        for (int frame = 0; frame < 120; ++frame) {
+            s.Step();
+            ASSERT_FALSE(PopupShown()) << "frame " << frame;
+        }
+        EXPECT_EQ(Screens::Coins(), 50 + counted);
+        EXPECT_EQ(StoredWealth(), 140);
+        s.Game().GameOver();
+        game::PlayerController::Instance->gameObject().SetActive(false);
+        s.StepSeconds(0.6f);
+        StepUntilPaid(s);
+        EXPECT_EQ(Screens::Coins(), 140);
+        EXPECT_EQ(StoredInt(CoinManager::PPK_OWED_COINS), 0);
+    }
+}
+
 TEST(OwedReward, ANegativeStoredOwedCountIsTakenAsNothingOwed) {
     Screens s;
     engine::PrefsStore::Get().SetInt(CoinManager::PPK_COINS, 20);
