@@ -8,6 +8,7 @@
 
 #include "engine/core/World.h"
 #include "engine/platform/DataFolder.h"
+#include "ui/ScreenTexts.h"
 
 namespace app {
 
@@ -44,6 +45,8 @@ bool WriteReport(const std::string& path, const RunSummary& s, const engine::Wor
         report["framesPerSecond"] = s.framesPerSecond;
     }
     world.Report(report);
+    // What a player reads now, so that checks need no picture to see it.
+    report["texts"] = game::VisibleTextsJson(world);
     // A reader never sees half a report: a file is replaced whole, a pipe or a terminal gets it
     // in one go, and a folder or a block device at the path is left alone.
     const engine::WriteResult written = engine::WriteFileAtomic(

@@ -45,7 +45,19 @@ constexpr float BUTTON_LIP = 8.0f;
 constexpr float LIFT = BUTTON_LIP * 0.5f;
 constexpr float RESTART_DELAY = 0.3f;
 // The screenshot keeps the portrait window's proportions.
-constexpr vec2 SHOT_SIZE{288.0f, 512.0f};
+constexpr vec2 SHOT_SIZE{216.0f, 384.0f};
+// The play button sits below the character, which stands a third of the screen's height above
+// its bottom edge whatever the window's shape, and above the button bar.
+constexpr vec2 PLAY_ANCHOR{0.5f, 0.265f};
+constexpr vec2 PLAY_SIZE{320.0f, 120.0f};
+// The title's plate: solid, so nothing of the scene shows in or between the letters.
+constexpr vec2 TITLE_SIZE{560.0f, 320.0f};
+constexpr float TITLE_LIP = 12.0f;
+constexpr Color TITLE_PLATE = Color::FromHex(0x2D4378FF);
+// Dark pills behind white or gold texts over the scene.
+constexpr Color PILL = Color{0.08f, 0.1f, 0.18f, 0.55f};
+// The coin pop-up's card hides the game-over screen's buttons and their captions.
+constexpr vec2 REWARD_CARD{600.0f, 760.0f};
 
 constexpr Color WHITE = palette::UI_CARD;
 constexpr Color INK = palette::UI_INK;
@@ -202,24 +214,24 @@ public:
         GameObject& panel = Fill(world, "gameOverUI", canvas);
         ui.gameOverUI = panel;
 
-        GameObject& title =
-            Box(world, "gameNameTxt", panel, TOP, {0.0f, -300.0f}, {680.0f, 300.0f});
-        // The label itself is the title's shadow; its face is drawn over it.
-        ui.gameNameTxt = Label(title, "STAIR\nHOP", 150.0f, Color{0.05f, 0.08f, 0.15f, 0.3f});
-        title.GetComponent<engine::RectTransform>()->anchoredPosition += vec2(5.0f, -7.0f);
-        GameObject& titleFace = Box(world, "Face", title, CENTRE, {-5.0f, 7.0f}, {680.0f, 300.0f});
-        Label(titleFace, "STAIR\nHOP", 150.0f, WHITE);
-        GameObject& hint = Box(world, "Hint", title, CENTRE, {-5.0f, -198.0f}, {620.0f, 60.0f});
-        Picture(hint, art::RoundedRectSprite(620, 60, 30.0f), Color{0.08f, 0.1f, 0.18f, 0.35f});
+        // The title on its plate; the plate's lip lies along its lower edge.
+        GameObject& title = Box(world, "gameNameTxt", panel, TOP, {0.0f, -270.0f}, TITLE_SIZE);
+        Picture(title,
+                art::ButtonSprite(static_cast<int>(TITLE_SIZE.x), static_cast<int>(TITLE_SIZE.y),
+                                  48.0f, TITLE_LIP),
+                TITLE_PLATE);
+        ui.gameNameTxt = Label(title, "STAIR\nHOP", 140.0f, WHITE);
+        GameObject& hint = Box(world, "Hint", title, CENTRE, {0.0f, -210.0f}, {620.0f, 60.0f});
+        Picture(hint, art::RoundedRectSprite(620, 60, 30.0f), PILL);
         Label(hint, "Drag to steer, hop as high as you can", 32.0f, WHITE, false);
 
-        GameObject& best = Box(world, "bestScoreTxt", panel, TOP, {0.0f, -110.0f}, {440.0f, 90.0f});
-        Picture(best, art::RoundedRectSprite(440, 90, 45.0f), Color{0.08f, 0.1f, 0.18f, 0.35f});
-        ui.bestScoreTxt = Label(best, "BEST: 0", 56.0f, palette::GOLD_LIGHT);
+        BuildRunSummary(panel);
+        GameObject& best = Box(world, "bestScoreTxt", panel, TOP, {0.0f, -262.0f}, {340.0f, 60.0f});
+        Picture(best, art::RoundedRectSprite(340, 60, 30.0f), PILL);
+        ui.bestScoreTxt = Label(best, "BEST: 0", 38.0f, palette::GOLD_LIGHT);
 
         // The picture of the moment the run was lost, in a white frame drawn over its edge.
-        GameObject& shot =
-            Box(world, "shareImage", panel, TOP, {0.0f, -200.0f - SHOT_SIZE.y * 0.5f}, SHOT_SIZE);
+        GameObject& shot = Box(world, "shareImage", panel, TOP, {0.0f, -512.0f}, SHOT_SIZE);
         auto& picture = shot.AddComponent<engine::RawImage>();
         ui.shareImage = picture;
         GameObject& frame =
@@ -229,11 +241,8 @@ public:
                                        static_cast<int>(SHOT_SIZE.y + 16.0f), 22.0f, 12.0f),
                 WHITE);
 
-        ui.playBtn = RoundButton("playBtn", panel, CENTRE, {0.0f, -230.0f}, 230.0f, palette::UI_GO,
-                                 art::PlaySprite(120), &UIManager::PlayBtn);
-        GameObject& play = *ui.playBtn;
-        GameObject& ring = Box(world, "Ring", play, CENTRE, {0.0f, 0.0f}, vec2(262.0f));
-        Picture(ring, art::RingSprite(262, 10.0f), Color{1, 1, 1, 0.6f});
+        ui.playBtn = PillButton("playBtn", panel, PLAY_ANCHOR, {0.0f, 0.0f}, PLAY_SIZE,
+                                palette::UI_GO, "PLAY", art::PlaySprite(64), &UIManager::PlayBtn);
 
         // Restart and share, then the two coin buttons.
         const float row1 = 490.0f;
@@ -263,13 +272,38 @@ public:
         ui.dailyRewardText = *dailyCaption.GetComponent<engine::Text>();
         ui.dailyRewardText->text = "Grap";
         ui.dailyRewardBtn = *daily.GetComponent<engine::Button>();
-        daily.GetComponent<engine::Button>()->disabledColor = Color{0.85f, 0.85f, 0.85f, 0.75f};
+        // Waiting, the button is darker but as solid as ever: nothing shows through its time.
+        daily.GetComponent<engine::Button>()->disabledColor = Color{0.78f, 0.78f, 0.84f, 1.0f};
 
         ui.freeCoinsBtn =
             PillButton("freeCoinsBtn", panel, BOTTOM, {165.0f, row2}, {310.0f, 100.0f},
                        palette::GOLD_DEEP, "FREE", art::VideoSprite(64), &UIManager::FreeCoinsBtn);
 
         BuildButtonBar(panel);
+    }
+
+    // The run just lost: a mark for a new best, its score, large, and the coin balance.
+    void BuildRunSummary(GameObject& panel) {
+        GameObject& summary = Fill(world, "runSummary", panel);
+        ui.runSummary = summary;
+        GameObject& mark = Box(world, "newBestMark", summary, TOP, {0.0f, -62.0f}, {250.0f, 56.0f});
+        Picture(mark, art::RoundedRectSprite(250, 56, 28.0f), palette::HEART);
+        Label(mark, "NEW BEST!", 34.0f, WHITE);
+        ui.newBestMark = mark;
+        GameObject& score =
+            Box(world, "runScoreTxt", summary, TOP, {0.0f, -165.0f}, {440.0f, 130.0f});
+        ui.runScoreTxt = Label(score, "0", 124.0f, INK);
+
+        GameObject& pill =
+            Box(world, "BalancePanel", summary, TOP_RIGHT, {-116.0f, -62.0f}, {196.0f, 68.0f});
+        Picture(pill, art::RoundedRectSprite(196, 68, 34.0f), PILL);
+        GameObject& coin = Box(world, "Coin", pill, {0.0f, 0.5f}, {36.0f, 0.0f}, vec2(52.0f));
+        Picture(coin, art::CircleSprite(52), palette::GOLD_DEEP);
+        GameObject& face = Box(world, "Face", coin, CENTRE, {0.0f, 0.0f}, vec2(40.0f));
+        Picture(face, art::CircleSprite(40), palette::GOLD);
+        GameObject& balance =
+            Box(world, "balanceTxt", pill, {1.0f, 0.5f}, {-76.0f, 0.0f}, {120.0f, 60.0f});
+        ui.balanceTxt = Label(balance, "0", 42.0f, WHITE, true, engine::TextAnchor::MiddleRight);
     }
 
     void BuildButtonBar(GameObject& panel) {
@@ -347,19 +381,24 @@ public:
         GameObject& popup = Fill(world, "RewardedCoins", canvas);
         Picture(popup, nullptr, palette::UI_SHADE).raycastTarget = true;
         auto& control = popup.AddComponent<RewardedCoinsController>();
-        GameObject& burst = Box(world, "Sunbrust", popup, CENTRE, {0.0f, 60.0f}, vec2(760.0f));
-        Picture(burst, art::SunburstSprite(760, 18), Color{1.0f, 0.9f, 0.45f, 0.4f});
+        GameObject& card = Box(world, "Card", popup, CENTRE, {0.0f, 20.0f}, REWARD_CARD);
+        Picture(card,
+                art::RoundedRectSprite(static_cast<int>(REWARD_CARD.x),
+                                       static_cast<int>(REWARD_CARD.y), 44.0f),
+                WHITE);
+        GameObject& burst = Box(world, "Sunbrust", card, CENTRE, {0.0f, 40.0f}, vec2(560.0f));
+        Picture(burst, art::SunburstSprite(560, 18), Color{1.0f, 0.78f, 0.3f, 0.45f});
         control.sunbrust = burst;
-        GameObject& title = Box(world, "Title", popup, CENTRE, {0.0f, 330.0f}, {680.0f, 90.0f});
-        Label(title, "REWARD", 64.0f, WHITE);
-        GameObject& coin = Box(world, "Coin", popup, CENTRE, {0.0f, 60.0f}, vec2(230.0f));
+        GameObject& title = Box(world, "Title", card, TOP, {0.0f, -70.0f}, {560.0f, 90.0f});
+        Label(title, "REWARD", 64.0f, INK);
+        GameObject& coin = Box(world, "Coin", card, CENTRE, {0.0f, 40.0f}, vec2(230.0f));
         Picture(coin, art::CircleSprite(230), palette::GOLD_DEEP);
         GameObject& face = Box(world, "Face", coin, CENTRE, {0.0f, 0.0f}, vec2(186.0f));
         Picture(face, art::CircleSprite(186), palette::GOLD);
         GameObject& shine = Box(world, "Shine", face, CENTRE, {-40.0f, 40.0f}, vec2(40.0f));
         Picture(shine, art::CircleSprite(40), Color{1, 1, 1, 0.5f});
-        GameObject& count = Box(world, "coinTxt", popup, CENTRE, {0.0f, -150.0f}, {600.0f, 120.0f});
-        control.coinTxt = Label(count, "0", 100.0f, palette::GOLD_LIGHT);
+        GameObject& count = Box(world, "coinTxt", card, CENTRE, {0.0f, -200.0f}, {560.0f, 120.0f});
+        control.coinTxt = Label(count, "0", 100.0f, palette::GOLD_DEEP);
         ui.rewardedCoinsControl = control;
         popup.SetActive(false);
     }
@@ -400,10 +439,15 @@ void PrepareScreenArt(ScreenArt which) {
     // at once.
     static constexpr Maker FIRST[] = {
         [] { return RoundedRectSprite(620, 60, 30.0f); },
-        [] { return RoundedRectSprite(440, 90, 45.0f); },
-        [] { return CircleSprite(230, BUTTON_LIP); },
-        [] { return PlaySprite(120); },
-        [] { return RingSprite(262, 10.0f); },
+        [] {
+            return ButtonSprite(static_cast<int>(TITLE_SIZE.x), static_cast<int>(TITLE_SIZE.y),
+                                48.0f, TITLE_LIP);
+        },
+        [] {
+            return ButtonSprite(static_cast<int>(PLAY_SIZE.x), static_cast<int>(PLAY_SIZE.y),
+                                PLAY_SIZE.y * 0.5f, BUTTON_LIP);
+        },
+        [] { return PlaySprite(64); },
         [] { return CircleSprite(static_cast<int>(ROUND_BUTTON), BUTTON_LIP); },
         [] { return GearSprite(70); },
         [] { return PersonSprite(70); },
@@ -420,6 +464,8 @@ void PrepareScreenArt(ScreenArt which) {
         [] { return SpeakerSprite(70, true); },
         [] { return SpeakerSprite(70, false); },
         [] { return RoundedRectSprite(76, 9, 4.5f); },
+        [] { return RoundedRectSprite(250, 56, 28.0f); },
+        [] { return RoundedRectSprite(340, 60, 30.0f); },
         [] {
             return RoundedRectSprite(static_cast<int>(SHOT_SIZE.x + 16.0f),
                                      static_cast<int>(SHOT_SIZE.y + 16.0f), 22.0f, 12.0f);
@@ -436,9 +482,13 @@ void PrepareScreenArt(ScreenArt which) {
         [] { return RingSprite(300, 22.0f); },
         [] { return CircleSprite(220, BUTTON_LIP); },
         [] { return VideoSprite(120); },
+        [] {
+            return RoundedRectSprite(static_cast<int>(REWARD_CARD.x),
+                                     static_cast<int>(REWARD_CARD.y), 44.0f);
+        },
         [] { return CircleSprite(230); },
         [] { return CircleSprite(186); },
-        [] { return SunburstSprite(760, 18); },
+        [] { return SunburstSprite(560, 18); },
     };
     for (Maker make : which == ScreenArt::FirstScreen ? std::span<const Maker>(FIRST)
                                                       : std::span<const Maker>(LATER)) {

@@ -21,6 +21,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/GameManager.h"
 #include "game/player/PlayerController.h"
@@ -37,6 +38,8 @@ constexpr float STATE_SCREEN_DELAY = 0.5f;
 constexpr float CHARACTER_SCENE_DELAY = 0.5f;
 constexpr float DAILY_REWARD_DELAY = 0.5f;
 constexpr int64_t TICKS_PER_SECOND = 10'000'000;  // the reward clock counts 100 ns ticks
+// Canvas units between the buttons of the rewards row.
+constexpr float REWARDS_ROW_GAP = 20.0f;
 
 void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
     if (engine::GameObject* o = object.Get()) {
@@ -135,6 +138,7 @@ void UIManager::LayOutStartScreen() {
     SetShown(dailyRewardBtn, false);
     SetShown(restartBtn, false);
     SetShown(shareBtn, false);
+    SetShown(runSummary, false);
     SetShown(playBtn, true);
 }
 
@@ -208,9 +212,11 @@ void UIManager::RefreshTexts() {
     if (const auto* score = VelmoroGames::ScoreManager::Instance.Get()) {
         ShowNumber(scoreTxt, "", score->Score(), shownScore);
         ShowNumber(bestScoreTxt, "BEST: ", score->BestScore(), shownBestScore);
+        ShowNumber(runScoreTxt, "", score->Score(), shownRunScore);
     }
     if (const auto* coins = VelmoroGames::CoinManager::Instance.Get()) {
         ShowNumber(coinsTxt, "", coins->Coins(), shownCoins);
+        ShowNumber(balanceTxt, "", coins->Coins(), shownBalance);
     }
     RefreshDailyReward();
 }
@@ -245,6 +251,29 @@ void UIManager::ShowDailyReward(bool canReward, int64_t ticksLeft) {
     std::snprintf(line, sizeof line, "%lld:%lld:%lld", seconds / 3600 % 24, seconds / 60 % 60,
                   seconds % 60);
     caption->text.assign(line);
+}
+
+void UIManager::ArrangeRewardsRow() {
+    engine::RectTransform* row[2] = {};
+    int count = 0;
+    float width = 0.0f;
+    const engine::GameObject* daily = dailyRewardBtn ? &dailyRewardBtn->gameObject() : nullptr;
+    const engine::GameObject* free = freeCoinsBtn.Get();
+    for (const engine::GameObject* object : {daily, free}) {
+        if (!object || !object->activeSelf()) {
+            continue;
+        }
+        if (auto* rect = object->GetComponent<engine::RectTransform>()) {
+            row[count++] = rect;
+            width += rect->sizeDelta.x;
+        }
+    }
+    // One button alone sits in the middle rather than leaving half the row empty.
+    float left = -0.5f * (width + REWARDS_ROW_GAP * static_cast<float>(std::max(0, count - 1)));
+    for (int i = 0; i < count; ++i) {
+        row[i]->anchoredPosition.x = left + row[i]->sizeDelta.x * 0.5f;
+        left += row[i]->sizeDelta.x + REWARDS_ROW_GAP;
+    }
 }
 
 void UIManager::UpdateLifesUI(int lifeCount) {
@@ -308,7 +337,11 @@ engine::Routine UIManager::ShowGameOverUI(float delay) {
     AdManager* ads = AdManager::Instance.Get();
     SetShown(freeCoinsBtn, ads && ads->IsRewardedVideoAdReady());
     SetShown(dailyRewardBtn, true);
+    ArrangeRewardsRow();
     RefreshDailyReward();
+    SetShown(runSummary, true);
+    const auto* score = VelmoroGames::ScoreManager::Instance.Get();
+    SetShown(newBestMark, score && score->HasNewBestScore());
     SetShown(shareBtn, true);
     SetShown(shareImage, true);
     if (engine::RawImage* picture = shareImage.Get()) {
@@ -442,6 +475,7 @@ void UIManager::DailyRewardBtn() {
 
 void UIManager::FreeCoinsBtn() {
     SetShown(freeCoinsBtn, false);
+    ArrangeRewardsRow();
     if (AdManager* ads = AdManager::Instance.Get()) {
         ads->ShowRewardedVideoAd();
     }

@@ -63,6 +63,12 @@ public:
     engine::Ref<engine::GameObject> playBtn;
     engine::Ref<engine::GameObject> restartBtn;
     engine::Ref<engine::GameObject> shareBtn;
+    // The run just lost, on the game-over screen: its score, a mark when it beat the best, and the
+    // coin balance. Their group, `runSummary`, is hidden on the start screen.
+    engine::Ref<engine::GameObject> runSummary;
+    engine::Ref<engine::Text> runScoreTxt;
+    engine::Ref<engine::GameObject> newBestMark;
+    engine::Ref<engine::Text> balanceTxt;
     // The two sound switches, each drawn as an on/off pair.
     engine::Ref<engine::GameObject> soundOnBtn;
     engine::Ref<engine::GameObject> soundOffBtn;
@@ -126,6 +132,8 @@ private:
     void RefreshDailyReward();
     void ShowDailyReward(bool canReward, int64_t ticksLeft);
     void PayUnpaidRewards();
+    // The daily reward and free-coins buttons, whichever are shown, side by side in the middle.
+    void ArrangeRewardsRow();
 
     engine::Routine ShowReviveUI(float delay);
     engine::Routine ReviveCountDown();
@@ -138,6 +146,8 @@ private:
     int shownScore = -1;
     int shownBestScore = -1;
     int shownCoins = -1;
+    int shownRunScore = -1;
+    int shownBalance = -1;
     long long shownRewardSeconds = -2;
     // Rewards waiting out their delay before the pop-up shows; still owed, so handed back
     // unpaid when the screens go first.
