@@ -66,22 +66,20 @@ const CLI::Option* RepeatedOption(const CLI::App& cli) {
     }
     return nullptr;
 }
-}  // namespace
-
-ParseResult ParseCommandLine(const std::vector<std::string>& args, std::string& out,
-                             std::string& err) {
-    ParseResult result;
-    AppOptions& o = result.options;
-    CLI::App cli{"stairhop: hop up an endless staircase. Drag (or hold the arrow keys) to steer."};
-    cli.name("stairhop");
+// The option values read as text first, so their messages can say what was wrong in words.
+struct TextValues {
     std::string window;
     std::string frames;
     std::string seed;
+};
+
+void DeclareOptions(CLI::App& cli, AppOptions& o, TextValues& text) {
+    cli.name("stairhop");
     cli.add_flag("--headless", o.headless,
                  "Run without a window, audio or input, at a fixed step of 1/60 s");
-    cli.add_option("--frames", frames, "Stop after this many frames (0: until closed)")
+    cli.add_option("--frames", text.frames, "Stop after this many frames (0: until closed)")
         ->type_name("N");
-    cli.add_option("--seed", seed, "Seed of the random source (default: from the clock)")
+    cli.add_option("--seed", text.seed, "Seed of the random source (default: from the clock)")
         ->type_name("N");
     cli.add_option("--scene", o.scene, "Scene to start in: Gameplay, Character or Gallery")
         ->type_name("NAME");
@@ -96,7 +94,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, std::string& 
     cli.add_option("--screenshot", o.screenshotFile,
                    "Save the last frame as a PNG (renders offscreen when there is no display)")
         ->type_name("FILE");
-    cli.add_option("--window", window, "Window size in pixels, WxH (default 720x1280)")
+    cli.add_option("--window", text.window, "Window size in pixels, WxH (default 720x1280)")
         ->type_name("WxH");
     cli.add_flag("--fullscreen", o.fullscreen, "Start in fullscreen (F11 toggles)");
     cli.add_flag("--autostart", o.autostart, "Start a run at once, as the play button would");
@@ -119,14 +117,18 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, std::string& 
     cli.add_flag("--fixed-step", o.fixedStep,
                  "Benchmark: step the game by 1/60 s a frame however long it took, so a seed "
                  "draws the same frames every run (to compare pictures)");
+}
 
+// Runs CLI11 over the arguments; the exit code when the program should stop at once (help
+// printed, or an option it cannot parse).
+std::optional<int> ParseArguments(CLI::App& cli, const std::vector<std::string>& args,
+                                  std::string& out, std::string& err) {
     std::vector<std::string> reversed(args.rbegin(), args.rend() - 1);
     try {
         cli.parse(reversed);
     } catch (const CLI::CallForHelp& e) {
         out = cli.help();
-        result.exitCode = 0;
-        return result;
+        return 0;
     } catch (const CLI::ParseError& e) {
         const CLI::Option* repeated = RepeatedOption(cli);
         const std::string what = repeated ? repeated->get_name() + " was given " +
@@ -134,66 +136,74 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, std::string& 
                                                 " times; give it once"
                                           : std::string(e.what());
         err = "stairhop: " + what + "\nRun 'stairhop --help' for the options.\n";
-        result.exitCode = 2;
-        return result;
+        return 2;
     }
-    const auto fail = [&](const std::string& message) {
-        err = "stairhop: " + message + "\n";
-        result.exitCode = 2;
-        return result;
-    };
-    // An empty value would silently count as not given: an empty --data-dir as the real
-    // progress, an empty --report as no report.
+    return std::nullopt;
+}
+
+// Each check below gives the problem it finds in one line, or nothing.
+
+// An empty value would silently count as not given: an empty --data-dir as the real progress,
+// an empty --report as no report.
+std::string EmptyValueProblem(const CLI::App& cli) {
     for (const CLI::Option* option : cli.get_options()) {
         const std::vector<std::string>& values = option->results();
         if (option->get_type_size() != 0 && option->count() > 0 && !values.empty() &&
             values.front().empty()) {
-            return fail(option->get_name() + ": expected " + ValueWords(*option) +
-                        ", found an empty one");
+            return option->get_name() + ": expected " + ValueWords(*option) +
+                   ", found an empty one";
         }
     }
-    if (!frames.empty()) {
-        const std::optional<int64_t> count = ParseCount(frames, INT32_MAX);
+    return {};
+}
+
+std::string ReadCounts(const TextValues& text, AppOptions& o) {
+    if (!text.frames.empty()) {
+        const std::optional<int64_t> count = ParseCount(text.frames, INT32_MAX);
         if (!count) {
-            return fail("--frames: expected a whole number of frames from 0 to " +
-                        std::to_string(INT32_MAX) + " (0: until the window closes), found '" +
-                        frames.substr(0, 40) + "'");
+            return "--frames: expected a whole number of frames from 0 to " +
+                   std::to_string(INT32_MAX) + " (0: until the window closes), found '" +
+                   text.frames.substr(0, 40) + "'";
         }
         o.frames = static_cast<int>(*count);
     }
-    if (!seed.empty()) {
-        const std::optional<int64_t> value = ParseCount(seed, UINT32_MAX);
+    if (!text.seed.empty()) {
+        const std::optional<int64_t> value = ParseCount(text.seed, UINT32_MAX);
         if (!value) {
-            return fail("--seed: expected a whole number from 0 to " + std::to_string(UINT32_MAX) +
-                        ", found '" + seed.substr(0, 40) + "'");
+            return "--seed: expected a whole number from 0 to " + std::to_string(UINT32_MAX) +
+                   ", found '" + text.seed.substr(0, 40) + "'";
         }
         o.seed = static_cast<uint32_t>(*value);
         o.seedGiven = true;
     }
-    if (const std::string problem =
-            o.sceneDataDir.empty() ? "" : engine::SceneDataFolderProblem(o.sceneDataDir);
-        !problem.empty()) {
-        return fail("--scene-data: '" + o.sceneDataDir.substr(0, 200) + "' " + problem);
+    return {};
+}
+
+std::string SceneDataProblem(const AppOptions& o) {
+    const std::string problem =
+        o.sceneDataDir.empty() ? "" : engine::SceneDataFolderProblem(o.sceneDataDir);
+    return problem.empty() ? problem
+                           : "--scene-data: '" + o.sceneDataDir.substr(0, 200) + "' " + problem;
+}
+
+std::string ReadWindow(const TextValues& text, AppOptions& o) {
+    if (text.window.empty()) {
+        return {};
     }
-    if (!window.empty()) {
-        if (!ParseWindowSize(window, o.windowWidth, o.windowHeight)) {
-            err = "stairhop: --window: expected WxH such as 720x1280, found '" + window + "'\n";
-            result.exitCode = 2;
-            return result;
-        }
-        if (o.windowWidth < 64 || o.windowHeight < 64) {
-            err = "stairhop: --window: each side must be at least 64 pixels\n";
-            result.exitCode = 2;
-            return result;
-        }
+    if (!ParseWindowSize(text.window, o.windowWidth, o.windowHeight)) {
+        return "--window: expected WxH such as 720x1280, found '" + text.window + "'";
     }
+    if (o.windowWidth < 64 || o.windowHeight < 64) {
+        return "--window: each side must be at least 64 pixels";
+    }
+    return {};
+}
+
+std::string OutputProblem(const AppOptions& o) {
     if (o.headless && !o.screenshotFile.empty()) {
         // A headless run draws nothing, so its "screenshot" would be an empty picture.
-        err =
-            "stairhop: --screenshot needs real rendering; drop --headless (without a display "
-            "the frame is rendered offscreen)\n";
-        result.exitCode = 2;
-        return result;
+        return "--screenshot needs real rendering; drop --headless (without a display the frame "
+               "is rendered offscreen)";
     }
     // Two outputs on one file: the one written last would silently replace the other.
     const std::pair<const char*, const std::string*> outputs[] = {
@@ -205,34 +215,67 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, std::string& 
             const std::string& a = *outputs[i].second;
             const std::string& b = *outputs[j].second;
             if (!a.empty() && !b.empty() && engine::SameFile(a, b)) {
-                return fail(std::string(outputs[i].first) + " and " + outputs[j].first +
-                            " both name " + b.substr(0, 200) + "; give each its own file");
+                return std::string(outputs[i].first) + " and " + outputs[j].first + " both name " +
+                       b.substr(0, 200) + "; give each its own file";
             }
         }
     }
-    if (!engine::SceneManager::IsRegistered(o.scene)) {
-        std::string known;
-        for (const auto& name : engine::SceneManager::RegisteredNames()) {
-            known += (known.empty() ? "" : ", ") + name;
-        }
-        err = "stairhop: --scene: no scene named '" + o.scene + "' (known: " + known + ")\n";
-        result.exitCode = 2;
-        return result;
+    return {};
+}
+
+std::string SceneProblem(const AppOptions& o) {
+    if (engine::SceneManager::IsRegistered(o.scene)) {
+        return {};
     }
+    std::string known;
+    for (const auto& name : engine::SceneManager::RegisteredNames()) {
+        known += (known.empty() ? "" : ", ") + name;
+    }
+    return "--scene: no scene named '" + o.scene + "' (known: " + known + ")";
+}
+
+std::string ReadInput(AppOptions& o) {
     if (!o.replayFile.empty() && (!o.inputFile.empty() || o.autoplay)) {
-        err =
-            "stairhop: --replay plays the recorded input; it cannot be combined with --input or "
-            "--autoplay\n";
-        result.exitCode = 2;
+        return "--replay plays the recorded input; it cannot be combined with --input or "
+               "--autoplay";
+    }
+    std::string error;
+    if (!o.inputFile.empty() && !LoadInputScript(o.inputFile, o.inputEvents, error)) {
+        return "--input: " + error;
+    }
+    return {};
+}
+
+// The checks in the order they are told: the first problem found is the one the user sees, and
+// the later checks do not run.
+std::string FirstProblem(const CLI::App& cli, const TextValues& text, AppOptions& o) {
+    std::string problem = EmptyValueProblem(cli);
+    problem = problem.empty() ? ReadCounts(text, o) : problem;
+    problem = problem.empty() ? SceneDataProblem(o) : problem;
+    problem = problem.empty() ? ReadWindow(text, o) : problem;
+    problem = problem.empty() ? OutputProblem(o) : problem;
+    problem = problem.empty() ? SceneProblem(o) : problem;
+    problem = problem.empty() ? ReadInput(o) : problem;
+    return problem;
+}
+
+}  // namespace
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args, std::string& out,
+                             std::string& err) {
+    ParseResult result;
+    AppOptions& o = result.options;
+    CLI::App cli{"stairhop: hop up an endless staircase. Drag (or hold the arrow keys) to steer."};
+    TextValues text;
+    DeclareOptions(cli, o, text);
+    result.exitCode = ParseArguments(cli, args, out, err);
+    if (result.exitCode) {
         return result;
     }
-    if (!o.inputFile.empty()) {
-        std::string error;
-        if (!LoadInputScript(o.inputFile, o.inputEvents, error)) {
-            err = "stairhop: --input: " + error + "\n";
-            result.exitCode = 2;
-            return result;
-        }
+    if (const std::string problem = FirstProblem(cli, text, o); !problem.empty()) {
+        err = "stairhop: " + problem + "\n";
+        result.exitCode = 2;
+        return result;
     }
     // A replay runs as many frames as its recording unless told otherwise.
     if (o.headless && o.frames == 0 && o.replayFile.empty()) {
