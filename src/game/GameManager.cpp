@@ -8,6 +8,7 @@
 #include "engine/core/Fields.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/platform/PrefsStore.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/stairs/DrawnBounds.h"
@@ -92,6 +93,9 @@ void GameManager::Start() {
 }
 
 void GameManager::SetGameState(game::GameState value) {
+    // Only a run in play is hurt by a step the player did not see coming: the window coming
+    // back then holds and counts down; on the menus it goes straight on.
+    engine::Input::Current().SetHoldOnReturn(value == game::GameState::Playing);
     if (value == gameState) {
         return;
     }

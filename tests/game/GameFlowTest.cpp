@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "audio/SoundManager.h"
+#include "engine/input/Input.h"
 #include "engine/platform/PrefsStore.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/GameplaySceneFixture.h"
@@ -109,6 +110,22 @@ TEST(GameFlow, ReviveThenContinueHasIsRevivedSetWhenPlayingIsHeard) {
     EXPECT_EQ(log.heard, (std::vector<GameState>{GameState::Revive, GameState::Playing}));
     EXPECT_TRUE(revivedWhenPlaying);
     EXPECT_TRUE(manager.IsRevived());
+}
+
+TEST(GameFlow, OnlyARunInPlayAsksTheWindowToHoldWhenItComesBack) {
+    GameplayScene scene;
+    scene.Start();
+    GameManager& manager = scene.Manager();
+    const engine::Input& input = scene.world->Service<engine::Input>();
+    EXPECT_FALSE(input.HoldOnReturn()) << "the start screen";
+    manager.PlayingGame();
+    EXPECT_TRUE(input.HoldOnReturn());
+    manager.Revive();
+    EXPECT_FALSE(input.HoldOnReturn()) << "the revive offer is a menu";
+    manager.SetContinueGame();
+    EXPECT_TRUE(input.HoldOnReturn());
+    manager.GameOver();
+    EXPECT_FALSE(input.HoldOnReturn());
 }
 
 TEST(GameFlow, RepeatedGameOverRaisesNothingMoreAndKeepsIsRestart) {

@@ -39,9 +39,11 @@ void BuildTestScene(engine::World& world) {
 
 // Counts what runs while the game's clock is paused, and looks away from the window in its
 // second frame; an SDL timer brings the window back and clicks a little later, as a player
-// would, while the loop is holding.
+// would, while the loop is holding. With `holdOnReturn` it plays a run under way; without,
+// a menu.
 class LooksAway : public engine::ComponentT<LooksAway> {
 public:
+    static inline bool holdOnReturn = true;
     int updates = 0;
     int updatesWhilePaused = 0;
     int ticksWhilePaused = 0;
@@ -49,7 +51,10 @@ public:
     uint64_t lastFrame = 0;
     bool steppedOverTheFrames = false;
 
-    void Start() override { StartRoutine(Ticking()); }
+    void Start() override {
+        engine::Input::Current().SetHoldOnReturn(holdOnReturn);
+        StartRoutine(Ticking());
+    }
     void Update() override {
         ++updates;
         updatesWhilePaused += engine::Time::IsPaused() ? 1 : 0;
@@ -204,22 +209,36 @@ TEST_F(RunWindowedTest, RefusesToRunUnseenWhenSdlFallsBackToOffscreenByItself) {
 
 TEST_F(RunWindowedTest, NothingRunsWhileThePlayerLooksAwayAndTheGameGoesOnAtAClick) {
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_TIMER), 0) << SDL_GetError();
-    engine::WindowOptions options = Options(12, "");
-    options.scene = LOOKING_AWAY_SCENE;
+    struct Case {
+        const char* what;
+        bool holdOnReturn;
+        // A run goes on at the click after a count-down and keeps the click; a menu goes on
+        // when the window is back and the click is the game's.
+        int pointerPresses;
+    };
+    for (const Case c : {Case{"a run under way", true, 0}, Case{"a menu", false, 1}}) {
+        SCOPED_TRACE(c.what);
+        // A world of its own for each: the scene and its input start afresh.
+        testing_support::TestWorld run;
+        LooksAway::holdOnReturn = c.holdOnReturn;
+        engine::WindowOptions options = Options(12, "");
+        options.scene = LOOKING_AWAY_SCENE;
 
-    EXPECT_EQ(engine::RunWindowed(*world, options), 0);
-    engine::GameObject* found = world->Find("Player");
-    ASSERT_NE(found, nullptr);
-    const LooksAway* player = found->GetComponent<LooksAway>();
-    ASSERT_NE(player, nullptr);
+        EXPECT_EQ(engine::RunWindowed(*run, options), 0);
+        engine::GameObject* found = run->Find("Player");
+        ASSERT_NE(found, nullptr);
+        const LooksAway* player = found->GetComponent<LooksAway>();
+        ASSERT_NE(player, nullptr);
 
-    EXPECT_EQ(world->Clock().frameCount, 12u);
-    EXPECT_EQ(player->updates, 12);
-    EXPECT_EQ(player->updatesWhilePaused, 0);
-    EXPECT_EQ(player->ticksWhilePaused, 0);
-    EXPECT_FALSE(player->steppedOverTheFrames);
-    EXPECT_EQ(player->pointerPresses, 0) << "the click that went on reached the game";
-    EXPECT_FALSE(world->Clock().paused);
+        EXPECT_EQ(run->Clock().frameCount, 12u);
+        EXPECT_EQ(player->updates, 12);
+        EXPECT_EQ(player->updatesWhilePaused, 0);
+        EXPECT_EQ(player->ticksWhilePaused, 0);
+        EXPECT_FALSE(player->steppedOverTheFrames);
+        EXPECT_EQ(player->pointerPresses, c.pointerPresses);
+        EXPECT_FALSE(run->Clock().paused);
+    }
+    LooksAway::holdOnReturn = true;
     SDL_QuitSubSystem(SDL_INIT_TIMER);
 }
 

@@ -1,5 +1,7 @@
 // The windowed frame hooks on the offscreen driver: SDL events into input, pausing on focus
 // loss, and the final screenshot.
+#include <signal.h>
+
 #include <memory>
 
 #include "engine/audio/Audio.h"
@@ -7,8 +9,9 @@
 #include "engine/backends/sdl_gl/WindowFrameHooks.h"
 #include "engine/input/Input.h"
 #include "engine/platform/DataFolder.h"
-#include "engine/render/PngTexture.h"
 #include "engine/platform/PrefsStore.h"
+#include "engine/platform/StopSignal.h"
+#include "engine/render/PngTexture.h"
 #include "engine/render/Texture.h"
 #include "render_gl/GlSceneFixture.h"
 #include "render_gl/TestMeshes.h"
@@ -65,6 +68,7 @@ protected:
         SDL_PumpEvents();
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
         hooks = std::make_unique<engine::WindowFrameHooks>(*world, gl->Window(), gl->Backend());
+        hooks->SetClock([this] { return now; });
         world->SetHooks(hooks.get());
         engine::Audio::SetBackend(audio);
     }
@@ -74,6 +78,13 @@ protected:
     }
 
     Input& input() { return world->Service<Input>(); }
+    // The count-down's time passes; the next held turn ends it.
+    void CountDownPasses() {
+        now += engine::BackgroundPause::COUNT_DOWN_SECONDS;
+        hooks->HoldFrame(0.0);
+    }
+
+    double now = 100.0;
 
     std::shared_ptr<engine::RecordingAudioBackend> audio =
         std::make_shared<engine::RecordingAudioBackend>();
@@ -129,6 +140,7 @@ TEST_P(WindowHooks, KeysPressAndReleaseAndRepeatsAreNotNewPresses) {
 }
 
 TEST_P(WindowHooks, LosingFocusPausesTimeAndSoundLetsGoAndSavesUntilTheWindowIsBack) {
+    input().SetHoldOnReturn(true);
     engine::PrefsStore::Get().SetInt("coins", 3);
     hooks->Handle(MouseButton(true, 10, 20));
     input().BeginFrame();
@@ -155,11 +167,123 @@ TEST_P(WindowHooks, LosingFocusPausesTimeAndSoundLetsGoAndSavesUntilTheWindowIsB
     EXPECT_TRUE(world->Clock().paused);
     EXPECT_TRUE(audio->Calls(AudioCallKind::ResumeAll).empty());
 
+    // Going on counts down first, the world still held.
     hooks->Handle(KeyEvent(true, SDLK_SPACE));
+    EXPECT_TRUE(hooks->CountingDown());
+    EXPECT_TRUE(hooks->Holding());
+    EXPECT_TRUE(world->Clock().paused);
+    EXPECT_TRUE(audio->Calls(AudioCallKind::ResumeAll).empty());
+
+    CountDownPasses();
     EXPECT_FALSE(hooks->Holding());
     EXPECT_FALSE(world->Clock().paused);
     EXPECT_EQ(audio->Calls(AudioCallKind::ResumeAll).size(), 1u);
     EXPECT_EQ(audio->Calls(AudioCallKind::PauseAll).size(), 1u);
+}
+
+TEST_P(WindowHooks, TheCountDownShowsThreeTwoOneOverTheHeldFrameAndTakesNoInput) {
+    input().SetHoldOnReturn(true);
+    world.Step();
+    const uint64_t frames = world->Clock().frameCount;
+    hooks->Handle(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+    hooks->Handle(WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+    hooks->Handle(MouseButton(true, 10, 20));
+    ASSERT_TRUE(hooks->CountingDown());
+
+    // The release of the press that went on, and a new press while the numbers run, wait in
+    // SDL's queue; a redrawn number takes neither.
+    SDL_Event release = MouseButton(false, 10, 20);
+    SDL_Event press = MouseButton(true, 30, 40);
+    SDL_PushEvent(&release);
+    SDL_PushEvent(&press);
+    const double each = engine::BackgroundPause::COUNT_DOWN_SECONDS / 3.0;
+    // Each turn shows the frame; drawn again without showing, it can be read back.
+    const auto numberShown = [&] {
+        hooks->HoldFrame(0.0);
+        hooks->DrawPausedFrame();
+        return gl->Read();
+    };
+    const Frame three = numberShown();
+    now += each;
+    const Frame two = numberShown();
+    now += each;
+    hooks->HoldFrame(0.0);
+    EXPECT_TRUE(hooks->CountingDown());
+    EXPECT_EQ(world->Clock().frameCount, frames) << "nothing steps during the count-down";
+    EXPECT_EQ(SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP), 2);
+    // The numbers differ: a different picture for 3 and 2, drawn in the card's yellow.
+    int changed = 0;
+    int yellow = 0;
+    for (int y = 0; y < three.height; ++y) {
+        for (int x = 0; x < three.width; ++x) {
+            const Rgb a = three.At(x, y);
+            const Rgb b = two.At(x, y);
+            changed += (a.r != b.r || a.g != b.g || a.b != b.b) ? 1 : 0;
+            yellow += (a.r > 200 && a.g > 150 && a.b < 120) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(changed, 50);
+    EXPECT_GT(yellow, 50);
+
+    CountDownPasses();
+    ASSERT_FALSE(hooks->Holding());
+    // The first step reads the queue: the go-on release is the pause's, the new press the game's.
+    world.Step();
+    EXPECT_TRUE(input().PointerDown());
+    EXPECT_TRUE(input().PointerHeld());
+    EXPECT_FALSE(input().PointerUp());
+    EXPECT_EQ(input().Position(), glm::vec2(30, SCREEN.y - 40));
+}
+
+TEST_P(WindowHooks, GoingAwayDuringTheCountDownShowsTheCardAgainAndKeepsTheSoundsHeld) {
+    input().SetHoldOnReturn(true);
+    hooks->Handle(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+    hooks->Handle(WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+    hooks->Handle(KeyEvent(true, SDLK_SPACE));
+    ASSERT_TRUE(hooks->CountingDown());
+    hooks->Handle(KeyEvent(false, SDLK_SPACE));
+
+    hooks->Handle(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+    EXPECT_FALSE(hooks->CountingDown());
+    hooks->Handle(WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+    CountDownPasses();
+    EXPECT_TRUE(hooks->Holding()) << "the old count-down's time does not go on";
+    EXPECT_FALSE(hooks->CountingDown());
+    EXPECT_EQ(audio->Calls(AudioCallKind::PauseAll).size(), 1u);
+    EXPECT_TRUE(audio->Calls(AudioCallKind::ResumeAll).empty());
+
+    hooks->Handle(KeyEvent(true, SDLK_SPACE));
+    CountDownPasses();
+    EXPECT_FALSE(hooks->Holding());
+    EXPECT_EQ(audio->Calls(AudioCallKind::ResumeAll).size(), 1u);
+}
+
+TEST_P(WindowHooks, OnAMenuTheWindowComingBackGoesOnAtOnceAndItsClickIsTheGames) {
+    ASSERT_FALSE(input().HoldOnReturn());
+    // SDL itself would drop the click that comes with the focus.
+    EXPECT_TRUE(SDL_GetHintBoolean(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, SDL_FALSE));
+    world.Step();
+    hooks->Handle(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+    EXPECT_TRUE(hooks->Holding());
+    const uint64_t frames = world->Clock().frameCount;
+
+    // A click on the window gives it the focus and arrives right after.
+    SDL_Event gained = WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    SDL_Event press = MouseButton(true, 10, 20);
+    SDL_Event release = MouseButton(false, 10, 20);
+    SDL_PushEvent(&gained);
+    SDL_PushEvent(&press);
+    hooks->HoldFrame(0.0);
+    EXPECT_FALSE(hooks->Holding()) << "no card to go on from";
+    EXPECT_FALSE(world->Clock().paused);
+    EXPECT_EQ(audio->Calls(AudioCallKind::ResumeAll).size(), 1u);
+    EXPECT_EQ(world->Clock().frameCount, frames);
+
+    world.Step();
+    EXPECT_TRUE(input().PointerDown()) << "the first press reaches the game as a press";
+    SDL_PushEvent(&release);
+    world.Step();
+    EXPECT_TRUE(input().PointerUp());
 }
 
 // What goes on from the pause, and that the game never sees that press or its release.
@@ -175,6 +299,7 @@ TEST_P(WindowHooks, ATapAClickOrSpaceGoesOnAndStaysThePausesOwn) {
         {"tap", Finger(SDL_FINGERDOWN, 3, 0.5f, 0.5f), Finger(SDL_FINGERUP, 3, 0.5f, 0.5f)},
         {"space", KeyEvent(true, SDLK_SPACE), KeyEvent(false, SDLK_SPACE)},
     };
+    input().SetHoldOnReturn(true);
     for (const GoOnCase& c : cases) {
         SCOPED_TRACE(c.name);
         hooks->Handle(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
@@ -191,6 +316,8 @@ TEST_P(WindowHooks, ATapAClickOrSpaceGoesOnAndStaysThePausesOwn) {
 
         input().BeginFrame();
         hooks->Handle(c.press);
+        EXPECT_TRUE(hooks->CountingDown());
+        CountDownPasses();
         EXPECT_FALSE(hooks->Holding());
         hooks->Handle(c.release);
         EXPECT_FALSE(input().PointerDown());
@@ -220,6 +347,7 @@ TEST_P(WindowHooks, TheWindowEventsWaitingBeforeAStepAreTakenAndInputIsLeftForTh
 }
 
 TEST_P(WindowHooks, WhileHeldTheLastFrameShowsThePausedCardAndNothingSteps) {
+    input().SetHoldOnReturn(true);
     AddRenderer(MakeCube(), MakeMaterial({1, 0, 0, 1}, true), {0, 0, 0}, glm::vec3(3.0f));
     world.Step();
     const Frame before = RenderWorldFrame();
@@ -250,6 +378,20 @@ TEST_P(WindowHooks, WhileHeldTheLastFrameShowsThePausedCardAndNothingSteps) {
         }
     }
     EXPECT_TRUE(white) << "no title drawn";
+}
+
+TEST_P(WindowHooks, AStopSignalWhileTheGameHoldsAsksToQuit) {
+    input().SetHoldOnReturn(true);
+    hooks->Handle(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+    hooks->HoldFrame(0.0);
+    ASSERT_FALSE(hooks->QuitRequested());
+
+    engine::InstallStopSignals();
+    raise(SIGTERM);
+    hooks->HoldFrame(0.0);
+    engine::ClearStopSignal();
+    signal(SIGTERM, SIG_DFL);
+    EXPECT_TRUE(hooks->QuitRequested());
 }
 
 TEST_P(WindowHooks, TheGamesOwnPauseOutlastsGoingToTheBackground) {

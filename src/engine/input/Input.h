@@ -69,6 +69,14 @@ public:
         }
     }
 
+    // Whether coming back to the window (after it lost the focus, was minimized or went to
+    // the background) holds the game until the player goes on, and then counts down before
+    // the world steps again. The game sets it while play is under way, where a step taken
+    // before the player is ready costs them; off (menus, the default), the game goes on as
+    // soon as the window is back and the first press is the game's.
+    void SetHoldOnReturn(bool on) { holdOnReturn = on; }
+    [[nodiscard]] bool HoldOnReturn() const { return holdOnReturn; }
+
     [[nodiscard]] bool PointerDown() const { return pointerDown; }
     [[nodiscard]] bool PointerHeld() const { return pointerHeld; }
     [[nodiscard]] bool PointerUp() const { return pointerUp; }
@@ -79,6 +87,7 @@ public:
 private:
     static constexpr std::size_t Index(Key key) { return static_cast<std::size_t>(key); }
 
+    bool holdOnReturn = false;
     bool pointerDown = false;
     bool pointerHeld = false;
     bool pointerUp = false;

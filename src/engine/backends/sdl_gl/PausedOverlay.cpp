@@ -1,6 +1,7 @@
 #include "engine/backends/sdl_gl/PausedOverlay.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/render/Font.h"
 
@@ -16,6 +17,12 @@ constexpr float BAR_WIDTH = 0.035f;
 constexpr float BAR_HEIGHT = 0.11f;
 constexpr float BAR_GAP = 0.035f;
 
+constexpr float BADGE_RADIUS = 0.2f;
+constexpr float COUNT_SIZE = 0.3f;
+// A digit's height as a part of the font's ascent (DejaVu's figures stand a little lower).
+constexpr float DIGIT_HEIGHT = 0.76f;
+constexpr int DISC_SEGMENTS = 48;
+
 constexpr Color DIM{0.02f, 0.04f, 0.10f, 0.55f};
 constexpr Color CARD{0.07f, 0.13f, 0.27f, 0.92f};
 constexpr Color CARD_EDGE{1.0f, 1.0f, 1.0f, 0.22f};
@@ -30,6 +37,17 @@ void AddQuad(std::vector<Vertex2D>& out, glm::vec2 min, glm::vec2 max, const Col
     const Vertex2D bottomLeft{{min.x, max.y}, {uvMin.x, uvMax.y}, color};
     const Vertex2D bottomRight{max, uvMax, color};
     out.insert(out.end(), {topLeft, bottomLeft, topRight, topRight, bottomLeft, bottomRight});
+}
+
+void AddDisc(std::vector<Vertex2D>& out, glm::vec2 centre, float radius, const Color& color) {
+    constexpr float TURN = 6.2831853f;
+    for (int i = 0; i < DISC_SEGMENTS; ++i) {
+        const float a = TURN * float(i) / DISC_SEGMENTS;
+        const float b = TURN * float(i + 1) / DISC_SEGMENTS;
+        out.push_back({centre, {0, 0}, color});
+        out.push_back({centre + radius * glm::vec2(std::cos(a), std::sin(a)), {0, 0}, color});
+        out.push_back({centre + radius * glm::vec2(std::cos(b), std::sin(b)), {0, 0}, color});
+    }
 }
 
 // One line centred on `centre.x`, its baseline at `centre.y`.
@@ -49,6 +67,33 @@ void PausedOverlay::DrawOverlay(RenderBackend& backend) {
     if (screen.x <= 0 || screen.y <= 0) {
         return;
     }
+    if (countDown > 0) {
+        DrawCountDown(backend, screen);
+    } else {
+        DrawPausedCard(backend, screen);
+    }
+}
+
+void PausedOverlay::DrawCountDown(RenderBackend& backend, glm::vec2 screen) {
+    const float unit = std::min(screen.x, screen.y);
+    const glm::vec2 centre = screen * 0.5f;
+    shapes.clear();
+    AddQuad(shapes, {0, 0}, screen, DIM);
+    AddDisc(shapes, centre, BADGE_RADIUS * unit + std::max(2.0f, unit * 0.006f), CARD_EDGE);
+    AddDisc(shapes, centre, BADGE_RADIUS * unit, CARD);
+    backend.Draw2D(nullptr, shapes);
+
+    const Font& title = Font::Get(true);
+    const float size = COUNT_SIZE * unit;
+    // Digits have no descent: their middle is half the ascent above the baseline.
+    const float baseline = centre.y + title.Ascent(size) * DIGIT_HEIGHT * 0.5f;
+    char digit[2] = {static_cast<char>('0' + std::min(countDown, 9)), '\0'};
+    text.clear();
+    AddLine(text, title, digit, size, {centre.x, baseline}, BAR_COLOR);
+    backend.Draw2D(title.Atlas().get(), text);
+}
+
+void PausedOverlay::DrawPausedCard(RenderBackend& backend, glm::vec2 screen) {
     const float unit = std::min(screen.x, screen.y);
     const glm::vec2 centre = screen * 0.5f;
     const glm::vec2 card = glm::vec2(CARD_WIDTH, CARD_HEIGHT) * unit;

@@ -1,18 +1,34 @@
 #include "engine/backends/sdl_gl/WindowFrameHooks.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/backends/sdl_gl/GlWindow.h"
 #include "engine/backends/sdl_gl/SdlInputMap.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/platform/StopSignal.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/ScreenCapture.h"
 
 namespace engine {
 
+namespace {
+
+double SteadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+}  // namespace
+
 WindowFrameHooks::WindowFrameHooks(World& world, GlWindow& window, RenderBackend& backend)
-    : world(world), window(window), backend(backend), pause(world) {}
+    : world(world), window(window), backend(backend), now(SteadySeconds), pause(world) {
+    // SDL drops a click that arrives with the focus (on X11, within 10 ms of it): the press
+    // that brings the window back, often the start of a drag, would never reach the game and
+    // its moves would read as a hover. It is read at each click, so setting it here is enough.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+}
 
 void WindowFrameHooks::PollInput() {
     Input& input = world.Service<Input>();
@@ -35,11 +51,25 @@ void WindowFrameHooks::PollWindowEvents() {
 }
 
 void WindowFrameHooks::HoldFrame(double maxWaitSeconds) {
+    // No step comes to read it while the game holds: a kill or Ctrl+C ends the run from here,
+    // saved as after a close.
+    if (StopSignalReceived() != 0) {
+        quitRequested = true;
+        SaveFinalScreenshotIfDue();
+        return;
+    }
+    if (pause.CountingDown()) {
+        HoldCountingDown(maxWaitSeconds);
+        return;
+    }
     SDL_Event event;
     const int waitMs = std::max(0, static_cast<int>(maxWaitSeconds * 1000.0));
     if (SDL_WaitEventTimeout(&event, waitMs)) {
         Handle(event);
-        while (SDL_PollEvent(&event)) {
+        // Once the hold ends, what follows is the game's: it stays queued for the next step's
+        // poll, which reads it with the frame's fresh edges (a press read now would have lost
+        // its "pressed" before any Update saw it).
+        while (Holding() && !pause.CountingDown() && SDL_PollEvent(&event)) {
             Handle(event);
         }
     }
@@ -54,8 +84,27 @@ void WindowFrameHooks::HoldFrame(double maxWaitSeconds) {
     backend.Present();
 }
 
+void WindowFrameHooks::HoldCountingDown(double maxWaitSeconds) {
+    PollWindowEvents();
+    if (quitRequested) {
+        SaveFinalScreenshotIfDue();
+        return;
+    }
+    pause.Tick(now());
+    if (!pause.CountingDown()) {
+        return;  // gone on (the next step draws), or away again
+    }
+    DrawPausedFrame();
+    backend.Present();
+    // Short waits, so that each number shows on time and the last one ends the count-down
+    // within a frame.
+    const double wait = std::min(maxWaitSeconds, 1.0 / 60.0);
+    SDL_Delay(static_cast<Uint32>(std::max(0.0, wait * 1000.0)));
+}
+
 void WindowFrameHooks::DrawPausedFrame() {
     // The world as it stood, with the card over it; drawing moves nothing in it.
+    pausedOverlay.ShowCountDown(pause.CountingDown() ? pause.CountDownNumber(now()) : 0);
     RenderWorld& render = world.Service<RenderWorld>();
     render.AddOverlay(pausedOverlay);
     RenderWorld::RenderFrame(world, backend);
@@ -63,29 +112,32 @@ void WindowFrameHooks::DrawPausedFrame() {
 }
 
 void WindowFrameHooks::HandleWhileHolding(const SDL_Event& event) {
-    bool press = false;
+    // Only a press while the "Paused" card is up goes on; one while away or counting down
+    // (which reaches here only when handed over directly) is nobody's.
+    if (!pause.Waiting()) {
+        return;
+    }
+    Swallow press = Swallow::None;
     switch (event.type) {
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID) {
-                press = true;
-                swallowRelease = Swallow::Pointer;
+                press = Swallow::Pointer;
             }
             break;
         case SDL_FINGERDOWN:
-            press = true;
-            swallowRelease = Swallow::Finger;
+            press = Swallow::Finger;
             break;
         case SDL_KEYDOWN:
             if (event.key.keysym.sym == SDLK_SPACE && !event.key.repeat) {
-                press = true;
-                swallowRelease = Swallow::Space;
+                press = Swallow::Space;
             }
             break;
         default:
             break;
     }
-    if (press && !pause.Away()) {
-        pause.GoOn();
+    if (press != Swallow::None) {
+        swallowRelease = press;
+        pause.GoOn(now());
     }
 }
 

@@ -10,9 +10,14 @@
 //
 // While the pause holds, the loop does not step the World: it calls HoldFrame instead, which
 // waits for events, shows "Paused" over the last frame once the window is back, and lets the
-// game go on at a tap, a click or Space (that press, and its release, stay the pause's own).
+// game go on at a tap, a click or Space (that press, and its release, stay the pause's own),
+// after a count-down drawn over the same frame. During the count-down only the window's own
+// events are taken: the player's input waits in SDL's queue for the first step, so a finger
+// put down while the numbers run is the game's press. Where the game does not hold on return
+// (a menu), the window coming back goes on at once and its first click is the game's.
 #include <SDL.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -40,10 +45,14 @@ public:
     // PollInput.
     void PollWindowEvents();
     // One turn of the loop while Holding(): waits up to `maxWaitSeconds` for events, handles
-    // them, and shows the last frame with the "Paused" card when the window can be seen.
+    // them, and shows the last frame with the "Paused" card when the window can be seen. A
+    // stop signal (StopSignal.h) received meanwhile asks to quit, as closing the window does.
     void HoldFrame(double maxWaitSeconds);
     // The last frame with the "Paused" card over it, not yet shown.
     void DrawPausedFrame();
+
+    // The steady clock of the count-down, in seconds (tests give their own).
+    void SetClock(std::function<double()> clock) { now = std::move(clock); }
 
     [[nodiscard]] bool QuitRequested() const { return quitRequested; }
     // The frame in which the run ends (this one, when MarkLastFrame was called, or the one in
@@ -55,6 +64,7 @@ public:
     [[nodiscard]] bool Away() const { return pause.Away(); }
     // The World must not be stepped (away, or back and waiting for the player).
     [[nodiscard]] bool Holding() const { return pause.Holding(); }
+    [[nodiscard]] bool CountingDown() const { return pause.CountingDown(); }
 
 private:
     void HandleWindow(const SDL_WindowEvent& event);
@@ -65,10 +75,12 @@ private:
     // Input events while the pause holds: a press goes on; nothing reaches the game.
     void HandleWhileHolding(const SDL_Event& event);
     void SaveFinalScreenshotIfDue();
+    void HoldCountingDown(double maxWaitSeconds);
 
     World& world;
     GlWindow& window;
     RenderBackend& backend;
+    std::function<double()> now;
     BackgroundPause pause;
     PausedOverlay pausedOverlay;
     // The press that went on from the pause: its release is not the game's either.
