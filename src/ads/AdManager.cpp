@@ -15,6 +15,9 @@ namespace {
 
 // Coin rewards come in whole steps of this many coins.
 constexpr int REWARD_COIN_STEP = 5;
+// What a watched video gives, for the end card of a network that shows one.
+constexpr const char* REVIVE_REWARD = "Your run goes on!";
+constexpr const char* COINS_REWARD = "Your coins are on the way";
 
 }  // namespace
 
@@ -46,7 +49,12 @@ bool AdManager::IsRewardedVideoAdReady() {
 void AdManager::ShowRewardedVideoAd() {
     if (readyAdType == RewardedAdType::PLATFORM) {
         if (PlatformAdController* platform = PlatformAdController::Instance.Get()) {
-            platform->ShowRewardedVideo(showingRewardedVideoAdDelay);
+            // The same video revives or pays coins: the game state says which, as the outcome
+            // will (HandleRewardedVideoOutcome).
+            const GameManager* manager = GameManager::Instance.Get();
+            const bool reviving = manager && manager->GameState() == GameState::Revive;
+            platform->ShowRewardedVideo(showingRewardedVideoAdDelay,
+                                        reviving ? REVIVE_REWARD : COINS_REWARD);
         }
     } else if (AdmobController* admob = AdmobController::Instance.Get()) {
         admob->ShowRewardedVideo(showingRewardedVideoAdDelay);

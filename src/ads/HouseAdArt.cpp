@@ -270,6 +270,10 @@ void Gradient::Build(const engine::WidgetPaint& paint, std::vector<Vertex2D>& ou
     VerticalGradient(out, paint.rect.min, paint.rect.max, Tint(top, tint), Tint(bottom, tint));
 }
 
+bool HouseAdScene::CoversRect(const engine::Color& tint) const {
+    return Tinted(tint).a >= 1.0f;
+}
+
 bool Gradient::CoversRect(const engine::Color& tint) const {
     return top.a >= 1.0f && bottom.a >= 1.0f && Tinted(tint).a >= 1.0f;
 }

@@ -16,6 +16,8 @@ class HouseAdScene : public engine::ComponentT<HouseAdScene, engine::Widget> {
 public:
     float time = 0.0f;
     void Build(const engine::WidgetPaint& paint, std::vector<engine::Vertex2D>& out) const override;
+    // Its sky and its water fill the whole rectangle.
+    [[nodiscard]] bool CoversRect(const engine::Color& tint) const override;
 };
 
 class HouseAdIcon : public engine::ComponentT<HouseAdIcon, engine::Widget> {

@@ -64,7 +64,7 @@ void LocalAdNetwork::Show(const std::string& placementId, const engine::AdShowOp
         return;
     }
     playing = Playing{placementId, options};
-    view->PlayVideo(*FindPlacement(placementId), testMode);
+    view->PlayVideo(*FindPlacement(placementId), testMode, options.reward);
 }
 
 void LocalAdNetwork::OnVideoClosed(engine::AdShowResult result) {

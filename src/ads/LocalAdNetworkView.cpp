@@ -69,9 +69,11 @@ GameObject& AdCanvas(GameObject& owner, const char* name) {
 
 }  // namespace
 
-void LocalAdNetworkView::PlayVideo(const LocalAdPlacement& placement, bool testMode) {
+void LocalAdNetworkView::PlayVideo(const LocalAdPlacement& placement, bool testMode,
+                                   const std::string& reward) {
     BuildVideo();
     current = placement;
+    currentReward = reward;
     playing = true;
     elapsed = 0.0f;
     testBadge->gameObject().SetActive(testMode);
@@ -213,7 +215,12 @@ void LocalAdNetworkView::RefreshVideo() {
     }
     progress->fillAmount = current.length > 0.0f ? std::min(1.0f, elapsed / current.length) : 1.0f;
     endCard->SetActive(ended);
-    endCardText->text.assign(current.rewarded ? "Your coins are on the way" : "See you up there");
+    if (!current.rewarded) {
+        endCardText->text.assign("See you up there");
+    } else {
+        endCardText->text.assign(currentReward.empty() ? "Your reward is on the way"
+                                                       : currentReward.c_str());
+    }
     // The call to action breathes.
     const float pulse = 1.0f + 0.04f * std::sin(elapsed * 5.0f);
     callToAction->transform().SetLocalScale({pulse, pulse, 1.0f});

@@ -48,7 +48,8 @@ public:
     float endCardTime = 1.5f;
 
     // Called by the network.
-    void PlayVideo(const LocalAdPlacement& placement, bool testMode);
+    // `reward`: what a rewarded video gives, for its end card (empty: a reward, unnamed).
+    void PlayVideo(const LocalAdPlacement& placement, bool testMode, const std::string& reward);
     void ShowBanner();
     void HideBanner();
 
@@ -81,6 +82,7 @@ private:
     bool attached = false;
     // The video being shown.
     LocalAdPlacement current;
+    std::string currentReward;
     bool playing = false;
     float elapsed = 0.0f;
     bool pausedBefore = false;

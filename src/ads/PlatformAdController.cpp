@@ -27,8 +27,8 @@ bool PlatformAdController::IsRewardedVideoReady() const {
     return engine::AdSdk::Get().IsReady(rewardedVideoAdPlacementID);
 }
 
-void PlatformAdController::ShowRewardedVideo(float delay) {
-    StartRoutine(CRShowRewardedVideo(delay));
+void PlatformAdController::ShowRewardedVideo(float delay, std::string reward) {
+    StartRoutine(CRShowRewardedVideo(delay, std::move(reward)));
 }
 
 // Waits for a banner the network may already be loading, asks for one every five seconds
@@ -58,10 +58,11 @@ engine::Routine PlatformAdController::CRShowInterstitial(float delay) {
 
 // Readiness is not asked again: AdManager asked just before the video was offered, and a video
 // that cannot be shown is reported as failed by the network.
-engine::Routine PlatformAdController::CRShowRewardedVideo(float delay) {
+engine::Routine PlatformAdController::CRShowRewardedVideo(float delay, std::string reward) {
     co_await engine::WaitSeconds{delay};
     engine::AdShowOptions options;
     options.resultCallback = &PlatformAdController::OnRewardedAdShowResult;
+    options.reward = std::move(reward);
     engine::AdSdk::Get().Show(rewardedVideoAdPlacementID, options);
 }
 

@@ -105,7 +105,9 @@ std::vector<ScreenText> VisibleTexts(const engine::World& world) {
                 std::erase_if(drawn, [&](const Drawn& d) { return Inside(d.bounds, cover); });
             }
             const auto* label = node.object->GetComponent<engine::Text>();
-            if (!label || !label->enabled() || label->text.empty() || label->color.a <= 0.0f) {
+            // Drawn at under half strength, a label is a shadow or on its way in or out.
+            if (!label || !label->enabled() || label->text.empty() ||
+                label->color.a * node.alpha < 0.5f) {
                 return;
             }
             const engine::UiRect bounds = LetterBounds(node, *label);

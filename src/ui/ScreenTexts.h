@@ -1,7 +1,8 @@
 #pragma once
 // What a player can read on the screen now: every text label drawn by the World's canvases,
 // with the rectangle its letters take. A label wholly under an opaque picture drawn after it (a
-// card, a full-screen video) is left out, as nobody can read it.
+// card, a full-screen video) is left out, as nobody can read it, and so is one drawn at less
+// than half strength (a shadow, or a label fading in or out).
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>

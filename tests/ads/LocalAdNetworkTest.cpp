@@ -2,7 +2,10 @@
 // when watched, what it does to the game under it, failures, and --ads off.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "AdsFixture.h"
 #include "ads/LocalAdNetwork.h"
@@ -14,6 +17,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "ui/ScreenTexts.h"
 
 namespace {
 
@@ -287,7 +291,8 @@ TEST(AdsOff, NothingIsEverReadyAndAVideoAskedForAnywayFails) {
     EXPECT_FALSE(none.IsReady("video"));
     EXPECT_FALSE(none.BannerIsLoaded());
     std::optional<AdShowResult> outcome;
-    none.Show("rewardedVideo", {.resultCallback = [&](AdShowResult r) { outcome = r; }});
+    none.Show("rewardedVideo",
+              {.resultCallback = [&](AdShowResult r) { outcome = r; }, .reward = {}});
     EXPECT_EQ(outcome, AdShowResult::Failed);
     engine::AdSdk::Install(std::move(previous));
 }
@@ -358,6 +363,44 @@ TEST(GameplayAds, ThePlayerWatchesTheHouseVideoToReviveAndPlaysOn) {
     EXPECT_EQ(scene.Manager().GameState(), game::GameState::Playing);
     EXPECT_TRUE(scene.Manager().IsRevived());
     scene.world->SetHooks(nullptr);
+}
+
+// One rewarded video serves both a second chance and free coins: its end card says which the
+// player has earned, as a player reads it on the screen.
+TEST(GameplayAds, TheHouseVideosEndCardSaysWhatItGives) {
+    struct Case {
+        game::GameState state;
+        const char* endCard;
+    };
+    for (const Case c : {Case{game::GameState::Revive, "Your run goes on!"},
+                         Case{game::GameState::GameOver, "Your coins are on the way"}}) {
+        SCOPED_TRACE(c.endCard);
+        ScopedLocalNetwork local;
+        testing_support::GameplayScene scene;
+        scene.Start();
+        scene.world.Step(static_cast<int>(3.5f / FRAME));  // the rewarded video has loaded
+        scene.Manager().PlayingGame();
+        scene.Manager().SetGameState(c.state);
+        game::AdManager& ads = *game::AdManager::Instance;
+        ASSERT_TRUE(ads.IsRewardedVideoAdReady());
+        ads.ShowRewardedVideoAd();
+        auto* view = scene.world->Find("AdManager")->GetComponent<LocalAdNetworkView>();
+        for (int i = 0; i < 600 && !view->IsVideoShown(); ++i) {
+            scene.world.Step();
+        }
+        ASSERT_TRUE(view->IsVideoShown());
+        scene.world.Step(static_cast<int>(10.5f / FRAME));  // past its ten seconds, at the card
+        ASSERT_TRUE(view->IsVideoShown());
+        std::vector<std::string> read;
+        for (const game::ScreenText& text : game::VisibleTexts(*scene.world)) {
+            read.push_back(text.text);
+            if (text.name == "EndCard/More") {
+                EXPECT_LE(text.width, 580.0f) << "the line fits its card";
+            }
+        }
+        EXPECT_NE(std::find(read.begin(), read.end(), c.endCard), read.end());
+        EXPECT_NE(std::find(read.begin(), read.end(), "Thanks for watching!"), read.end());
+    }
 }
 
 }  // namespace

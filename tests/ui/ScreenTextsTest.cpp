@@ -25,15 +25,16 @@ GameObject& Placed(engine::World& world, const char* name, GameObject& parent, g
     return object;
 }
 
-TEST(ScreenTexts, ACardDrawnWhollyOverALabelHidesIt) {
-    enum class Over { Nothing, Shade, Card, HalfCard, FadedGroup };
+TEST(ScreenTexts, ACardDrawnWhollyOverALabelHidesItAndShadowsAreNoLabels) {
+    // Faint: the label itself drawn as a shadow is.
+    enum class Over { Nothing, Shade, Card, HalfCard, FadedGroup, Faint };
     struct Case {
         Over over;
         bool listed;
     };
     for (const Case c :
          {Case{Over::Nothing, true}, Case{Over::Shade, true}, Case{Over::Card, false},
-          Case{Over::HalfCard, true}, Case{Over::FadedGroup, false}}) {
+          Case{Over::HalfCard, true}, Case{Over::FadedGroup, false}, Case{Over::Faint, false}}) {
         SCOPED_TRACE(static_cast<int>(c.over));
         testing_support::TestWorld world;
         world->Service<engine::RenderWorld>().SetScreenSize({720, 1280});
@@ -44,7 +45,9 @@ TEST(ScreenTexts, ACardDrawnWhollyOverALabelHidesIt) {
         auto& label = labelObject.AddComponent<engine::Text>();
         label.text = "42";
         label.fontSize = 100.0f;
-        if (c.over == Over::FadedGroup) {
+        if (c.over == Over::Faint) {
+            label.color.a = 0.35f;
+        } else if (c.over == Over::FadedGroup) {
             group.GetComponent<engine::RectTransform>()->alpha = 0.0f;
         } else if (c.over != Over::Nothing) {
             const bool half = c.over == Over::HalfCard;

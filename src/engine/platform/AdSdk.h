@@ -19,6 +19,9 @@ enum class AdShowResult { Failed, Skipped, Finished };
 struct AdShowOptions {
     // Called once with the outcome of the video; may be empty for a plain show.
     std::function<void(AdShowResult)> resultCallback;
+    // What watching to the end gives, in the player's words, for a network that says so at the
+    // video's end; empty: the game does not say.
+    std::string reward;
 };
 
 class AdSdk {
