@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/SceneData.h"
 #include "engine/platform/DataFolder.h"
 
 namespace app {
@@ -60,7 +61,10 @@ std::string SceneDataHash(const std::string& folder) {
     uint64_t hash = FNV_OFFSET;
     for (const auto& file : files) {
         Mix(hash, file.filename().string());
-        Mix(hash, engine::ReadFile(file.string()).value_or(std::string()));
+        // A file beyond the loader's cap is refused when its scene loads; reading it whole here
+        // first would only take the memory it claims.
+        Mix(hash, engine::ReadFile(file.string(), nullptr, engine::MAX_SCENE_FILE_BYTES)
+                      .value_or(std::string()));
     }
     char text[17];
     std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));

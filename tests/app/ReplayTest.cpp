@@ -14,6 +14,7 @@
 #include "app/App.h"
 #include "app/Replay.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneData.h"
 #include "game/GameManager.h"
 #include "support/JsonFile.h"
 #include "support/TestWorld.h"
@@ -120,6 +121,17 @@ TEST(Replay, TheSceneDataDigestReadsOnlyRegularFiles) {
     EXPECT_TRUE(WIFEXITED(status)) << "blocked";
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_NE(app::SceneDataHash(folder.Path()), before) << "the pipe's name still counts";
+}
+
+TEST(Replay, TheSceneDataDigestLeavesAFileBeyondTheLoadersCapUnread) {
+    TempFolder folder;
+    const std::string path = folder.Path() + "/Gameplay.json";
+    const auto digestWith = [&](char fill) {
+        std::ofstream(path, std::ios::trunc) << fill;
+        std::filesystem::resize_file(path, engine::MAX_SCENE_FILE_BYTES + 1);
+        return app::SceneDataHash(folder.Path());
+    };
+    EXPECT_EQ(digestWith('a'), digestWith('b'));
 }
 
 TEST(Replay, IsNotMixedWithOtherInput) {
