@@ -29,12 +29,15 @@ bool StepUntilDead(MiniGameplay& game, int limit) {
 TEST(PlayerRevive, AfterAFallItStartsAgainOnTheMiddleOfTheLastStairLandedOnAndFlashes) {
     MiniGameplay game;
     game.LayStairs(3);
-    // The second hop drifts off to the right and misses stair 2.
+    // The second hop is dragged off to the right and misses stair 2.
     game.input.script = [](engine::Input& input, int frame) {
+        const glm::vec2 at{100.0f + 8.0f * static_cast<float>(frame), 400.0f};
         if (frame == HOP_FRAMES + 3) {
-            input.KeyPress(engine::Key::Right);
+            input.PointerPress(at);
+        } else if (frame > HOP_FRAMES + 3 && frame < 3 * HOP_FRAMES) {
+            input.PointerMove(at);
         } else if (frame == 3 * HOP_FRAMES) {
-            input.KeyRelease(engine::Key::Right);
+            input.PointerRelease(at);
         }
     };
     game.Begin();

@@ -85,32 +85,54 @@ TEST(PlayerSteering, AFingerHeldStillDoesNotSteer) {
     EXPECT_EQ(game.player->transform().Position().x, 0.0f);
 }
 
-TEST(PlayerSteering, TheArrowKeysSteerLikeADrag) {
+// Where a key held from frame 3 has taken the character after `frames` frames.
+float KeyHeld(engine::Key key, int frames) {
+    MiniGameplay game;
+    game.LayStairs(2);
+    game.input.script = [key](engine::Input& input, int frame) {
+        if (frame == 3) {
+            input.KeyPress(key);
+        }
+    };
+    game.Begin();
+    game.world.Step(2 + frames);
+    return game.player->transform().Position().x;
+}
+
+TEST(PlayerSteering, TheArrowKeysSteerLikeASlowerDrag) {
     struct Case {
         engine::Key key;
         float sign;
     };
     for (Case c : {Case{engine::Key::Right, 1.0f}, Case{engine::Key::Left, -1.0f}}) {
-        MiniGameplay keys;
-        keys.LayStairs(2);
-        keys.input.script = [&](engine::Input& input, int frame) {
-            if (frame == 3) {
-                input.KeyPress(c.key);
-            }
-        };
-        keys.Begin();
-        keys.world.Step(15);
-
+        SCOPED_TRACE(c.sign);
         MiniGameplay drag;
         drag.LayStairs(2);
         // Pressed in frame 2, steering from frame 3 on.
         Drag(drag, 0.01f * c.sign, 2);
         drag.Begin();
         drag.world.Step(15);
-        EXPECT_FLOAT_EQ(keys.player->transform().Position().x,
-                        drag.player->transform().Position().x);
-        EXPECT_EQ(keys.player->transform().Position().x > 0.0f, c.sign > 0.0f);
+        // The same smoothing toward a point a share of the speed ahead: from rest it goes
+        // that share of the way.
+        EXPECT_NEAR(
+            KeyHeld(c.key, 13),
+            game::PlayerController::KEY_STEERING_SHARE * drag.player->transform().Position().x,
+            1e-4f);
+        EXPECT_EQ(KeyHeld(c.key, 13) > 0.0f, c.sign > 0.0f);
     }
+}
+
+TEST(PlayerSteering, AShortKeyPressMovesAboutASlotAndASecondsHoldStaysOnTheStair) {
+    const float slot = game::art::STAIR_FOOTPRINT.x / 5.0f;
+    const float halfStair = game::art::STAIR_FOOTPRINT.x * 0.5f;
+    // 0.4 s: about one slot, not half the stair.
+    const float shortPress = KeyHeld(engine::Key::Right, 24);
+    EXPECT_GT(shortPress, 0.7f * slot);
+    EXPECT_LT(shortPress, 1.3f * slot);
+    // A whole second from the middle reaches the edge but not beyond.
+    const float second = KeyHeld(engine::Key::Left, 60);
+    EXPECT_LT(second, -0.8f * halfStair);
+    EXPECT_GT(second, -halfStair);
 }
 
 TEST(PlayerSteering, BothArrowKeysTogetherDoNotSteer) {
@@ -191,11 +213,7 @@ TEST(PlayerLanding, SetsTheCurrentStairAndSpawnsAFadingCopyJustAboveIt) {
 TEST(PlayerLanding, ADriftOffTheStairFallsAndEndsTheRunWithLivesLeft) {
     MiniGameplay game;
     game.LayStairs(3);
-    game.input.script = [](engine::Input& input, int frame) {
-        if (frame == 2) {
-            input.KeyPress(engine::Key::Right);
-        }
-    };
+    Drag(game, 0.01f, 2);
     game.Begin();
     game.world.Step(33);
     EXPECT_EQ(game.player->PlayerState(), PlayerState::Die);

@@ -306,15 +306,17 @@ void PlayerController::Steer() {
     } else {
         pointerTracked = false;
     }
+    float speed = swipeSpeed;
     if (direction == 0.0f) {
         direction = static_cast<float>(input.keyDirection);
+        speed = swipeSpeed * KEY_STEERING_SHARE;
     }
     if (direction == 0.0f) {
         return;
     }
     float dt = engine::Time::DeltaTime();
     glm::vec3 position = transform().Position();
-    glm::vec3 target = position + direction * RIGHT * swipeSpeed * dt;
+    glm::vec3 target = position + direction * RIGHT * speed * dt;
     transform().SetPosition(
         engine::SmoothDamp(position, target, velocity, STEERING_SMOOTH_TIME, dt));
 }

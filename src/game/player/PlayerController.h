@@ -96,6 +96,13 @@ public:
     void OnTriggerEnter(engine::Collider& other) override;
     void Report(nlohmann::json& out) const override;
 
+    // Held arrow keys steer at this share of a drag's speed. A finger steers only while it
+    // moves, in short strokes whose length the eye sets; a key steers as long as it is held,
+    // and a deliberate press lasts 0.3 to 0.5 s: at the full speed that was half the stair and
+    // a longer hold carried the character off it. At this share a 0.4 s press moves it about
+    // one of the stair's five slots, and a second's hold takes it from the middle to the edge.
+    static constexpr float KEY_STEERING_SHARE = 0.4f;
+
 private:
     static constexpr int MAX_LIFES = 3;
     static constexpr float STEERING_THRESHOLD = 0.005f;  // of the screen width, per frame
