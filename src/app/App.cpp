@@ -14,6 +14,7 @@
 #include "app/Replay.h"
 #include "app/Report.h"
 #include "app/StartupWork.h"
+#include "app/WebEntry.h"
 #include "engine/audio/SynthCache.h"
 #include "engine/backends/sdl_gl/RunWindowed.h"
 #include "engine/core/Log.h"
@@ -33,6 +34,9 @@ namespace app {
 namespace {
 
 bool HasDisplay() {
+#ifdef __EMSCRIPTEN__
+    return true;  // the page's canvas
+#endif
     auto set = [](const char* name) {
         const char* v = std::getenv(name);
         return v && *v;
@@ -135,7 +139,9 @@ int RunApp(const std::vector<std::string>& args) {
     engine::AdSdk::Install(options.ads == "local" ? std::make_unique<game::LocalAdNetwork>()
                                                   : nullptr);
 
-    engine::World world;
+    // Shared: in the browser the run outlives this function.
+    const auto worldOwner = std::make_shared<engine::World>();
+    engine::World& world = *worldOwner;
     if (options.autoplay || demo) {
         world.Service<engine::Input>().SetFeeder(
             [&world, pilot = Autopilot()](engine::Input& input) mutable {
@@ -163,13 +169,17 @@ int RunApp(const std::vector<std::string>& args) {
         window.screenshotPath = options.screenshotFile;
         window.scene = options.scene;
         if (!options.inputEvents.empty()) {
-            window.beforeFrame = [&options](uint64_t frame, uint32_t windowId) {
-                PushSdlEvents(options.inputEvents, frame, windowId);
+            window.beforeFrame = [events = options.inputEvents](uint64_t frame, uint32_t windowId) {
+                PushSdlEvents(events, frame, windowId);
             };
         }
         window.uncapped = options.uncapped;
         window.fixedStep = options.fixedStep;
         window.startedAt = started;
+#ifdef __EMSCRIPTEN__
+        // From here the page's frame loop drives the run, and this returns at once.
+        return StartInBrowser(worldOwner, window);
+#endif
         engine::WindowRunTimes times;
         status = engine::RunWindowed(world, window, &times);
         summary.firstFrameSeconds = times.firstFrameSeconds;

@@ -31,8 +31,7 @@ bool IsStandardOutput(const std::string& path) {
     return !discarded && out.st_dev == named.st_dev && out.st_ino == named.st_ino;
 }
 
-bool WriteReport(const std::string& path, const RunSummary& s, const engine::World& world,
-                 std::string& error) {
+nlohmann::json ReportOf(const RunSummary& s, const engine::World& world) {
     nlohmann::json report;
     report["scene"] = s.scene;
     report["frames"] = s.frames;
@@ -47,6 +46,12 @@ bool WriteReport(const std::string& path, const RunSummary& s, const engine::Wor
     world.Report(report);
     // What a player reads now, so that checks need no picture to see it.
     report["texts"] = game::VisibleTextsJson(world);
+    return report;
+}
+
+bool WriteReport(const std::string& path, const RunSummary& s, const engine::World& world,
+                 std::string& error) {
+    const nlohmann::json report = ReportOf(s, world);
     // A reader never sees half a report: a file is replaced whole, a pipe or a terminal gets it
     // in one go, and a folder or a block device at the path is left alone.
     const engine::WriteResult written = engine::WriteFileAtomic(

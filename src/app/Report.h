@@ -1,4 +1,5 @@
 #pragma once
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 namespace engine {
@@ -23,7 +24,9 @@ std::string SummaryLine(const RunSummary& summary);
 // True when path names this program's standard output (as /dev/stdout does): a report or a
 // recording written there must be all that goes there.
 [[nodiscard]] bool IsStandardOutput(const std::string& path);
-// Writes the JSON summary: the run's figures and what the scene's components report.
+// The JSON summary: the run's figures and what the scene's components report.
+nlohmann::json ReportOf(const RunSummary& summary, const engine::World& world);
+// Writes ReportOf to `path`.
 bool WriteReport(const std::string& path, const RunSummary& summary, const engine::World& world,
                  std::string& error);
 

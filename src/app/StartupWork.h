@@ -3,7 +3,8 @@
 // stairs and their pickups and obstacles, the game's clips, the screens' sprites and the fonts.
 // Opening the window and its GL context takes most of a start and keeps one core busy; this runs
 // meanwhile on a worker thread. Each thing is the same as when made on first use (which waits for
-// the worker's copy when it is under way), so runs stay repeatable.
+// the worker's copy when it is under way), so runs stay repeatable. The browser build has no
+// threads, and makes each on first use.
 #include <string>
 #include <thread>
 

@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "common/AtomicSharedPtr.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
@@ -127,7 +128,7 @@ private:
         }
     }
 
-    std::atomic<std::shared_ptr<const List>> listeners;
+    AtomicSharedPtr<const List> listeners;
     std::atomic<uint64_t> nextId{1};
 };
 

@@ -56,11 +56,17 @@ void ShareManager::CreateScreenshot() {
 
 void ShareManager::NativeShare() {
     engine::ScreenCapture::FlushCurrent();
+#ifdef __EMSCRIPTEN__
+    // The page's share sheet, or the Twitter link where the browser has none.
+    engine::ShareInBrowser(screenshotPath, shareSubject, shareText + " " + AppUrl(),
+                           twitterAddress.empty() ? std::string() : TwitterLink());
+#else
     NativeShareManager share;
     share.AddFile(screenshotPath);
     share.SetSubject(shareSubject);
     share.SetText(shareText + " " + AppUrl());
     share.Share();
+#endif
 }
 
 std::string ShareManager::TwitterLink() const {

@@ -178,7 +178,13 @@ void SynthCache::UseFolder(const std::string& folder) {
         return;
     }
     // Read in the background: the start goes on meanwhile, and waits only where it needs a block.
-    store.loading = std::async(std::launch::async, [&store, path = PathJoin(folder, FILE_NAME)] {
+    // The browser build has no threads: there it is read when the first block is asked for.
+#ifdef __EMSCRIPTEN__
+    constexpr std::launch policy = std::launch::deferred;
+#else
+    constexpr std::launch policy = std::launch::async;
+#endif
+    store.loading = std::async(policy, [&store, path = PathJoin(folder, FILE_NAME)] {
                         Load(store, path);
                     }).share();
 }

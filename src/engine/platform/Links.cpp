@@ -1,5 +1,7 @@
 #include "engine/platform/Links.h"
 
+// Programs on the desktop; the browser build opens links in the page (LinksWeb.cpp).
+#ifndef __EMSCRIPTEN__
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -185,3 +187,5 @@ void Links::SetProgram(std::string program) {
 }
 
 }  // namespace engine
+
+#endif

@@ -55,6 +55,12 @@ private:
                       const std::string& who, const ProgramOptions& options);
 };
 
+// The browser build's share: the page's share sheet (the Web Share API) with the picture at
+// `picturePath`, the title and the text where the browser offers one, else `fallbackUrl` in a
+// new tab. Defined in the browser build only.
+void ShareInBrowser(const std::string& picturePath, const std::string& title,
+                    const std::string& text, const std::string& fallbackUrl);
+
 // The name game code calls.
 inline bool OpenLink(const std::string& url) {
     return Links::OpenLink(url);

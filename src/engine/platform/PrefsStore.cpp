@@ -382,6 +382,7 @@ bool PrefsStore::Save() {
     }
     saveFailures.Clear();
     dirty = false;
+    ++savesWritten;
     return true;
 }
 

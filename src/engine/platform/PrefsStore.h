@@ -8,6 +8,7 @@
 // lost (a scene change, going to the background, the end of a run).
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
@@ -76,6 +77,8 @@ public:
     // Called every frame with a clock in seconds: saves when something changed and the last
     // save (or failed attempt) is at least SAVE_INTERVAL old. True when nothing is left unsaved.
     bool FlushIfDue(double now);
+    // Saves completed since the store was opened (the browser copies the file out after each).
+    [[nodiscard]] uint64_t SavesWritten() const { return savesWritten; }
 
     [[nodiscard]] const std::string& FilePath() const { return filePath; }
 
@@ -100,6 +103,7 @@ private:
     std::string filePath;
     std::map<std::string, Value> values;
     bool dirty = false;
+    uint64_t savesWritten = 0;
     // The clock of FlushIfDue: the first change after opening is saved at once.
     double lastFlushClock = 0.0;
     double lastSaveAttempt = -SAVE_INTERVAL;

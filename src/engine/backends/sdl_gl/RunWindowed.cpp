@@ -8,7 +8,6 @@
 #include <thread>
 
 #include "engine/audio/Audio.h"
-#include "engine/backends/sdl_gl/FramePacer.h"
 #include "engine/backends/sdl_gl/GlRenderBackend.h"
 #include "engine/backends/sdl_gl/GlWindow.h"
 #include "engine/backends/sdl_gl/SdlMixerAudioBackend.h"
@@ -23,12 +22,8 @@ namespace {
 
 using SteadyClock = std::chrono::steady_clock;
 
-double Now() {
-    return std::chrono::duration<double>(SteadyClock::now().time_since_epoch()).count();
-}
-
 void SleepUntil(double when) {
-    const double wait = when - Now();
+    const double wait = when - WindowedRun::Now();
     if (wait > 0.0) {
         std::this_thread::sleep_for(std::chrono::duration<double>(wait));
     }
@@ -64,81 +59,34 @@ double Seconds(SteadyClock::time_point from, SteadyClock::time_point to) {
     return std::chrono::duration<double>(to - from).count();
 }
 
-int Loop(World& world, GlWindow& window, WindowFrameHooks& hooks, GlRenderBackend& backend,
-         const WindowOptions& options, WindowRunTimes& times) {
-    if (const Result loaded = world.Scenes().LoadNow(options.scene); !loaded) {
-        LogError("scene", loaded.Error());
-        return 1;
-    }
-    hooks.SetFinalScreenshot(options.screenshotPath);
-    const int frames = FrameLimit(options);
-    FramePacer pacer(Now());
-    SteadyClock::time_point firstShown;
-    for (int frame = 1;; ++frame) {
-        hooks.PollWindowEvents();
-        if (hooks.Holding()) {
-            // No step while the pause holds: the world stays exactly as it was.
-            while (hooks.Holding() && !hooks.QuitRequested()) {
-                hooks.HoldFrame(HOLD_WAIT_SECONDS);
-            }
-            if (hooks.QuitRequested()) {
-                return hooks.FinalScreenshotSaved() ? 0 : 1;
-            }
-            // Going on takes one ordinary step, not the time spent away.
-            pacer.Restart(Now(), world.Clock().targetFrameRate);
-        }
-        // A stop signal makes the next frame the last: it ends whole, with the final screenshot.
-        const bool last = (frames > 0 && frame >= frames) || StopSignalReceived() != 0;
-        if (last) {
-            hooks.MarkLastFrame();
-        }
-        if (options.beforeFrame) {
-            options.beforeFrame(static_cast<uint64_t>(frame), SDL_GetWindowID(window.Handle()));
-        }
-        const float measured = pacer.BeginFrame(Now());
-        world.Step(options.fixedStep ? FixedStep(world) : measured);
-        if (frame == 1) {
-            firstShown = SteadyClock::now();
-            times.firstFrameSeconds = Seconds(options.startedAt, firstShown);
-        }
-        if (world.Scenes().LoadFailed()) {
-            // The player keeps playing the scene they were in.
-            LogError("scene", world.Scenes().LastError());
-        }
-        if (options.afterFrame) {
-            options.afterFrame(world, frame);
-        }
-        PrefsStore::Get().FlushIfDue(world.Clock().realTime);
-        if (last || hooks.QuitRequested()) {
-            backend.Finish();
-            if (frame > 1) {
-                times.framesPerSecond = (frame - 1) / Seconds(firstShown, SteadyClock::now());
-            }
-            return hooks.FinalScreenshotSaved() ? 0 : 1;
-        }
-        SleepUntil(pacer.NextStart(Now(), options.uncapped ? 0 : world.Clock().targetFrameRate));
+}  // namespace
+
+double WindowedRun::Now() {
+    return std::chrono::duration<double>(SteadyClock::now().time_since_epoch()).count();
+}
+
+WindowedRun::WindowedRun(World& world, const WindowOptions& options)
+    : world(world), options(options), pacer(Now()) {
+    if (this->options.startedAt == SteadyClock::time_point{}) {
+        this->options.startedAt = SteadyClock::now();
     }
 }
 
-}  // namespace
-
-int RunWindowed(World& world, const WindowOptions& options, WindowRunTimes* times) {
-    WindowOptions run = options;
-    if (run.startedAt == SteadyClock::time_point{}) {
-        run.startedAt = SteadyClock::now();
-    }
-    WindowRunTimes measured;
+std::unique_ptr<WindowedRun> WindowedRun::Start(World& world, const WindowOptions& options,
+                                                int& status) {
+    std::unique_ptr<WindowedRun> run(new WindowedRun(world, options));
+    status = 1;
     std::string error;
     // SIGINT and SIGTERM are the program's own (see StopSignal.h), not turned into a quit event.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    const std::unique_ptr<GlWindow> window = GlWindow::Open({.width = options.width,
-                                                             .height = options.height,
-                                                             .fullscreen = options.fullscreen,
-                                                             .vsync = !options.uncapped},
-                                                            error);
-    if (!window) {
+    run->window = GlWindow::Open({.width = options.width,
+                                  .height = options.height,
+                                  .fullscreen = options.fullscreen,
+                                  .vsync = !options.uncapped},
+                                 error);
+    if (!run->window) {
         LogError("window", "could not open the game window: " + error);
-        return 1;
+        return nullptr;
     }
     // NOTE: SDL falls back to its offscreen driver by itself when no display answers (a stale
     // DISPLAY), which would run the game where nobody sees it.
@@ -146,29 +94,127 @@ int RunWindowed(World& world, const WindowOptions& options, WindowRunTimes* time
         LogError("window",
                  "no display could be opened; run stairhop in a desktop session, or use "
                  "--headless (no window) or --screenshot FILE (renders offscreen)");
-        return 2;
+        status = 2;
+        return nullptr;
     }
-    const std::unique_ptr<GlRenderBackend> backend = GlRenderBackend::Create(*window, error);
-    if (!backend) {
+    run->backend = GlRenderBackend::Create(*run->window, error);
+    if (!run->backend) {
         LogError("render", error);
-        return 1;
+        return nullptr;
     }
-    LogInfo("render", window->Description());
+    LogInfo("render", run->window->Description());
 
     auto audio = std::make_shared<SdlMixerAudioBackend>();
     audio->Open();
     Audio::SetBackend(audio);
 
-    WindowFrameHooks hooks(world, *window, *backend);
-    world.SetHooks(&hooks);
-    const int status = Loop(world, *window, hooks, *backend, run, measured);
-    if (times) {
-        *times = measured;
+    run->hooks = std::make_unique<WindowFrameHooks>(world, *run->window, *run->backend);
+    world.SetHooks(run->hooks.get());
+    if (const Result loaded = world.Scenes().LoadNow(options.scene); !loaded) {
+        LogError("scene", loaded.Error());
+        return nullptr;
     }
-    world.SetHooks(nullptr);
-    PrefsStore::Get().FlushIfDirty();
-    Audio::SetBackend(nullptr);
-    return status;
+    run->hooks->SetFinalScreenshot(options.screenshotPath);
+    run->frameLimit = FrameLimit(options);
+    run->pacer = FramePacer(Now());
+    run->nextStart = Now();
+    status = 0;
+    return run;
+}
+
+WindowedRun::~WindowedRun() {
+    if (hooks) {
+        world.SetHooks(nullptr);
+        PrefsStore::Get().FlushIfDirty();
+        Audio::SetBackend(nullptr);
+    }
+}
+
+WindowRunTimes WindowedRun::Times() const {
+    WindowRunTimes now = times;
+    if (!over && frame > 1) {
+        now.framesPerSecond = (frame - 1) / Seconds(firstShown, SteadyClock::now());
+    }
+    return now;
+}
+
+bool WindowedRun::Step(double holdWaitSeconds) {
+    if (over) {
+        return false;
+    }
+    hooks->PollWindowEvents();
+    if (hooks->Holding()) {
+        // No step while the pause holds: the world stays exactly as it was.
+        hooks->HoldFrame(holdWaitSeconds);
+        if (hooks->QuitRequested()) {
+            status = hooks->FinalScreenshotSaved() ? 0 : 1;
+            over = true;
+            return false;
+        }
+        if (hooks->Holding()) {
+            nextStart = Now();
+            return true;
+        }
+        // Going on takes one ordinary step, not the time spent away.
+        pacer.Restart(Now(), world.Clock().targetFrameRate);
+    }
+    return Frame();
+}
+
+bool WindowedRun::Frame() {
+    ++frame;
+    // A stop signal makes the next frame the last: it ends whole, with the final screenshot.
+    const bool last = (frameLimit > 0 && frame >= frameLimit) || StopSignalReceived() != 0;
+    if (last) {
+        hooks->MarkLastFrame();
+    }
+    if (options.beforeFrame) {
+        options.beforeFrame(static_cast<uint64_t>(frame), SDL_GetWindowID(window->Handle()));
+    }
+    const float measured = pacer.BeginFrame(Now());
+    world.Step(options.fixedStep ? FixedStep(world) : measured);
+    if (frame == 1) {
+        firstShown = SteadyClock::now();
+        times.firstFrameSeconds = Seconds(options.startedAt, firstShown);
+    }
+    if (world.Scenes().LoadFailed()) {
+        // The player keeps playing the scene they were in.
+        LogError("scene", world.Scenes().LastError());
+    }
+    if (options.afterFrame) {
+        options.afterFrame(world, frame);
+    }
+    PrefsStore::Get().FlushIfDue(world.Clock().realTime);
+    if (last || hooks->QuitRequested()) {
+        return End();
+    }
+    nextStart = pacer.NextStart(Now(), options.uncapped ? 0 : world.Clock().targetFrameRate);
+    return true;
+}
+
+bool WindowedRun::End() {
+    backend->Finish();
+    if (frame > 1) {
+        times.framesPerSecond = (frame - 1) / Seconds(firstShown, SteadyClock::now());
+    }
+    status = hooks->FinalScreenshotSaved() ? 0 : 1;
+    over = true;
+    return false;
+}
+
+int RunWindowed(World& world, const WindowOptions& options, WindowRunTimes* times) {
+    int status = 0;
+    std::unique_ptr<WindowedRun> run = WindowedRun::Start(world, options, status);
+    if (!run) {
+        return status;
+    }
+    while (run->Step(HOLD_WAIT_SECONDS)) {
+        SleepUntil(run->NextStart());
+    }
+    if (times) {
+        *times = run->Times();
+    }
+    return run->Status();
 }
 
 }  // namespace engine

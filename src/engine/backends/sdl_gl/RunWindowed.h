@@ -18,8 +18,10 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
+#include "engine/backends/sdl_gl/FramePacer.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -55,5 +57,56 @@ struct WindowRunTimes {
 inline constexpr int OFFSCREEN_DEFAULT_FRAMES = 120;
 
 int RunWindowed(World& world, const WindowOptions& options, WindowRunTimes* times = nullptr);
+
+class GlWindow;
+class GlRenderBackend;
+class WindowFrameHooks;
+
+// The same run a turn at a time, for a caller that owns the loop: RunWindowed's loop below,
+// and the browser's, which gets one call a display frame and may not block.
+class WindowedRun {
+public:
+    // Opens the window, the renderer and the sound and loads the first scene; null, with the
+    // exit status in `status`, when the run cannot start.
+    static std::unique_ptr<WindowedRun> Start(World& world, const WindowOptions& options,
+                                              int& status);
+    WindowedRun(const WindowedRun&) = delete;
+    WindowedRun& operator=(const WindowedRun&) = delete;
+    // Detaches the hooks, writes the stored progress and closes the sound.
+    ~WindowedRun();
+
+    // One turn: a frame, or while the pause holds one held frame, which first waits up to
+    // `holdWaitSeconds` for events. False once the run is over (see Status).
+    bool Step(double holdWaitSeconds);
+    // When the next turn may start, on the steady clock in seconds (no later than now: at once).
+    [[nodiscard]] double NextStart() const { return nextStart; }
+    [[nodiscard]] int Status() const { return status; }
+    // The figures so far; final once Step returned false.
+    [[nodiscard]] WindowRunTimes Times() const;
+    [[nodiscard]] WindowFrameHooks& Hooks() { return *hooks; }
+    [[nodiscard]] GlWindow& Window() { return *window; }
+
+    // Seconds on the steady clock, the one NextStart is on.
+    static double Now();
+
+private:
+    WindowedRun(World& world, const WindowOptions& options);
+    bool Frame();
+    bool End();
+
+    World& world;
+    WindowOptions options;
+    std::unique_ptr<GlWindow> window;
+    std::unique_ptr<GlRenderBackend> backend;
+    std::unique_ptr<WindowFrameHooks> hooks;
+    FramePacer pacer;
+    int frameLimit = 0;
+    int frame = 0;
+    int status = 0;
+    bool over = false;
+    double nextStart = 0.0;
+    std::chrono::steady_clock::time_point firstShown;
+    WindowRunTimes times;
+};
 
 }  // namespace engine

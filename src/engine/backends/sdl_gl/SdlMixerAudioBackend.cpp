@@ -19,6 +19,13 @@ constexpr int CHUNK_FRAMES = 1024;
 
 // ALSA prints several lines of its own to stderr when it finds no sound card. While it is
 // being probed its messages are dropped, so a machine without sound gets our one line only.
+#ifdef __EMSCRIPTEN__
+// A browser has no ALSA (nor any library to open).
+class AlsaQuiet {
+public:
+    AlsaQuiet() {}
+};
+#else
 class AlsaQuiet {
 public:
     AlsaQuiet() : library(dlopen("libasound.so.2", RTLD_LAZY)) {
@@ -48,6 +55,7 @@ private:
     void* library;
     SetHandler setHandler = nullptr;
 };
+#endif
 
 int ToMixVolume(float volume) {
     return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));

@@ -1,0 +1,216 @@
+// The page around the game: the command line from the address, one tab at a time, the saves
+// kept in IndexedDB, the canvas laid out for the screen, the sound started by the first tap, and
+// any error shown in one line instead of a blank canvas.
+(function () {
+  "use strict";
+  // Where the game keeps prefs.json: $HOME/.local/share/stairhop, as on the desktop.
+  var SAVE_FOLDER = "/home/web_user/.local/share/stairhop";
+  var LOCK_NAME = "stairhop-saves";
+  // The game's own shape, for letterboxing in a landscape window.
+  var PORTRAIT_RATIO = 9 / 16;
+
+  var canvas = Module.canvas;
+  var lastError = "";
+  var lastLine = "";
+
+  function showError(line) {
+    var status = document.getElementById("status");
+    if (status && !status.textContent) {
+      status.textContent = line;
+      status.style.display = "block";
+      canvas.style.visibility = "hidden";
+    }
+    console.error(line);
+  }
+
+  // ?seed=7&autoplay&ads=off&fixed-step is --seed=7 --autoplay --ads=off --fixed-step.
+  function addressArguments() {
+    var args = [];
+    location.search.replace(/^\?/, "").split("&").forEach(function (part) {
+      if (!part) {
+        return;
+      }
+      var equals = part.indexOf("=");
+      var name = decodeURIComponent(equals < 0 ? part : part.slice(0, equals));
+      var value = equals < 0 ? null : decodeURIComponent(part.slice(equals + 1).replace(/\+/g, " "));
+      args.push("--" + name + (value === null ? "" : "=" + value));
+    });
+    return args;
+  }
+
+  function layout() {
+    var width = window.innerWidth;
+    var height = window.innerHeight;
+    if (width > height) {
+      width = Math.min(width, Math.round(height * PORTRAIT_RATIO));
+    }
+    canvas.style.width = width + "px";
+    canvas.style.height = height + "px";
+  }
+
+  // One copy of the saves at a time: a write in one tab would be undone by the other's.
+  function holdTheSaves(granted, refused) {
+    if (navigator.locks && navigator.locks.request) {
+      navigator.locks.request(LOCK_NAME, { ifAvailable: true }, function (lock) {
+        if (!lock) {
+          refused();
+          return undefined;
+        }
+        granted();
+        return new Promise(function () {});  // held for the page's life
+      });
+      return;
+    }
+    // No Web Locks (a page not served securely): the open tab answers a new one's call.
+    if (typeof BroadcastChannel === "undefined") {
+      granted();
+      return;
+    }
+    var channel = new BroadcastChannel(LOCK_NAME);
+    var answered = false;
+    channel.onmessage = function (event) {
+      if (event.data === "here") {
+        answered = true;
+      }
+    };
+    channel.postMessage("who");
+    setTimeout(function () {
+      if (answered) {
+        channel.close();
+        refused();
+        return;
+      }
+      channel.onmessage = function (event) {
+        if (event.data === "who") {
+          channel.postMessage("here");
+        }
+      };
+      granted();
+    }, 250);
+  }
+
+  var syncing = false;
+  var syncAgain = false;
+  // Copies the save folder out to IndexedDB; one copy at a time, the latest state last.
+  function syncSaves() {
+    if (!Module.savesMounted) {
+      return;
+    }
+    if (syncing) {
+      syncAgain = true;
+      return;
+    }
+    syncing = true;
+    FS.syncfs(false, function (error) {
+      syncing = false;
+      if (error) {
+        console.warn("stairhop: the progress could not be written to the browser's storage (" +
+          error + ")");
+      }
+      if (syncAgain) {
+        syncAgain = false;
+        syncSaves();
+      }
+    });
+  }
+
+  function pageHidden(hidden) {
+    if (Module._stairhop_page_hidden) {
+      Module._stairhop_page_hidden(hidden ? 1 : 0);
+    }
+    var audio = Module.SDL2 && Module.SDL2.audioContext;
+    if (audio && hidden && audio.state === "running") {
+      audio.suspend();
+    }
+  }
+
+  // Browsers start sound only from a tap, click or key.
+  function startAudio() {
+    var audio = Module.SDL2 && Module.SDL2.audioContext;
+    if (audio && audio.state === "suspended" && !document.hidden) {
+      audio.resume();
+    }
+  }
+
+  Module.arguments = addressArguments();
+  // The game's log lines read "tag: message", "tag: warning: message" or "tag: error: ...".
+  Module.printErr = function (text) {
+    if (/^[\w.-]+: error: /.test(text)) {
+      lastError = text;
+      console.error(text);
+    } else if (/^[\w.-]+: warning: /.test(text)) {
+      console.warn(text);
+    } else {
+      lastLine = text;
+      console.log(text);
+    }
+  };
+  Module.print = function (text) {
+    console.log(text);
+  };
+  Module.onAbort = function (what) {
+    showError("stairhop stopped: " + (lastError || lastLine || what));
+  };
+  Module.stairhopFailed = function (status) {
+    showError(lastError || lastLine || "stairhop could not start (status " + status + ")");
+  };
+  Module.stairhopSyncSaves = syncSaves;
+  window.addEventListener("error", function (event) {
+    showError("stairhop stopped: " + event.message);
+  });
+
+  // Registered before the game's own handlers, so the game reads the new size.
+  layout();
+  window.addEventListener("resize", layout);
+  window.addEventListener("orientationchange", layout);
+  ["touchend", "pointerup", "mouseup", "keydown", "click"].forEach(function (type) {
+    document.addEventListener(type, startAudio, true);
+  });
+  ["touchmove", "gesturestart"].forEach(function (type) {
+    document.addEventListener(type, function (event) { event.preventDefault(); },
+      { passive: false });
+  });
+  document.addEventListener("visibilitychange", function () {
+    pageHidden(document.hidden);
+  });
+  window.addEventListener("pagehide", function () {
+    pageHidden(true);
+  });
+
+  Module.preRun = Module.preRun || [];
+  Module.preRun.push(function () {
+    addRunDependency("stairhop-saves");
+    holdTheSaves(function () {
+      FS.mkdirTree(SAVE_FOLDER);
+      FS.mount(IDBFS, {}, SAVE_FOLDER);
+      FS.syncfs(true, function (error) {
+        if (error) {
+          console.warn("stairhop: the stored progress could not be read (" + error + ")");
+        }
+        Module.savesMounted = true;
+        removeRunDependency("stairhop-saves");
+      });
+    }, function () {
+      showError("stairhop is already open in another tab: play there, or close it and reload " +
+        "this page");
+    });
+  });
+
+  // The tests' view of the game: the report --report writes, its buttons in CSS pixels from the
+  // page's top-left corner.
+  window.stairhopReport = function () {
+    if (!Module._stairhop_report) {
+      return null;
+    }
+    var report = JSON.parse(UTF8ToString(Module._stairhop_report()));
+    var box = canvas.getBoundingClientRect();
+    var scaleX = canvas.width ? box.width / canvas.width : 1;
+    var scaleY = canvas.height ? box.height / canvas.height : 1;
+    (report.buttons || []).forEach(function (button) {
+      var r = button.rect;
+      button.rect = [box.left + r[0] * scaleX, box.top + r[1] * scaleY, r[2] * scaleX,
+        r[3] * scaleY];
+    });
+    return report;
+  };
+})();
