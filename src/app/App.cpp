@@ -79,8 +79,10 @@ int RunApp(const std::vector<std::string>& args) {
     }
     AppOptions& options = parsed.options;
 
-    // Without a display, --screenshot renders offscreen; anything else plays the demo.
-    const bool demo = !options.headless && !HasDisplay() && options.screenshotFile.empty();
+    // Without a display, --screenshot, --input and --replay render offscreen (they say what
+    // to play); anything else plays the demo.
+    const bool demo = !options.headless && !HasDisplay() && options.screenshotFile.empty() &&
+                      options.inputFile.empty() && options.replayFile.empty();
     if (!options.headless && !HasDisplay() && !demo) {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
     }
@@ -119,6 +121,20 @@ int RunApp(const std::vector<std::string>& args) {
                                            "), so it would not play the same");
             return 2;
         }
+        // The recording's own scene, started as it was; a different one asked for by name
+        // could not play the same.
+        if (options.scene != AppOptions().scene && options.scene != recording.scene) {
+            engine::LogError("replay", options.replayFile + " was recorded in the scene " +
+                                           recording.scene + ", not " + options.scene);
+            return 2;
+        }
+        if (!engine::SceneManager::IsRegistered(recording.scene)) {
+            engine::LogError("replay", options.replayFile + " names no scene of this game (" +
+                                           recording.scene.substr(0, 100) + ")");
+            return 2;
+        }
+        options.scene = recording.scene;
+        options.autostart = recording.autostart.value_or(options.autostart);
         options.seed = recording.seed;
         options.seedGiven = true;
         options.inputEvents = std::move(recording.input);
@@ -202,7 +218,9 @@ int RunApp(const std::vector<std::string>& args) {
     if (!options.recordFile.empty()) {
         world.Service<engine::Input>().RecordInto(nullptr);
         const int height = world.Service<engine::RenderWorld>().ScreenSize().y;
-        const Recording recording{seed, sceneData, summary.frames, ScriptOf(fed, height)};
+        const Recording recording{seed,           sceneData,
+                                  summary.frames, ScriptOf(fed, height),
+                                  options.scene,  options.autostart};
         std::string error;
         if (!WriteRecording(options.recordFile, recording, error)) {
             engine::LogError("record", error);

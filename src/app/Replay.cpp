@@ -114,10 +114,14 @@ bool WriteRecording(const std::string& path, const Recording& recording, std::st
         }
         input.push_back(std::move(entry));
     }
-    const nlohmann::json file = {{"seed", recording.seed},
-                                 {"sceneData", recording.sceneData},
-                                 {"frames", recording.frames},
-                                 {"input", std::move(input)}};
+    nlohmann::json file = {{"seed", recording.seed},
+                           {"sceneData", recording.sceneData},
+                           {"frames", recording.frames},
+                           {"scene", recording.scene},
+                           {"input", std::move(input)}};
+    if (recording.autostart) {
+        file["autostart"] = *recording.autostart;
+    }
     const engine::WriteResult written = engine::WriteFileAtomic(path, file.dump(1) + "\n");
     if (!written.ok) {
         error = "could not write the recording " + path + ": " + written.error;
@@ -162,9 +166,20 @@ bool ParseRecording(const std::string& text, Recording& recording, std::string& 
             "--record writes them)";
         return false;
     }
+    const auto scene = file.find("scene");
+    const auto autostart = file.find("autostart");
+    if ((scene != file.end() &&
+         (!scene->is_string() || scene->get_ref<const std::string&>().empty())) ||
+        (autostart != file.end() && !autostart->is_boolean())) {
+        error = "not a recording (\"scene\" must name a scene and \"autostart\" be true or false)";
+        return false;
+    }
     recording.seed = seed->get<uint32_t>();
     recording.sceneData = data->get<std::string>();
     recording.frames = frames->get<long>();
+    recording.scene = scene != file.end() ? scene->get<std::string>() : "Gameplay";
+    recording.autostart =
+        autostart != file.end() ? std::optional<bool>(autostart->get<bool>()) : std::nullopt;
     return ParseInputEvents(*input, recording.input, error);
 }
 

@@ -52,6 +52,93 @@ TEST(Replay, ARecordedAutopilotRunPlaysAgainToTheSameReport) {
     EXPECT_EQ(file["seed"], 6);
 }
 
+TEST(Replay, ARecordingKeepsItsSceneAndHowItStarted) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> recordArgs;
+    };
+    // A drag on the character screen to the second character.
+    TempFolder folder;
+    nlohmann::json drag = nlohmann::json::array();
+    drag.push_back({{"frame", 20}, {"type", "press"}, {"x", 500}, {"y", 700}});
+    for (int i = 1; i <= 30; ++i) {
+        drag.push_back({{"frame", 20 + i}, {"type", "move"}, {"x", 500 - 10 * i}, {"y", 700}});
+    }
+    drag.push_back({{"frame", 52}, {"type", "release"}, {"x", 200}, {"y", 700}});
+    const std::string input = folder.Path() + "/drag.json";
+    std::ofstream(input) << drag.dump();
+    const Case cases[] = {
+        {"the character screen", {"--scene", "Character", "--input", input}},
+        {"a run started at once", {"--autostart", "--autoplay"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string dir = folder.Path() + "/" + std::to_string(&c - cases);
+        const std::string recording = dir + "-run.json";
+        std::vector<std::string> args = {
+            "stairhop",   "--headless",   "--seed",   "4",
+            "--frames",   "400",          "--record", recording,
+            "--data-dir", dir + "-first", "--report", dir + "-first.json"};
+        args.insert(args.end(), c.recordArgs.begin(), c.recordArgs.end());
+        game::GameManager::isRestart = false;
+        ASSERT_EQ(app::RunApp(args), 0);
+        game::GameManager::isRestart = false;
+        ASSERT_EQ(app::RunApp({"stairhop", "--headless", "--replay", recording, "--data-dir",
+                               dir + "-second", "--report", dir + "-second.json"}),
+                  0);
+        const nlohmann::json first = ReadJson(dir + "-first.json");
+        const nlohmann::json second = ReadJson(dir + "-second.json");
+        // Each scene reports its own keys; a key one report lacks must be missing in both.
+        for (const char* key :
+             {"scene", "screen", "centredCharacter", "score", "hops", "frames", "gameState"}) {
+            EXPECT_EQ(first.value(key, nlohmann::json()), second.value(key, nlohmann::json()))
+                << key;
+        }
+    }
+    EXPECT_EQ(ReadJson(folder.Path() + "/0-first.json")["centredCharacter"]["name"], "BLOB");
+    EXPECT_GT(ReadJson(folder.Path() + "/1-first.json")["hops"].get<int>(), 0);
+}
+
+TEST(Replay, ARecordingFromBeforeScenesWereKeptPlaysTheGameplayScene) {
+    TempFolder folder;
+    const std::string recording = folder.Path() + "/old.json";
+    std::ofstream(recording) << R"({"seed": 2, "sceneData": ")"
+                             << app::SceneDataHash(STAIRHOP_SOURCE_DATA_DIR "/scenes")
+                             << R"(", "frames": 30, "input": []})";
+    game::GameManager::isRestart = false;
+    ASSERT_EQ(app::RunApp({"stairhop", "--headless", "--replay", recording, "--scene-data",
+                           STAIRHOP_SOURCE_DATA_DIR "/scenes", "--data-dir", folder.Path() + "/d",
+                           "--report", folder.Path() + "/r.json"}),
+              0);
+    const nlohmann::json report = ReadJson(folder.Path() + "/r.json");
+    EXPECT_EQ(report["scene"], "Gameplay");
+    EXPECT_EQ(report["frames"], 30);
+    EXPECT_EQ(report["gameState"], "Prepare") << "not started: no autostart was kept";
+}
+
+TEST(Replay, ARecordingOfAnotherSceneThanTheOneAskedForIsRefused) {
+    TempFolder folder;
+    const std::string recording = folder.Path() + "/run.json";
+    ASSERT_EQ(app::RunApp({"stairhop", "--headless", "--scene", "Character", "--frames", "10",
+                           "--data-dir", folder.Path() + "/first", "--record", recording}),
+              0);
+    engine::LogCapture log;
+    EXPECT_EQ(app::RunApp({"stairhop", "--headless", "--replay", recording, "--scene", "Gallery",
+                           "--data-dir", folder.Path() + "/second"}),
+              2);
+    ASSERT_EQ(log.Lines(engine::LogLevel::Error).size(), 1u);
+    EXPECT_NE(log.Lines(engine::LogLevel::Error)[0].message.find("recorded in the scene Character"),
+              std::string::npos);
+    // A recording naming a scene this game does not have.
+    const std::string stranger = folder.Path() + "/stranger.json";
+    nlohmann::json file = ReadJson(recording);
+    file["scene"] = "Nowhere";
+    std::ofstream(stranger) << file.dump();
+    EXPECT_EQ(app::RunApp({"stairhop", "--headless", "--replay", stranger, "--data-dir",
+                           folder.Path() + "/third"}),
+              2);
+}
+
 TEST(Replay, ARecordingOfOtherSceneDataIsRefused) {
     TempFolder folder;
     const std::string recording = folder.Path() + "/run.json";

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +13,8 @@
 #include "engine/platform/DataFolder.h"
 #include "engine/render/PngTexture.h"
 #include "engine/render/Texture.h"
+#include "game/GameManager.h"
+#include "support/JsonFile.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -60,6 +64,62 @@ TEST(Demo, WithoutADisplayTheAutopilotPlaysAndLeavesItsPicturesInTheDataFolder) 
     // Three frames a row, each a quarter of the window's size, with gaps between.
     EXPECT_GT(picture.width, 3 * 180 / 4);
     EXPECT_GT(picture.height, 2 * 320 / 4);
+}
+
+// A drag to the second character, then a tap on "select", on a 360 x 640 window.
+std::string DragAndSelect(const TempFolder& folder) {
+    nlohmann::json events = nlohmann::json::array();
+    events.push_back({{"frame", 20}, {"type", "press"}, {"x", 330}, {"y", 320}});
+    for (int i = 1; i <= 30; ++i) {
+        events.push_back({{"frame", 20 + i}, {"type", "move"}, {"x", 330 - 10 * i}, {"y", 320}});
+    }
+    events.push_back({{"frame", 52}, {"type", "release"}, {"x", 30}, {"y", 320}});
+    events.push_back({{"frame", 90}, {"type", "press"}, {"x", 180}, {"y", 547}});
+    events.push_back({{"frame", 92}, {"type", "release"}, {"x", 180}, {"y", 547}});
+    const std::string path = folder.Path() + "/drag.json";
+    std::ofstream(path) << events.dump();
+    return path;
+}
+
+TEST(Demo, WithoutADisplayAnInputScriptPlaysOffscreenAndReachesTheWidgetsAsHeadlessDoes) {
+    TempFolder folder;
+    const std::string input = DragAndSelect(folder);
+    const auto run = [&](const std::string& name, bool headless) {
+        game::GameManager::isRestart = false;
+        std::vector<std::string> args = {"stairhop",
+                                         "--scene",
+                                         "Character",
+                                         "--input",
+                                         input,
+                                         "--frames",
+                                         "110",
+                                         "--window",
+                                         "360x640",
+                                         "--seed",
+                                         "3",
+                                         "--report",
+                                         folder.Path() + "/" + name + ".json",
+                                         "--data-dir",
+                                         folder.Path() + "/" + name};
+        if (headless) {
+            args.emplace_back("--headless");
+        }
+        EXPECT_EQ(app::RunApp(args), 0) << name;
+        return testing_support::ReadJson(folder.Path() + "/" + name + ".json");
+    };
+    const nlohmann::json headless = run("headless", true);
+    const nlohmann::json drawn = [&] {
+        ClearedVariable display("DISPLAY");
+        ClearedVariable wayland("WAYLAND_DISPLAY");
+        ClearedVariable driver("SDL_VIDEODRIVER");
+        return run("drawn", false);
+    }();
+    EXPECT_FALSE(engine::FileExists(folder.Path() + "/drawn/demo-1.png")) << "no demo";
+    for (const nlohmann::json& report : {headless, drawn}) {
+        EXPECT_EQ(report["selectedCharacterName"], "BLOB") << report.dump().substr(0, 300);
+        EXPECT_EQ(report["frames"], 110);
+    }
+    EXPECT_EQ(headless["screen"], drawn["screen"]);
 }
 
 }  // namespace
