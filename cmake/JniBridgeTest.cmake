@@ -37,7 +37,7 @@ if(stairhop_jni_missing)
 endif()
 message(STATUS "JNI bridge test: javac ${Java_JAVAC_EXECUTABLE}, JVM ${JAVA_JVM_LIBRARY}")
 
-file(GLOB_RECURSE jni_java_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/jni_bridge/java/*.java)
+file(GLOB_RECURSE jni_java_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/engine_backends/android/java/*.java)
 set(jni_class_dir ${CMAKE_BINARY_DIR}/jni_bridge_classes)
 set(jni_stamp ${jni_class_dir}/.compiled)
 add_custom_command(
@@ -51,7 +51,7 @@ add_custom_command(
   VERBATIM)
 add_custom_target(jni_bridge_classes DEPENDS ${jni_stamp})
 
-file(GLOB_RECURSE jni_test_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/jni_bridge/*.cpp)
+file(GLOB_RECURSE jni_test_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/engine_backends/android/*.cpp)
 target_link_libraries(backend_android PUBLIC JNI::JNI)
 add_executable(test_jni_bridge ${jni_test_sources})
 add_dependencies(test_jni_bridge jni_bridge_classes)

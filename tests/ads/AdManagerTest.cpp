@@ -4,8 +4,8 @@
 
 #include <set>
 
-#include "AdsFixture.h"
 #include "engine/core/SceneManager.h"
+#include "support/AdsFixture.h"
 #include "ui/UIManager.h"
 
 namespace {

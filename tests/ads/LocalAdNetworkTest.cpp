@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "AdsFixture.h"
 #include "ads/LocalAdNetwork.h"
 #include "ads/LocalAdNetworkView.h"
 #include "engine/backends/headless/ScriptedPointer.h"
@@ -17,6 +16,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "support/AdsFixture.h"
 #include "ui/ScreenTexts.h"
 
 namespace {

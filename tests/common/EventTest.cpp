@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "engine/core/World.h"
-#include "engine_core/Probe.h"
+#include "support/Probe.h"
 #include "support/TestWorld.h"
 
 namespace game {

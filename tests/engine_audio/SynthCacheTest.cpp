@@ -8,7 +8,7 @@
 #include "engine/audio/ClipSynth.h"
 #include "engine/core/Log.h"
 #include "engine/platform/DataFolder.h"
-#include "engine_platform/ScopedEnv.h"
+#include "support/ScopedEnv.h"
 #include "support/TestWorld.h"
 
 namespace engine {

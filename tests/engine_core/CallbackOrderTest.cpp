@@ -3,7 +3,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
-#include "engine_core/Probe.h"
+#include "support/Probe.h"
 #include "support/TestWorld.h"
 
 namespace engine {

@@ -4,7 +4,7 @@
 
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
-#include "engine_core/Probe.h"
+#include "support/Probe.h"
 #include "support/TestWorld.h"
 
 namespace engine {

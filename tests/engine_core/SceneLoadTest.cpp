@@ -7,7 +7,7 @@
 #include "engine/core/Fields.h"
 #include "engine/core/SceneData.h"
 #include "engine/core/World.h"
-#include "engine_core/Probe.h"
+#include "support/Probe.h"
 #include "support/TestWorld.h"
 
 namespace engine {

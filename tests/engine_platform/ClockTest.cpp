@@ -4,7 +4,7 @@
 
 #include <ctime>
 
-#include "engine_platform/ScopedEnv.h"
+#include "support/ScopedEnv.h"
 
 namespace engine {
 namespace {

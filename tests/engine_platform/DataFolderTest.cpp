@@ -13,7 +13,7 @@
 
 #include "engine/core/Log.h"
 #include "engine_platform/ChildProcess.h"
-#include "engine_platform/ScopedEnv.h"
+#include "support/ScopedEnv.h"
 #include "support/TempFolder.h"
 
 namespace engine {

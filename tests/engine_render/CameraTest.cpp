@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "RenderFixture.h"
 #include "engine/core/Transform.h"
 #include "engine/render/RenderWorld.h"
+#include "support/RenderFixture.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "RenderFixture.h"
 #include "engine/core/Transform.h"
+#include "support/RenderFixture.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "RenderFixture.h"
 #include "engine/core/Transform.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderWorld.h"
 #include "support/CountingAllocator.h"
+#include "support/RenderFixture.h"
 
 namespace {
 

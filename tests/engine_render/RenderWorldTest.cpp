@@ -2,11 +2,11 @@
 
 #include <vector>
 
-#include "RenderFixture.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Light.h"
 #include "engine/render/Overlay.h"
 #include "engine/render/RenderWorld.h"
+#include "support/RenderFixture.h"
 
 namespace {
 

@@ -2,13 +2,13 @@
 
 #include <fstream>
 
-#include "RenderFixture.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/render/PngTexture.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/Texture.h"
+#include "support/RenderFixture.h"
 #include "support/TempFolder.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "RenderFixture.h"
 #include "engine/core/Transform.h"
 #include "engine/render/TextMesh.h"
+#include "support/RenderFixture.h"
 
 namespace {
 

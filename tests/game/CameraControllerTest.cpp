@@ -1,7 +1,7 @@
 // The camera follows the living character: sideways with it, up and forward with its stair.
 #include <gtest/gtest.h>
 
-#include "player/MiniGameplay.h"
+#include "support/MiniGameplay.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include "engine/input/Input.h"
 #include "engine/platform/PrefsStore.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/GameplaySceneFixture.h"
 #include "game/player/PlayerController.h"
 #include "game/stairs/DrawnBounds.h"
 #include "progress/CharacterInfo.h"
 #include "progress/CharacterManager.h"
+#include "support/GameplaySceneFixture.h"
 
 namespace {
 

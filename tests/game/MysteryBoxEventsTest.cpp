@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "player/MiniGameplay.h"
+#include "support/MiniGameplay.h"
 
 namespace {
 

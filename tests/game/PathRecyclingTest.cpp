@@ -8,8 +8,8 @@
 
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/GameplaySceneFixture.h"
 #include "game/player/PlayerController.h"
+#include "support/GameplaySceneFixture.h"
 
 namespace {
 

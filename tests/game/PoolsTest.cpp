@@ -11,9 +11,9 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TextMesh.h"
-#include "game/GameplaySceneFixture.h"
 #include "game/stairs/FadingStairController.h"
 #include "game/stairs/TextMeshController.h"
+#include "support/GameplaySceneFixture.h"
 
 namespace {
 

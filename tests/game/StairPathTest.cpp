@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/math/Random.h"
-#include "game/GameplaySceneFixture.h"
+#include "support/GameplaySceneFixture.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 
 #include "engine/backends/headless/HeadlessHooks.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/GameplaySceneFixture.h"
 #include "game/WaterPlaneGenerator.h"
 #include "game/player/PlayerController.h"
 #include "support/CountingAllocator.h"
+#include "support/GameplaySceneFixture.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/GameplaySceneFixture.h"
+#include "support/GameplaySceneFixture.h"
 
 namespace {
 

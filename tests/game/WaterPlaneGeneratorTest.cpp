@@ -10,8 +10,8 @@
 #include "engine/math/Noise.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/GameplaySceneFixture.h"
 #include "game/WaterPlaneGenerator.h"
+#include "support/GameplaySceneFixture.h"
 #include "support/TestWorld.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include "engine/platform/PrefsStore.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/stairs/DrawnBounds.h"
-#include "player/MiniGameplay.h"
 #include "support/JsonFile.h"
+#include "support/MiniGameplay.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include "engine/render/PngTexture.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/Texture.h"
-#include "render_gl/GlSceneFixture.h"
-#include "render_gl/TestMeshes.h"
 #include "share/ShareManager.h"
+#include "support/GlSceneFixture.h"
+#include "support/TestMeshes.h"
 
 namespace {
 

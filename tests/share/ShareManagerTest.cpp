@@ -19,9 +19,9 @@
 #include "engine/platform/Links.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/Texture.h"
-#include "engine_platform/ScopedEnv.h"
-#include "engine_render/RenderFixture.h"
 #include "share/NativeShareManager.h"
+#include "support/RenderFixture.h"
+#include "support/ScopedEnv.h"
 #include "support/TempFolder.h"
 #include "support/TestWorld.h"
 

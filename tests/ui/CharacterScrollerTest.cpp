@@ -10,7 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Text.h"
-#include "ui/CharacterScreenFixture.h"
+#include "support/CharacterScreenFixture.h"
 
 namespace {
 

@@ -5,7 +5,6 @@
 
 #include <string>
 
-#include "ads/AdsFixture.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Clock.h"
 #include "engine/ui/Animator.h"
@@ -14,6 +13,7 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
 #include "game/player/PlayerController.h"
+#include "support/AdsFixture.h"
 #include "ui/RewardedCoinsController.h"
 #include "ui/UIManager.h"
 
