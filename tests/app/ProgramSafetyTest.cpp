@@ -15,11 +15,9 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <iostream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -31,24 +29,17 @@
 #include "engine/platform/PrefsStore.h"
 #include "engine/platform/StopSignal.h"
 #include "scenes/Scenes.h"
+#include "support/ChildProcess.h"
 #include "support/TestWorld.h"
 
 namespace {
 
+using engine::testing::ExitStatusOf;
 using ::testing::HasSubstr;
 using ::testing::Not;
+using testing_support::ReadText;
 using testing_support::TempFolder;
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteAll(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
+using testing_support::WriteText;
 
 const std::string SAVED =
     "{\"BESTSCORE\": {\"type\": \"int\", \"value\": 55},\n"
@@ -57,14 +48,6 @@ const std::string SAVED =
 std::vector<std::string> Headless(const std::string& data, int frames) {
     return {"stairhop", "--headless",           "--autostart", "--seed", "3",
             "--frames", std::to_string(frames), "--data-dir",  data};
-}
-
-// Runs the program in a child process, so signals and resource limits stay there; gives its
-// exit status (128 + signal when a signal ended it).
-int StatusOf(pid_t child) {
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
 // A child whose error lines come through a pipe: a pipe is not limited by RLIMIT_FSIZE, and
@@ -94,7 +77,7 @@ struct ChildWithErrors {
             said.append(buffer, static_cast<size_t>(got));
         }
         close(errors);
-        return StatusOf(pid);
+        return ExitStatusOf(pid);
     }
 };
 
@@ -127,7 +110,7 @@ TEST(ProgramSafety, TheDesignerDataIsFoundBesideTheProgram) {
 
 TEST(ProgramSafety, ASecondCopyOnTheSameFolderStopsBeforeTouchingIt) {
     TempFolder folder;
-    WriteAll(folder.Path() + "/prefs.json", SAVED);
+    WriteText(folder.Path() + "/prefs.json", SAVED);
     std::string error;
     const engine::FolderLock first = engine::FolderLock::Acquire(folder.Path(), error);
     ASSERT_TRUE(first.Held()) << error;
@@ -137,14 +120,14 @@ TEST(ProgramSafety, ASecondCopyOnTheSameFolderStopsBeforeTouchingIt) {
     ASSERT_EQ(log.Lines().size(), 1u);
     EXPECT_THAT(log.Lines()[0].Text(), HasSubstr("in use"));
     EXPECT_THAT(log.Lines()[0].Text(), HasSubstr("process " + std::to_string(getpid())));
-    EXPECT_EQ(ReadAll(folder.Path() + "/prefs.json"), SAVED);
+    EXPECT_EQ(ReadText(folder.Path() + "/prefs.json"), SAVED);
 }
 
 TEST(ProgramSafety, OutputsAimedAtTheGamesOwnFilesAreRefused) {
     TempFolder folder;
     const std::string data = folder.Path() + "/data";
     std::filesystem::create_directory(data);
-    WriteAll(data + "/prefs.json", SAVED);
+    WriteText(data + "/prefs.json", SAVED);
     std::filesystem::create_symlink(data + "/prefs.json", folder.Path() + "/report-link.json");
     const std::vector<std::vector<std::string>> extras = {
         {"--report", data + "/prefs.json"},
@@ -160,7 +143,7 @@ TEST(ProgramSafety, OutputsAimedAtTheGamesOwnFilesAreRefused) {
         EXPECT_EQ(app::RunApp(args), 2);
         ASSERT_EQ(log.Lines().size(), 1u);
         EXPECT_THAT(log.Lines()[0].message, HasSubstr("the game's own"));
-        EXPECT_EQ(ReadAll(data + "/prefs.json"), SAVED);
+        EXPECT_EQ(ReadText(data + "/prefs.json"), SAVED);
     }
 }
 
@@ -171,7 +154,7 @@ TEST(ProgramSafety, TheReportIsWrittenAfterTheFinalSave) {
     args.insert(args.end(), {"--report", report});
     ASSERT_EQ(app::RunApp(args), 0);
     game::SetAutostart(false);
-    const auto written = nlohmann::json::parse(ReadAll(report));
+    const auto written = nlohmann::json::parse(ReadText(report));
     // What the report says is on disk already.
     engine::PrefsStore& stored = engine::PrefsStore::Open(folder.Path() + "/data");
     EXPECT_EQ(stored.GetInt("BESTSCORE"), written["bestScore"].get<int>());
@@ -203,12 +186,12 @@ TEST(ProgramSafety, StopSignalsEndAHeadlessRunAfterSavingAndReporting) {
         }
         ASSERT_TRUE(std::filesystem::exists(prefs));
         kill(child, c.signal);
-        EXPECT_EQ(StatusOf(child), c.status);
-        const auto written = nlohmann::json::parse(ReadAll(report), nullptr, false);
+        EXPECT_EQ(ExitStatusOf(child), c.status);
+        const auto written = nlohmann::json::parse(ReadText(report), nullptr, false);
         ASSERT_TRUE(written.is_object());
         EXPECT_GT(written["frames"].get<long>(), 0);
         EXPECT_LT(written["frames"].get<long>(), 100000000);
-        const auto saved = nlohmann::json::parse(ReadAll(prefs));
+        const auto saved = nlohmann::json::parse(ReadText(prefs));
         EXPECT_EQ(saved["BESTSCORE"]["value"], written["bestScore"]);
     }
 }
@@ -231,8 +214,8 @@ TEST(ProgramSafety, ASignalThatCameBeforeTheStartStillEndsWithAReport) {
         engine::LogCapture quiet;
         _exit(app::RunApp(args));
     }
-    EXPECT_EQ(StatusOf(child), 143);
-    const auto written = nlohmann::json::parse(ReadAll(report), nullptr, false);
+    EXPECT_EQ(ExitStatusOf(child), 143);
+    const auto written = nlohmann::json::parse(ReadText(report), nullptr, false);
     ASSERT_TRUE(written.is_object());
     EXPECT_EQ(written["frames"].get<long>(), 1);
 }
@@ -252,7 +235,7 @@ TEST(ProgramSafety, ARecordPipeWhoseReaderGoesAwayFailsButTheReportIsWritten) {
         events += std::string(frame > 1 ? "," : "") + "{\"frame\": " + std::to_string(frame) +
                   ", \"type\": \"move\", \"x\": 360, \"y\": 900}";
     }
-    WriteAll(input, "[" + events + "]");
+    WriteText(input, "[" + events + "]");
     std::vector<std::string> args = Headless(folder.Path() + "/data", 250);
     args.insert(args.end(), {"--input", input, "--record", fifo, "--report", report});
     ChildWithErrors child = StartChild([&] {
@@ -269,7 +252,7 @@ TEST(ProgramSafety, ARecordPipeWhoseReaderGoesAwayFailsButTheReportIsWritten) {
     close(reader);
     EXPECT_EQ(child.Finish(), 1);
     EXPECT_THAT(child.said, HasSubstr("broken pipe"));
-    const auto written = nlohmann::json::parse(ReadAll(report), nullptr, false);
+    const auto written = nlohmann::json::parse(ReadText(report), nullptr, false);
     ASSERT_TRUE(written.is_object());
     EXPECT_EQ(written["frames"].get<long>(), 250);
 }
@@ -346,10 +329,10 @@ TEST(ProgramSafety, AFinalSaveThatFailsEndsWithAFailingStatus) {
         engine::LogCapture quiet;
         _exit(app::RunApp(Headless(data, 300)));
     }
-    EXPECT_EQ(StatusOf(child), 1);
+    EXPECT_EQ(ExitStatusOf(child), 1);
 
     const std::string plainFile = folder.Path() + "/not-a-folder";
-    WriteAll(plainFile, "x");
+    WriteText(plainFile, "x");
     engine::LogCapture log;
     EXPECT_EQ(app::RunApp(Headless(plainFile, 60)), 1);
     EXPECT_FALSE(log.Lines(engine::LogLevel::Error).empty());
@@ -398,7 +381,7 @@ TEST(ProgramSafety, HostileDesignerFilesAreRefusedWithAMessage) {
         SCOPED_TRACE(c.what);
         TempFolder data;
         TempFolder scenes;
-        WriteAll(scenes.Path() + "/Gameplay.json", c.make());
+        WriteText(scenes.Path() + "/Gameplay.json", c.make());
         std::vector<std::string> args = Headless(data.Path(), 60);
         args.insert(args.end(), {"--scene-data", scenes.Path()});
         ::testing::internal::CaptureStderr();

@@ -12,6 +12,7 @@ namespace {
 
 using probe::CallLog;
 using probe::Probe;
+using probe::Ticking;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using testing_support::TestWorld;
@@ -26,13 +27,6 @@ protected:
     TestWorld world;
 };
 
-Routine Ticking(CallLog* log) {
-    for (;;) {
-        co_await NextFrame();
-        log->Add("victim.routine");
-    }
-}
-
 TEST_F(Destroying, DestroyLetsTheObjectFinishItsFrameAndEndsItAfterTheRoutines) {
     Probe& killer = Make("killer");
     Probe& victim = Make("victim");
@@ -43,7 +37,7 @@ TEST_F(Destroying, DestroyLetsTheObjectFinishItsFrameAndEndsItAfterTheRoutines) 
         self.gameObject().world().Destroy(victim.gameObject());
         self.onUpdate = nullptr;
     };
-    victim.StartRoutine(Ticking(&log));
+    victim.StartRoutine(Ticking(&log, "victim.routine"));
     world.Step();
     EXPECT_THAT(log.Take(), ElementsAre("killer.Update", "victim.Update", "victim.routine",
                                         "victim.OnDisable", "victim.OnDestroy"));

@@ -16,17 +16,11 @@ namespace {
 using probe::CallLog;
 using probe::HookProbe;
 using probe::Probe;
+using probe::Ticking;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using testing_support::TestWorld;
-
-Routine Ticking(CallLog* log, std::string label) {
-    for (;;) {
-        co_await NextFrame();
-        log->Add(label + ".tick");
-    }
-}
 
 // A component with scene-set values.
 class Tuned : public ComponentT<Tuned> {
@@ -72,8 +66,8 @@ TEST_F(SceneLoading, KeptObjectsLiveOnWhileSceneObjectsAndTheirRoutinesEnd) {
     Probe& keptChild =
         world->CreateObject("keptChild", &kept.transform()).AddComponent<Probe>(log, "keptChild");
     world->DontDestroyOnLoad(keptChild.gameObject());  // keeps its whole root
-    scene.StartRoutine(Ticking(&log, "scene"));
-    kept.StartRoutine(Ticking(&log, "kept"));
+    scene.StartRoutine(Ticking(&log, "scene.tick"));
+    kept.StartRoutine(Ticking(&log, "kept.tick"));
     Ref<GameObject> sceneRef(scene.gameObject());
     world.Step();
     log.Take();

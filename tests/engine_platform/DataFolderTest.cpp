@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine_platform/ChildProcess.h"
+#include "support/ChildProcess.h"
 #include "support/ScopedEnv.h"
 #include "support/TempFolder.h"
 
@@ -179,11 +179,7 @@ TEST(Files, AtomicWriteIntoAMissingFolderFailsWithAReason) {
 
 TEST(Files, StaleTemporaryFilesOfDeadWritersAreRemovedAndLiveOnesKept) {
     TempFolder temp;
-    const pid_t dead = fork();
-    if (dead == 0) {
-        _exit(0);
-    }
-    waitpid(dead, nullptr, 0);
+    const pid_t dead = testing::EndedProcessId();
     const std::string deadTemp = temp.File(".prefs.json.tmp-" + std::to_string(dead) + "-0");
     const std::string liveTemp = temp.File(".prefs.json.tmp-" + std::to_string(getpid()) + "-7");
     const std::string other = temp.File(".other.json.tmp-" + std::to_string(dead) + "-0");

@@ -13,7 +13,7 @@
 
 #include <string>
 
-#include "engine_platform/ChildProcess.h"
+#include "support/ChildProcess.h"
 #include "support/TempFolder.h"
 
 namespace engine {

@@ -18,7 +18,7 @@
 #include <thread>
 
 #include "engine/platform/DataFolder.h"
-#include "engine_platform/ChildProcess.h"
+#include "support/ChildProcess.h"
 #include "support/TempFolder.h"
 
 namespace engine {

@@ -18,7 +18,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/DataFolder.h"
-#include "engine_platform/ChildProcess.h"
+#include "support/ChildProcess.h"
 #include "support/TempFolder.h"
 
 namespace engine {
@@ -467,11 +467,7 @@ TEST_F(PrefsStoreTest, AStaleTemporaryFileFromAKilledSaveIsIgnored) {
     PrefsStore& store = PrefsStore::Open(temp.Path());
     store.SetInt("BESTSCORE", 12);
     ASSERT_TRUE(store.Save());
-    const pid_t dead = fork();
-    if (dead == 0) {
-        _exit(0);
-    }
-    waitpid(dead, nullptr, 0);
+    const pid_t dead = testing::EndedProcessId();
     const std::string stale = temp.File(".prefs.json.tmp-" + std::to_string(dead) + "-0");
     WriteText(stale, "{\"BESTSCORE\": {\"type\": \"int\", \"va");
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine_platform/ChildProcess.h"
+#include "support/ChildProcess.h"
 
 namespace engine {
 namespace {

@@ -14,23 +14,14 @@
 #include "engine/render/Texture.h"
 #include "share/ShareManager.h"
 #include "support/GlSceneFixture.h"
+#include "support/LoseRun.h"
 #include "support/TestMeshes.h"
 
 namespace {
 
 using render_gl_test::GlSceneTest;
+using testing_support::LoseRun;
 using VelmoroGames::ShareManager;
-
-class LoseRunInGl final : public engine::ComponentT<LoseRunInGl> {
-public:
-    bool now = false;
-    void Update() override {
-        if (now) {
-            ShareManager::Instance->CreateScreenshot();
-            now = false;
-        }
-    }
-};
 
 class ShareCaptureGl : public GlSceneTest {
 protected:
@@ -43,7 +34,7 @@ protected:
         hooks = std::make_unique<engine::WindowFrameHooks>(*world, gl->Window(), gl->Backend());
         world->SetHooks(hooks.get());
         world->CreateObject("ShareManager").AddComponent<ShareManager>();
-        loser = &world->CreateObject("Player").AddComponent<LoseRunInGl>();
+        loser = &world->CreateObject("Player").AddComponent<LoseRun>();
     }
     void TearDown() override {
         world->SetHooks(nullptr);
@@ -51,7 +42,7 @@ protected:
     }
 
     std::unique_ptr<engine::WindowFrameHooks> hooks;
-    LoseRunInGl* loser = nullptr;
+    LoseRun* loser = nullptr;
 };
 
 TEST_P(ShareCaptureGl, TheDrawnFrameIsWrittenAndReadBackTheRightWayUp) {

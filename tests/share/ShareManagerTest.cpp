@@ -20,6 +20,7 @@
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/Texture.h"
 #include "share/NativeShareManager.h"
+#include "support/LoseRun.h"
 #include "support/RenderFixture.h"
 #include "support/ScopedEnv.h"
 #include "support/TempFolder.h"
@@ -29,23 +30,12 @@ namespace {
 
 using engine::testing::ScopedEnv;
 using ::testing::HasSubstr;
+using testing_support::LoseRun;
 using testing_support::ReadText;
 using testing_support::TempFolder;
 using testing_support::WriteText;
 using VelmoroGames::NativeShareManager;
 using VelmoroGames::ShareManager;
-
-// Asks for the screenshot from its Update, as the player does when a run is lost.
-class LoseRun final : public engine::ComponentT<LoseRun> {
-public:
-    bool now = false;
-    void Update() override {
-        if (now) {
-            ShareManager::Instance->CreateScreenshot();
-            now = false;
-        }
-    }
-};
 
 struct ShareFixture : render_test::RenderWorldFixture {
     ShareFixture() : RenderWorldFixture({90, 160}) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Routine.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 
@@ -73,6 +74,14 @@ public:
     using ComponentT<OrderedProbe<ORDER>, Probe>::ComponentT;
     [[nodiscard]] int ExecutionOrder() const override { return ORDER; }
 };
+
+// A routine that writes `line` into the log in every frame after its first, until it is stopped.
+inline Routine Ticking(CallLog* log, std::string line) {
+    for (;;) {
+        co_await NextFrame();
+        log->Add(line);
+    }
+}
 
 // Frame hooks that write the application's steps into the same log.
 class HookProbe : public FrameHooks {

@@ -2,7 +2,6 @@
 // pictures in the data folder instead of failing.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -15,41 +14,19 @@
 #include "engine/render/Texture.h"
 #include "game/GameManager.h"
 #include "support/JsonFile.h"
+#include "support/ScopedEnv.h"
 #include "support/TestWorld.h"
 
 namespace {
 
+using engine::testing::ScopedEnv;
 using testing_support::TempFolder;
-
-// Clears a variable for the life of the test and puts it back after.
-class ClearedVariable {
-public:
-    explicit ClearedVariable(const char* name) : name(name) {
-        if (const char* value = std::getenv(name)) {
-            saved = value;
-        }
-        unsetenv(name);
-    }
-    ~ClearedVariable() {
-        if (saved) {
-            setenv(name, saved->c_str(), 1);
-        } else {
-            unsetenv(name);
-        }
-    }
-    ClearedVariable(const ClearedVariable&) = delete;
-    ClearedVariable& operator=(const ClearedVariable&) = delete;
-
-private:
-    const char* name;
-    std::optional<std::string> saved;
-};
 
 TEST(Demo, WithoutADisplayTheAutopilotPlaysAndLeavesItsPicturesInTheDataFolder) {
     TempFolder folder;
-    ClearedVariable display("DISPLAY");
-    ClearedVariable wayland("WAYLAND_DISPLAY");
-    ClearedVariable driver("SDL_VIDEODRIVER");
+    const ScopedEnv display("DISPLAY", nullptr);
+    const ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
+    const ScopedEnv driver("SDL_VIDEODRIVER", nullptr);
     const std::vector<std::string> args = {"stairhop", "--frames",   "60",
                                            "--window", "180x320",    "--seed",
                                            "2",        "--data-dir", folder.Path()};
@@ -109,9 +86,9 @@ TEST(Demo, WithoutADisplayAnInputScriptPlaysOffscreenAndReachesTheWidgetsAsHeadl
     };
     const nlohmann::json headless = run("headless", true);
     const nlohmann::json drawn = [&] {
-        ClearedVariable display("DISPLAY");
-        ClearedVariable wayland("WAYLAND_DISPLAY");
-        ClearedVariable driver("SDL_VIDEODRIVER");
+        const ScopedEnv display("DISPLAY", nullptr);
+        const ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
+        const ScopedEnv driver("SDL_VIDEODRIVER", nullptr);
         return run("drawn", false);
     }();
     EXPECT_FALSE(engine::FileExists(folder.Path() + "/drawn/demo-1.png")) << "no demo";

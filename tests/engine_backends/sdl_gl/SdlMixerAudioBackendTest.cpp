@@ -4,43 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <optional>
 #include <string>
 
 #include "engine/audio/ClipSynth.h"
 #include "engine/core/Log.h"
+#include "support/ScopedEnv.h"
 
 namespace engine {
 namespace {
-
-// Sets SDL_AUDIODRIVER for one test and puts the old value back after it.
-class AudioDriverScope {
-public:
-    explicit AudioDriverScope(const char* driver) {
-        if (const char* old = std::getenv("SDL_AUDIODRIVER")) {
-            previous = old;
-        }
-        setenv("SDL_AUDIODRIVER", driver, 1);
-    }
-    ~AudioDriverScope() {
-        if (previous) {
-            setenv("SDL_AUDIODRIVER", previous->c_str(), 1);
-        } else {
-            unsetenv("SDL_AUDIODRIVER");
-        }
-    }
-    AudioDriverScope(const AudioDriverScope&) = delete;
-    AudioDriverScope& operator=(const AudioDriverScope&) = delete;
-
-private:
-    std::optional<std::string> previous;
-};
 
 // The dummy driver mixes in real time, so these tests only start and stop sounds, never wait
 // for them.
 class SdlMixerAudioBackendTest : public ::testing::Test {
 protected:
-    AudioDriverScope driver{"dummy"};
+    testing::ScopedEnv driver{"SDL_AUDIODRIVER", "dummy"};
     AudioClip blip = ClipSynth::Finish("blip", ClipSynth::Tone({.duration = 0.1f}), 0.5f);
     AudioClip music = ClipSynth::Finish("music", ClipSynth::Tone({.duration = 0.5f}), 0.3f);
 };
@@ -144,7 +121,7 @@ TEST_F(SdlMixerAudioBackendTest, AClosedBackendIgnoresEveryCall) {
 }
 
 TEST(SdlMixerAudioBackend, WithoutADeviceWarnsOnceAndRunsOnTheDummyDriver) {
-    AudioDriverScope driver("no-such-driver");
+    const testing::ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
     LogCapture log;
     SdlMixerAudioBackend backend;
     backend.Open();
