@@ -17,7 +17,7 @@ import zlib
 import websocket
 
 # A phone: 390x844 CSS pixels at three device pixels each, with touch.
-PHONE = {"width": 390, "height": 844, "deviceScaleFactor": 3, "mobile": True}
+PHONE = {"width": 390, "height": 844, "deviceScaleFactor": float(os.environ.get('RATIO', 3)), "mobile": True}
 
 # The machine's network is closed: nothing of Chromium's own may try to reach out.
 CHROMIUM_FLAGS = [
@@ -127,7 +127,9 @@ class Page:
         result = self.call("Runtime.evaluate", {"expression": expression, "returnByValue": True,
                                                 "awaitPromise": True})
         if "exceptionDetails" in result:
-            raise RuntimeError("page script failed: %s" % result["exceptionDetails"]["text"])
+            details = result["exceptionDetails"]
+            raise RuntimeError("page script failed: %s" % details.get("exception", {}).get(
+                "description", details["text"]))
         return result["result"].get("value")
 
     def navigate(self, url):
@@ -141,7 +143,10 @@ class Page:
         deadline = time.time() + seconds
         report = None
         while time.time() < deadline:
-            report = self.report()
+            try:
+                report = self.report()
+            except RuntimeError:
+                report = None  # between two documents (a reload)
             if report and test(report):
                 return report
             time.sleep(0.05)
@@ -196,11 +201,18 @@ class Page:
         })(%s)""" % ("true" if hidden else "false"))
 
     def close(self):
+        """Closes the tab and waits until it is gone (and so has let go of its locks)."""
         try:
             self.socket.close()
         finally:
-            urllib.request.urlopen("http://127.0.0.1:%d/json/close/%s" % (
-                self.browser.port, self.target_id), timeout=10).close()
+            base = "http://127.0.0.1:%d/json" % self.browser.port
+            urllib.request.urlopen("%s/close/%s" % (base, self.target_id), timeout=10).close()
+            deadline = time.time() + 10
+            while time.time() < deadline:
+                with urllib.request.urlopen(base + "/list", timeout=10) as response:
+                    if all(t["id"] != self.target_id for t in json.load(response)):
+                        break
+                time.sleep(0.05)
 
 
 def png_colours(data, step=7):

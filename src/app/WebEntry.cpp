@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/Report.h"
+#include "engine/backends/sdl_gl/WindowFrameHooks.h"
 #include "engine/backends/web/BrowserLoop.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -86,6 +87,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* stairhop_report() {
     // Where the character is across the stairs, so a test can see a drag steer it.
     if (const engine::GameObject* player = world.Find("Player")) {
         report["playerX"] = player->transform().Position().x;
+    }
+    // Held by a pause the page caused (hidden, then back until the player goes on).
+    if (engine::WindowedRun* run = engine::BrowserRun()) {
+        report["paused"] = run->Hooks().Holding();
     }
     text = report.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     return text.c_str();

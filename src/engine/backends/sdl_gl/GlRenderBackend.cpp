@@ -583,14 +583,17 @@ bool GlRenderBackend::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& he
 void GlRenderBackend::Present() {
     window.SwapBuffers();
     frameFinished = false;
+#ifndef __EMSCRIPTEN__
     // The frame before this one must be done before another is prepared. A driver that never
-    // signals (a lost device) costs a bounded wait, then the frame goes on regardless.
+    // signals (a lost device) costs a bounded wait, then the frame goes on regardless. (The
+    // browser shows each frame after the page's turn by itself, and WebGL may not wait.)
     constexpr GLuint64 MOST_NANOSECONDS = 1'000'000'000;
     if (previousFrame) {
         glClientWaitSync(previousFrame, GL_SYNC_FLUSH_COMMANDS_BIT, MOST_NANOSECONDS);
         glDeleteSync(previousFrame);
     }
     previousFrame = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+#endif
 }
 
 void GlRenderBackend::Finish() {

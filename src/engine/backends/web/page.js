@@ -6,6 +6,8 @@
   // Where the game keeps prefs.json: $HOME/.local/share/stairhop, as on the desktop.
   var SAVE_FOLDER = "/home/web_user/.local/share/stairhop";
   var LOCK_NAME = "stairhop-saves";
+  var LOCK_TRIES = 8;
+  var LOCK_RETRY_MS = 150;
   // The game's own shape, for letterboxing in a landscape window.
   var PORTRAIT_RATIO = 9 / 16;
 
@@ -51,14 +53,24 @@
   // One copy of the saves at a time: a write in one tab would be undone by the other's.
   function holdTheSaves(granted, refused) {
     if (navigator.locks && navigator.locks.request) {
-      navigator.locks.request(LOCK_NAME, { ifAvailable: true }, function (lock) {
-        if (!lock) {
-          refused();
-          return undefined;
-        }
-        granted();
-        return new Promise(function () {});  // held for the page's life
-      });
+      // A reload's page may ask before the page it replaces has let go: a few tries over a
+      // second tell that from another tab.
+      var tries = 0;
+      var ask = function () {
+        navigator.locks.request(LOCK_NAME, { ifAvailable: true }, function (lock) {
+          if (!lock) {
+            if (++tries < LOCK_TRIES) {
+              setTimeout(ask, LOCK_RETRY_MS);
+            } else {
+              refused();
+            }
+            return undefined;
+          }
+          granted();
+          return new Promise(function () {});  // held for the page's life
+        });
+      };
+      ask();
       return;
     }
     // No Web Locks (a page not served securely): the open tab answers a new one's call.
@@ -114,8 +126,13 @@
     });
   }
 
+  // The game's own functions may be called once its runtime is up.
+  function running() {
+    return typeof runtimeInitialized !== "undefined" && runtimeInitialized;
+  }
+
   function pageHidden(hidden) {
-    if (Module._stairhop_page_hidden) {
+    if (running()) {
       Module._stairhop_page_hidden(hidden ? 1 : 0);
     }
     var audio = Module.SDL2 && Module.SDL2.audioContext;
@@ -199,7 +216,7 @@
   // The tests' view of the game: the report --report writes, its buttons in CSS pixels from the
   // page's top-left corner.
   window.stairhopReport = function () {
-    if (!Module._stairhop_report) {
+    if (!running()) {
       return null;
     }
     var report = JSON.parse(UTF8ToString(Module._stairhop_report()));
