@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -16,6 +15,7 @@
 #include "engine/backends/headless/ScriptedPointer.h"
 #include "engine/input/Input.h"
 #include "game/GameManager.h"
+#include "support/ChildProcess.h"
 #include "support/JsonFile.h"
 #include "support/TestWorld.h"
 
@@ -129,21 +129,16 @@ TEST(InputScript, APathThatIsNoRegularFileIsRefusedByWhatItIs) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
-        std::fflush(nullptr);
-        const pid_t child = fork();
-        if (child == 0) {
+        const int code = engine::testing::RunInChild([&] {
             alarm(5);
             std::vector<InputEvent> events;
             std::string error;
             const bool refused = !app::LoadInputScript(c.path, events, error) &&
                                  error.rfind(c.path + ": ", 0) == 0 &&
                                  error.find(c.says) != std::string::npos;
-            _exit(refused ? 0 : 1);
-        }
-        int status = 0;
-        waitpid(child, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status)) << "blocked or crashed";
-        EXPECT_EQ(WEXITSTATUS(status), 0);
+            return refused ? 0 : 1;
+        });
+        EXPECT_EQ(code, 0) << "blocked, crashed or not refused";
     }
 }
 

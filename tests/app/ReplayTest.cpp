@@ -2,7 +2,6 @@
 // scene data is refused, since it could not play the same.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -16,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneData.h"
 #include "game/GameManager.h"
+#include "support/ChildProcess.h"
 #include "support/JsonFile.h"
 #include "support/TestWorld.h"
 
@@ -197,16 +197,11 @@ TEST(Replay, TheSceneDataDigestReadsOnlyRegularFiles) {
     std::ofstream(folder.Path() + "/Gameplay.json") << "{}";
     const std::string before = app::SceneDataHash(folder.Path());
     ASSERT_EQ(mkfifo((folder.Path() + "/Character.json").c_str(), 0600), 0);
-    std::fflush(nullptr);
-    const pid_t child = fork();
-    if (child == 0) {
+    const int code = engine::testing::RunInChild([&] {
         alarm(5);
-        _exit(app::SceneDataHash(folder.Path()).size() == 16 ? 0 : 1);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status)) << "blocked";
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+        return app::SceneDataHash(folder.Path()).size() == 16 ? 0 : 1;
+    });
+    EXPECT_EQ(code, 0) << "blocked or wrong";
     EXPECT_NE(app::SceneDataHash(folder.Path()), before) << "the pipe's name still counts";
 }
 

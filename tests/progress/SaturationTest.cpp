@@ -9,25 +9,15 @@
 #include "engine/platform/PrefsStore.h"
 #include "progress/CoinManager.h"
 #include "progress/ScoreManager.h"
+#include "support/ScoreAndCoins.h"
 #include "support/TestWorld.h"
 
 namespace {
 
+using testing_support::ScoreAndCoins;
 using testing_support::TestWorld;
 using VelmoroGames::CoinManager;
 using VelmoroGames::ScoreManager;
-
-struct Managers {
-    explicit Managers(engine::World& world) {
-        world.BeginSceneBuild();
-        score = &world.CreateObject("ScoreManager").AddComponent<ScoreManager>();
-        coins = &world.CreateObject("CoinManager").AddComponent<CoinManager>();
-        world.EndSceneBuild();
-        world.Step(1.0f / 60.0f);
-    }
-    ScoreManager* score;
-    CoinManager* coins;
-};
 
 TEST(Saturation, CoinBalancesStayBetweenZeroAndTheTop) {
     struct Case {
@@ -46,7 +36,7 @@ TEST(Saturation, CoinBalancesStayBetweenZeroAndTheTop) {
         SCOPED_TRACE(c.stored);
         TestWorld world;
         engine::PrefsStore::Get().SetInt(CoinManager::PPK_COINS, c.stored);
-        Managers s(*world);
+        ScoreAndCoins s(*world);
         s.coins->AddCoins(c.add);
         s.coins->RemoveCoins(c.remove);
         EXPECT_EQ(s.coins->Coins(), c.balance);
@@ -56,7 +46,7 @@ TEST(Saturation, CoinBalancesStayBetweenZeroAndTheTop) {
 
 TEST(Saturation, ScoresStopAtTheTopAndTheBestScoreStaysThere) {
     TestWorld world;
-    Managers s(*world);
+    ScoreAndCoins s(*world);
     s.score->AddScore(INT_MAX - 2);
     s.score->AddScore(10);
     EXPECT_EQ(s.score->Score(), INT_MAX);
@@ -77,7 +67,7 @@ TEST(Saturation, ANegativeStoredValueLoadsAsZeroWithOneWarning) {
         TestWorld world;
         engine::PrefsStore::Get().SetInt(c.key, INT_MIN);
         engine::LogCapture log;
-        Managers s(*world);
+        ScoreAndCoins s(*world);
         EXPECT_EQ(s.coins->Coins(), 0);
         EXPECT_EQ(s.score->BestScore(), 0);
         ASSERT_EQ(log.Lines().size(), 1u);

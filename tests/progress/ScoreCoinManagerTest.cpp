@@ -8,31 +8,20 @@
 #include "engine/platform/PrefsStore.h"
 #include "progress/CoinManager.h"
 #include "progress/ScoreManager.h"
+#include "support/ScoreAndCoins.h"
 #include "support/TestWorld.h"
 
 namespace {
 
+using testing_support::ScoreAndCoins;
 using testing_support::TempFolder;
 using testing_support::TestWorld;
 using VelmoroGames::CoinManager;
 using VelmoroGames::ScoreManager;
 
-struct Services {
-    explicit Services(engine::World& world, int initialCoins = 0) {
-        world.BeginSceneBuild();
-        score = &world.CreateObject("ScoreManager").AddComponent<ScoreManager>();
-        coins = &world.CreateObject("CoinManager").AddComponent<CoinManager>();
-        coins->initialCoins = initialCoins;
-        world.EndSceneBuild();
-        world.Step(1.0f / 60.0f);
-    }
-    ScoreManager* score;
-    CoinManager* coins;
-};
-
 TEST(ScoreManager, AFreshStoreStartsAtZeroWithTheInitialCoins) {
     TestWorld world;
-    Services s(*world, 25);
+    ScoreAndCoins s(*world, 25);
     EXPECT_EQ(s.score->Score(), 0);
     EXPECT_EQ(s.score->BestScore(), 0);
     EXPECT_EQ(s.coins->Coins(), 25);
@@ -42,14 +31,14 @@ TEST(ScoreManager, AFreshStoreStartsAtZeroWithTheInitialCoins) {
 TEST(CoinManager, AStoredZeroIsUsedAsZero) {
     TestWorld world;
     engine::PrefsStore::Get().SetInt("VELMORO_COINS", 0);
-    Services s(*world, 25);
+    ScoreAndCoins s(*world, 25);
     EXPECT_EQ(s.coins->Coins(), 0);
 }
 
 TEST(ScoreManager, ReachingTheBestIsNotANewBest) {
     TestWorld world;
     engine::PrefsStore::Get().SetInt("BESTSCORE", 10);
-    Services s(*world);
+    ScoreAndCoins s(*world);
     std::vector<int> bests;
     auto c = ScoreManager::BestScoreUpdated.Subscribe([&](int b) { bests.push_back(b); });
     s.score->AddScore(10);
@@ -60,7 +49,7 @@ TEST(ScoreManager, ReachingTheBestIsNotANewBest) {
 
 TEST(ScoreManager, AScoreThatOnlyEqualsTheBestStoresNothing) {
     TestWorld world;
-    Services s(*world);
+    ScoreAndCoins s(*world);
     s.score->AddScore(0);
     EXPECT_FALSE(s.score->HasNewBestScore());
     EXPECT_FALSE(engine::PrefsStore::Get().HasKey(ScoreManager::BESTSCORE));
@@ -72,7 +61,7 @@ TEST(ScoreManager, AScoreThatOnlyEqualsTheBestStoresNothing) {
 TEST(ScoreManager, PassingTheBestRaisesAndStoresItOnEveryFurtherPoint) {
     TestWorld world;
     engine::PrefsStore::Get().SetInt("BESTSCORE", 10);
-    Services s(*world);
+    ScoreAndCoins s(*world);
     std::vector<int> scores;
     std::vector<int> bests;
     auto c1 = ScoreManager::ScoreUpdated.Subscribe([&](int v) { scores.push_back(v); });
@@ -98,7 +87,7 @@ TEST(ScoreManager, PassingTheBestRaisesAndStoresItOnEveryFurtherPoint) {
 TEST(ScoreManager, UpdateHighScoreNotAboveTheBestChangesNothing) {
     TestWorld world;
     engine::PrefsStore::Get().SetInt("BESTSCORE", 10);
-    Services s(*world);
+    ScoreAndCoins s(*world);
     int raised = 0;
     auto c = ScoreManager::BestScoreUpdated.Subscribe([&](int) { ++raised; });
     s.score->UpdateHighScore(10);
@@ -109,7 +98,7 @@ TEST(ScoreManager, UpdateHighScoreNotAboveTheBestChangesNothing) {
 
 TEST(CoinManager, AddAndRemoveStoreTheBalanceAndRaiseIt) {
     TestWorld world;
-    Services s(*world, 5);
+    ScoreAndCoins s(*world, 5);
     std::vector<int> heard;
     auto c = CoinManager::CoinsUpdated.Subscribe([&](int v) { heard.push_back(v); });
     s.coins->AddCoins(3);
@@ -120,7 +109,7 @@ TEST(CoinManager, AddAndRemoveStoreTheBalanceAndRaiseIt) {
 
 TEST(ScoreManager, ASecondCopyIsDestroyedAtOnceAndTheFirstKeepsItsValues) {
     TestWorld world;
-    Services first(*world);
+    ScoreAndCoins first(*world);
     first.score->AddScore(7);
     first.coins->AddCoins(4);
     world->BeginSceneBuild();
@@ -145,7 +134,7 @@ TEST(ScoreManager, BestScoreAndCoinsSurviveARestartOfTheProgram) {
     {
         engine::PrefsStore::Open(folder.Path());
         engine::World world;
-        Services s(world, 10);
+        ScoreAndCoins s(world, 10);
         s.score->AddScore(42);
         s.coins->AddCoins(6);
         // What the program does as it ends.
@@ -153,7 +142,7 @@ TEST(ScoreManager, BestScoreAndCoinsSurviveARestartOfTheProgram) {
     }
     engine::PrefsStore::Open(folder.Path());
     engine::World world;
-    Services s(world, 10);
+    ScoreAndCoins s(world, 10);
     EXPECT_EQ(s.score->Score(), 0);
     EXPECT_EQ(s.score->BestScore(), 42);
     EXPECT_EQ(s.coins->Coins(), 16);
