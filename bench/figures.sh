@@ -100,6 +100,14 @@ for i in 1 2 3 4 5; do game 1 | cut -d' ' -f2 >>"$WORK/warm"; done
 rm -rf "$WORK/cache/stairhop"
 cold=$(game 1 | cut -d' ' -f2)
 echo "first frame          $(median <"$WORK/warm") s warm, $cold s cold"
+# Mesa's shader cache cold too (the first start after an install or a driver update): each run
+# on an empty cache folder of its own, the sound cache warm.
+: >"$WORK/shaders-cold"
+game 1 >/dev/null
+for i in 1 2 3 4 5; do
+    MESA_SHADER_CACHE_DIR="$WORK/shaders-$i" game 1 | cut -d' ' -f2 >>"$WORK/shaders-cold"
+done
+echo "first frame          $(median <"$WORK/shaders-cold") s with the shader cache cold"
 
 if command -v valgrind >/dev/null; then
     # ir FRAMES [OPTION] [CALLGRIND OPTION]: instructions of a headless run, each on a fresh

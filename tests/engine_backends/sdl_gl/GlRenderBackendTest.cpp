@@ -315,6 +315,33 @@ TEST_P(GlBackend, SkyIsTheBottomColourBelowTheHorizonAndGrowsToTheTopColourAbove
     }
 }
 
+TEST_P(GlBackend, LookingUpTheSkyAloneRepaintsEveryPixelOfTheLastFrame) {
+    auto& backend = gl->Backend();
+    // A frame painted red all over, then one looking up past the whole view, where the sky
+    // covers the screen and the colour is not cleared first.
+    backend.BeginFrame(Setup());
+    const glm::vec2 size(SCREEN);
+    const Color red{1, 0, 0, 1};
+    const std::vector<Vertex2D> cover = {
+        {{0, 0}, {0, 0}, red},      {{0, size.y}, {0, 0}, red}, {{size.x, 0}, {0, 0}, red},
+        {{size.x, 0}, {0, 0}, red}, {{0, size.y}, {0, 0}, red}, {{size.x, size.y}, {0, 0}, red}};
+    backend.Draw2D(nullptr, cover);
+    backend.EndFrame();
+    ASSERT_TRUE(Near(gl->Read().At(SCREEN.x / 2, SCREEN.y / 2), {255, 0, 0}));
+
+    camera->transform().SetEulerAngles({-60.0f, 0, 0});
+    backend.BeginFrame(Setup());
+    backend.EndFrame();
+    const Frame frame = gl->Read();
+    for (int y = 0; y < SCREEN.y; y += 7) {
+        for (int x = 0; x < SCREEN.x; x += 7) {
+            const Rgb c = frame.At(x, y);
+            ASSERT_GT(c.b, c.r) << "left over at " << x << ", " << y << ": " << c;
+        }
+    }
+    EXPECT_TRUE(Near(frame.At(1, 0), ToRgb(SKY_TOP)));
+}
+
 TEST_P(GlBackend, Draws2DInCallOrderOverTheSceneWithTexturesTopRowFirst) {
     engine::Texture checker(2, 2);
     checker.smooth = false;

@@ -147,24 +147,14 @@ bool GlRenderBackend::Init(std::string& error) {
     // The variant that can draw anything is made now; the faster ones when first needed.
     const std::size_t general = VariantIndex(Lighting::Face, true);
     if (!BuildVariant(general, error) ||
-        !skyProgram.Build(gles, gl_shaders::SKY_VERTEX, gl_shaders::SKY_FRAGMENT, error)) {
+        !overlay.program.Build(gles, gl_shaders::OVERLAY_VERTEX, gl_shaders::OVERLAY_FRAGMENT,
+                               error)) {
         error = "the renderer's shaders do not build here: " + error;
         return false;
     }
-    // Plain colour (no texture to sample), then textured.
-    for (std::size_t textured = 0; textured < overlays.size(); ++textured) {
-        OverlayVariant& o = overlays[textured];
-        if (!o.program.Build(gles, gl_shaders::OVERLAY_VERTEX, gl_shaders::OVERLAY_FRAGMENT, error,
-                             textured ? "#define TEXTURED\n" : "")) {
-            error = "the renderer's shaders do not build here: " + error;
-            return false;
-        }
-        o.screenSize = o.program.Uniform("uScreenSize");
-        o.program.Use();
-        glUniform1i(o.program.Uniform("uTexture"), 0);
-    }
-    sky = {skyProgram.Uniform("uTop"), skyProgram.Uniform("uBottom"),
-           skyProgram.Uniform("uHorizon")};
+    overlay.screenSize = overlay.program.Uniform("uScreenSize");
+    overlay.program.Use();
+    glUniform1i(overlay.program.Uniform("uTexture"), 0);
 
     // The sky makes its triangles from vertex numbers, but a core context still wants a VAO.
     glGenVertexArrays(1, &emptyVao);
@@ -177,12 +167,17 @@ bool GlRenderBackend::Init(std::string& error) {
     OverlayAttribute(gl_shaders::OVERLAY_COLOR, 4, offsetof(Vertex2D, color));
     glBindVertexArray(0);
 
-    // Untextured 2D draws sample this, so one shader serves both.
+    // Untextured 2D draws and the sky sample this, so one shader serves them all. Sampled as the
+    // smooth textures are (linear, clamped at the edges): a software rasterizer builds its
+    // pipeline for each way of sampling, on the first draw that needs it, and a cold start
+    // waits for every one of them.
     const uint8_t white[4] = {255, 255, 255, 255};
     glGenTextures(1, &whiteTexture);
     glBindTexture(GL_TEXTURE_2D, whiteTexture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
 
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -296,11 +291,13 @@ void GlRenderBackend::BeginFrame(const FrameSetup& frame) {
     frameFinished = false;
     skyDrawn = false;
     glViewport(0, 0, frameSize.x, frameSize.y);
-    // Below the horizon the sky is its bottom colour: a clear gives that for nothing.
+    // Below the horizon the sky is its bottom colour: a clear gives that for nothing. Where the
+    // horizon lies at or below the bottom edge the sky paints every pixel anyway.
     glClearColor(frame.skyBottom.r, frame.skyBottom.g, frame.skyBottom.b, 1.0f);
     SetDepthWrite(true);
     SetSceneScissor(false);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const bool skyCoversAll = HorizonHeight(viewProjection, viewForward) <= -1.0f;
+    glClear(skyCoversAll ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     // Under an opaque strip of 2D (the banner) the view would only be painted over: a software
     // rasterizer then spends nothing there. The clear, above, still takes the whole frame.
     const int covered = std::clamp(frame.coveredBottomRows, 0, frameSize.y);
@@ -434,20 +431,52 @@ void GlRenderBackend::DrawSky() {
     if (horizon >= 1.0f) {
         return;  // looking down: all of it is the bottom colour the frame was cleared to
     }
-    // Before the opaque meshes and without the depth test, which would cost the software
-    // rasterizer a depth read for every pixel: above the horizon little else is drawn, and what
-    // is simply goes over the sky.
+    // A strip from the horizon's height (or the bottom edge) up to the top edge. The gradient
+    // runs straight up the screen from the horizon to the top, so its colours at the strip's
+    // corners interpolate to the very colour of each pixel between. Before the opaque meshes and
+    // without the depth test, which would cost the software rasterizer a depth read for every
+    // pixel: above the horizon little else is drawn, and what is simply goes over the sky.
+    const float bottom = std::max(horizon, -1.0f);
+    const float t = std::clamp((bottom - horizon) / std::max(1.0f - horizon, 1e-3f), 0.0f, 1.0f);
+    const Color& top = setup.skyTop;
+    const Color& low = setup.skyBottom;
+    const Color bottomColor{low.r + (top.r - low.r) * t, low.g + (top.g - low.g) * t,
+                            low.b + (top.b - low.b) * t, 1.0f};
+    const Color topColor{top.r, top.g, top.b, 1.0f};
+    const float width = static_cast<float>(frameSize.x);
+    // Pixels from the top; the device height runs from -1 at the bottom to 1 at the top.
+    const float bottomY = (1.0f - bottom) * 0.5f * static_cast<float>(frameSize.y);
+    const Vertex2D topLeft{{0.0f, 0.0f}, {0.5f, 0.5f}, topColor};
+    const Vertex2D topRight{{width, 0.0f}, {0.5f, 0.5f}, topColor};
+    const Vertex2D bottomLeft{{0.0f, bottomY}, {0.5f, 0.5f}, bottomColor};
+    const Vertex2D bottomRight{{width, bottomY}, {0.5f, 0.5f}, bottomColor};
+    skyStrip.assign({topLeft, bottomLeft, topRight, topRight, bottomLeft, bottomRight});
+    // The 2D draws' own state, blending included (the sky is opaque, so it blends to itself):
+    // one pipeline serves both.
     SetDepthTest(false);
-    SetDepthWrite(false);
     SetCull(false);
-    SetBlend(false);
-    UseProgram(skyProgram.Id());
-    SetRgb(sky.top, setup.skyTop);
-    SetRgb(sky.bottom, setup.skyBottom);
-    glUniform1f(sky.horizon, horizon);
-    BindVao(emptyVao);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    SetBlend(true);
+    BindVao(overlayVao);
+    glBindBuffer(GL_ARRAY_BUFFER, overlayVbo);
+    UseOverlayProgram();
+    BindTexture(whiteTexture);
+    DrawTriangles2D(skyStrip);
     phase = Phase::Idle;
+}
+
+void GlRenderBackend::UseOverlayProgram() {
+    UseProgram(overlay.program.Id());
+    if (overlay.frame != frameNumber) {
+        overlay.frame = frameNumber;
+        glUniform2f(overlay.screenSize, static_cast<float>(frameSize.x),
+                    static_cast<float>(frameSize.y));
+    }
+}
+
+void GlRenderBackend::DrawTriangles2D(std::span<const Vertex2D> triangles) {
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(triangles.size() * sizeof(Vertex2D)),
+                 triangles.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(triangles.size()));
 }
 
 void GlRenderBackend::EnterOverlay() {
@@ -529,20 +558,11 @@ void GlRenderBackend::Draw2D(const Texture* texture, std::span<const Vertex2D> t
     }
     const GLuint id = TextureId(texture);
     EnterOverlay();
-    // Plain colour samples nothing: a texture that did not go up draws as plain colour too.
-    OverlayVariant& variant = overlays[id ? 1 : 0];
-    UseProgram(variant.program.Id());
-    if (variant.frame != frameNumber) {
-        variant.frame = frameNumber;
-        glUniform2f(variant.screenSize, static_cast<float>(frameSize.x),
-                    static_cast<float>(frameSize.y));
-    }
-    if (id) {
-        BindTexture(id);
-    }
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(Vertex2D)),
-                 triangles.data(), GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(count));
+    UseOverlayProgram();
+    // Plain colour samples the white texture: a texture that did not go up draws as plain
+    // colour too.
+    BindTexture(id ? id : whiteTexture);
+    DrawTriangles2D(triangles.first(count));
 }
 
 void GlRenderBackend::EndFrame() {

@@ -1,15 +1,16 @@
 #pragma once
 // The OpenGL renderer: draws the frames RenderWorld hands over into a GlWindow.
 //
-// A frame: the colour and depth cleared, the colour to the bottom sky colour; the sky above the
-// horizon, a gradient from the bottom colour at the horizon to the top colour, without the
-// depth test; opaque meshes over it with depth test and back faces culled (front faces run
-// clockwise on screen, see Mesh.h), gathered and drawn nearest first by shader variant, so
-// hidden fragments are skipped rather than shaded; transparent meshes after them, from the
-// farthest to the nearest, blended and without writing depth; then the 2D triangles over it
-// all in call order. Meshes are lit by the frame's directional light and ambient colour and
-// fade into the bottom sky colour over the frame's fog distances (depth along the view), so
-// far geometry melts into the horizon. Texture coordinates have v = 0 at the top row.
+// A frame: the colour and depth cleared, the colour to the bottom sky colour (the depth only,
+// when the sky covers the whole screen); the sky above the horizon, a gradient from the bottom
+// colour at the horizon to the top colour, without the depth test, drawn by the 2D program; opaque
+// meshes over it with depth test and back faces culled (front faces run clockwise on screen, see
+// Mesh.h), gathered and drawn nearest first by shader variant, so hidden fragments are skipped
+// rather than shaded; transparent meshes after them, from the farthest to the nearest, blended and
+// without writing depth; then the 2D triangles over it all in call order. Meshes are lit by the
+// frame's directional light and ambient colour and fade into the bottom sky colour over the frame's
+// fog distances (depth along the view), so far geometry melts into the horizon. Texture coordinates
+// have v = 0 at the top row.
 //
 #include <epoxy/gl.h>
 
@@ -102,6 +103,8 @@ private:
     void DrawSkyOnce();
     void DrawSky();
     void EnterOverlay();
+    void UseOverlayProgram();
+    void DrawTriangles2D(std::span<const Vertex2D> triangles);
     void FlushTransparent();
     void DrawQueued(const Queued& queued, bool blended);
     GLuint TextureId(const Texture* texture);
@@ -119,24 +122,21 @@ private:
 
     GlWindow& window;
     std::array<MeshVariant, VARIANT_COUNT> variants;
-    GlProgram skyProgram;
-    struct OverlayVariant {
+    // The 2D program, which also draws the sky: every 2D draw samples a texture (the white
+    // one when it has none), so a software rasterizer builds one pipeline for all of them.
+    struct OverlayProgram {
         GlProgram program;
         GLint screenSize = -1;
         // The frame whose screen size the program holds (none yet).
         uint64_t frame = ~uint64_t{0};
-    };
-    std::array<OverlayVariant, 2> overlays;
+    } overlay;
+    std::vector<Vertex2D> skyStrip;
     GLuint emptyVao = 0;
     GLuint overlayVao = 0;
     GLuint overlayVbo = 0;
     GLuint whiteTexture = 0;
     GlMeshCache meshes;
     GlTextureCache textures;
-
-    struct SkyUniforms {
-        GLint top, bottom, horizon;
-    } sky{};
 
     FrameSetup setup;
     uint64_t frameNumber = 0;

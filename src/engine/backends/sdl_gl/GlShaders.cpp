@@ -158,31 +158,6 @@ void main() {
 }
 )";
 
-const char* const SKY_VERTEX = R"(
-uniform vec3 uTop;
-uniform vec3 uBottom;
-uniform float uHorizon;
-out vec3 vColor;
-void main() {
-    // A strip of two triangles from the horizon's device height (or the bottom edge) up to the
-    // top edge. The gradient runs straight up the screen from the horizon to the top, so its
-    // colours at the strip's corners interpolate to the very colour of each pixel between.
-    float bottom = max(uHorizon, -1.0);
-    vec2 corner = vec2(gl_VertexID % 2 == 0 ? -1.0 : 1.0, gl_VertexID < 2 ? bottom : 1.0);
-    float t = clamp((corner.y - uHorizon) / max(1.0 - uHorizon, 1e-3), 0.0, 1.0);
-    vColor = mix(uBottom, uTop, t);
-    gl_Position = vec4(corner, 1.0, 1.0);
-}
-)";
-
-const char* const SKY_FRAGMENT = R"(
-in vec3 vColor;
-layout(location = 0) out vec4 fragColor;
-void main() {
-    fragColor = vec4(vColor, 1.0);
-}
-)";
-
 const char* const OVERLAY_VERTEX = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
@@ -202,15 +177,9 @@ const char* const OVERLAY_FRAGMENT = R"(
 in vec2 vUv;
 in vec4 vColor;
 layout(location = 0) out vec4 fragColor;
-#ifdef TEXTURED
 uniform sampler2D uTexture;
-#endif
 void main() {
-#ifdef TEXTURED
     fragColor = vColor * texture(uTexture, vUv);
-#else
-    fragColor = vColor;
-#endif
 }
 )";
 

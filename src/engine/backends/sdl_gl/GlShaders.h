@@ -11,11 +11,9 @@
 // FOG_PER_VERTEX, without the others, works the fog out at the corners too (meshes whose
 // triangles are all short along the view), leaving the fragments nothing to do but take their
 // colour; OPAQUE, with it, for meshes drawn without blending, whose alpha never reaches the
-// screen, passes the fragments three values to interpolate instead of four. Sky: a vertical
-// gradient from the bottom colour at the horizon's screen height to the top colour at the top
-// of the screen, drawn above the horizon only (the frame is cleared to the bottom colour).
-// Overlay: 2D triangles in drawable pixels from the top left, vertex colour (* texture with
-// TEXTURED).
+// screen, passes the fragments three values to interpolate instead of four. Overlay: 2D
+// triangles in drawable pixels from the top left, vertex colour * texture (a white one for
+// plain colour); the sky is such a strip too, its gradient in the vertex colours.
 namespace engine::gl_shaders {
 
 // Vertex attribute slots shared by the sources and the buffer setup.
@@ -37,8 +35,6 @@ inline constexpr int DRAW_ROWS = 9;
 
 extern const char* const MESH_VERTEX;
 extern const char* const MESH_FRAGMENT;
-extern const char* const SKY_VERTEX;
-extern const char* const SKY_FRAGMENT;
 extern const char* const OVERLAY_VERTEX;
 extern const char* const OVERLAY_FRAGMENT;
 
