@@ -50,9 +50,9 @@ stairhop_tests(common LINK game_common engine_physics engine_platform)
 stairhop_tests(audio LINK game_audio backend_headless)
 # The screenshot it shares is drawn by the GL backend.
 stairhop_tests(share LINK game_share backend_headless backend_sdl_gl)
+stairhop_tests(progress LINK game_progress)
 # The gameplay tests run in the real "Gameplay" scene (support/GameplaySceneFixture.h) or in a
 # small one built from its art (support/MiniGameplay.h); both are the scenes area's.
-stairhop_tests(progress LINK game_progress game_scenes backend_headless)
 stairhop_tests(game/stairs LINK game_stairs game_scenes backend_headless)
 stairhop_tests(game/player LINK game_player game_scenes backend_headless)
 stairhop_tests(game LINK game_flow game_scenes backend_headless)

@@ -34,6 +34,7 @@
 #include "progress/ScoreManager.h"
 #include "scenes/art/CharacterBodies.h"
 #include "scenes/art/StairLooks.h"
+#include "support/Roster.h"
 #include "support/TestWorld.h"
 
 namespace testing_support {
@@ -59,13 +60,8 @@ private:
 
 struct MiniGameplayOptions {
     bool withCamera = false;
-    // Roster entries (names, prices, free flags); empty for no roster at all.
-    struct Character {
-        const char* name;
-        int price;
-        bool isFree;
-    };
-    std::vector<Character> roster = {};
+    // The characters of the roster; empty for no roster at all.
+    std::vector<RosterEntry> roster = {};
 };
 
 class MiniGameplay {
@@ -191,24 +187,17 @@ private:
         if (options.roster.empty()) {
             return;
         }
-        engine::GameObject& rosterObject = world->CreateObject("CharacterManager");
-        roster = &rosterObject.AddComponent<game::CharacterManager>();
         const auto& bodies = game::art::CharacterBodies();
+        roster =
+            &BuildRoster(*world, options.roster, [&](engine::GameObject& character, std::size_t i) {
+                const auto& body = bodies[i % bodies.size()];
+                character.AddComponent<engine::MeshRenderer>(body.mesh, body.material);
+            });
         const auto& looks = game::art::StairLooks();
-        for (std::size_t i = 0; i < options.roster.size(); ++i) {
-            engine::GameObject& character =
-                world->CreateObject(options.roster[i].name, &rosterObject.transform());
-            character.SetActive(false);
-            const auto& body = bodies[i % bodies.size()];
-            character.AddComponent<engine::MeshRenderer>(body.mesh, body.material);
-            auto& info = character.AddComponent<game::CharacterInfo>();
-            info.characterSequenceNumber = static_cast<int>(i);
-            info.characterName = options.roster[i].name;
-            info.characterPrice = options.roster[i].price;
-            info.isFree = options.roster[i].isFree;
+        for (std::size_t i = 0; i < roster->characters.size(); ++i) {
+            auto& info = *roster->characters[i]->GetComponent<game::CharacterInfo>();
             info.stairMesh = looks[i % looks.size()].mesh;
             info.material = looks[i % looks.size()].material;
-            roster->characters.emplace_back(character);
         }
     }
 
