@@ -11,6 +11,17 @@
 #include "engine/render/MeshRenderer.h"
 
 namespace game {
+namespace {
+
+// Half a radian: neither the rows nor the columns of any grid line up with the lattice.
+constexpr float TURN_COS = 0.87758256f;
+constexpr float TURN_SIN = 0.47942554f;
+
+}  // namespace
+
+float WaterNoise(float u, float v) {
+    return engine::PerlinNoise(TURN_COS * u - TURN_SIN * v, TURN_SIN * u + TURN_COS * v);
+}
 
 void WaterPlaneGenerator::Fields(engine::FieldVisitor& v) {
     // A negative extent would turn the sheet upside down, out of sight.
@@ -68,11 +79,11 @@ std::shared_ptr<engine::Mesh> WaterPlaneGenerator::GenerateMesh() const {
 }
 
 WaterPlaneGenerator::WaterMesh::Waves WaterPlaneGenerator::CurrentWaves() const {
-    return {gridSize, streng, scale, xOffset, yOffset};
+    return {streng, scale, xOffset, yOffset};
 }
 
 float WaterPlaneGenerator::WaterMesh::Waves::Height(float x, float z) const {
-    return engine::PerlinNoise(scale * x + xOffset, scale * z + yOffset);
+    return WaterNoise(scale * x + xOffset, scale * z + yOffset);
 }
 
 void WaterPlaneGenerator::AskForWaves() {
@@ -100,29 +111,9 @@ void WaterPlaneGenerator::WaterMesh::Refresh() {
         return;
     }
     due = false;
-    const auto side = static_cast<std::size_t>(waves.gridSize < 1 ? 1 : waves.gridSize) + 1;
-    if (vertices.size() != side * side) {
-        // Not the grid this component laid: height by height.
-        for (glm::vec3& vertex : vertices) {
-            vertex.y = waves.Height(vertex.x, vertex.z) * waves.streng;
-        }
-        MarkChanged();
-        return;
-    }
-    // Vertex (i, j) lies at the x of row i and the z of column j, so the noise is needed on
-    // the lattice of those values: each is prepared once rather than once per vertex. The
-    // arguments are those CalculateHeight would pass, so the heights are the same to the bit.
-    noiseX.resize(side);
-    noiseY.resize(side);
-    heights.resize(side * side);
-    for (std::size_t i = 0; i < side; ++i) {
-        noiseX[i] = waves.scale * vertices[i * side].x + waves.xOffset;
-        noiseY[i] = waves.scale * vertices[i].z + waves.yOffset;
-    }
-    engine::PerlinNoiseLattice(noiseX, noiseY, heights, noiseScratch);
     // In place: the arrays keep their room, so a frame of waves allocates nothing.
-    for (std::size_t k = 0; k < vertices.size(); ++k) {
-        vertices[k].y = heights[k] * waves.streng;
+    for (glm::vec3& vertex : vertices) {
+        vertex.y = waves.Height(vertex.x, vertex.z) * waves.streng;
     }
     MarkChanged();
 }

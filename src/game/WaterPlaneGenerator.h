@@ -2,7 +2,8 @@
 // WaterPlaneGenerator: the sheet of water under the staircase. At its first frame it builds a
 // flat grid of gridSize by gridSize cells, xSize by zSize across and centred on its object, and
 // hands it to the object's MeshRenderer; every frame after that it lifts each vertex by Perlin
-// noise drifting with game time, so the waves roll diagonally through the noise field.
+// noise (WaterNoise) drifting with game time, so the waves roll diagonally through the noise
+// field.
 //
 // Vertex (i, j) of the grid (i along local x, j along local z) has index i * (gridSize + 1) + j,
 // normal +y and texture coordinate (i / gridSize, j / gridSize). Only the heights change after
@@ -14,13 +15,18 @@
 // headless run) costs no noise, and a drawn frame shows exactly the waves of its Update.
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
-#include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/math/Noise.h"
 #include "engine/render/Mesh.h"
 
 namespace game {
+
+// The water's noise: two-dimensional Perlin noise, about 0 to 1, read on a lattice turned
+// against the grid. Square to it, a grid whose cells are whole lattice cells wide (the scene's
+// is: 4 units at a scale of 0.5 are 2) puts a whole row of vertices on lattice points once a
+// second, where the noise is the same everywhere: a flat, straight seam across the waves.
+// Turned, a row crosses the lattice at ever-different places.
+[[nodiscard]] float WaterNoise(float u, float v);
 
 class WaterPlaneGenerator : public engine::ComponentT<WaterPlaneGenerator> {
 public:
@@ -56,7 +62,6 @@ private:
     public:
         // What the heights are made from: the values of the Update that asked for them.
         struct Waves {
-            int gridSize = 1;
             float streng = 0.0f;
             float scale = 0.0f;
             float xOffset = 0.0f;
@@ -73,11 +78,6 @@ private:
     private:
         Waves waves;
         bool due = false;
-        // Scratch of the noise, kept so that steady frames allocate nothing.
-        std::vector<float> noiseX;
-        std::vector<float> noiseY;
-        std::vector<float> heights;
-        engine::NoiseLatticeScratch noiseScratch;
     };
     [[nodiscard]] WaterMesh::Waves CurrentWaves() const;
     void AskForWaves();

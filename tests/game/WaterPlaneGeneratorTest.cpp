@@ -2,12 +2,12 @@
 // follow the noise as its offsets grow with game time.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <glm/glm.hpp>
 #include <vector>
 
 #include "engine/backends/headless/HeadlessHooks.h"
 #include "engine/core/GameObject.h"
-#include "engine/math/Noise.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/WaterPlaneGenerator.h"
@@ -89,7 +89,7 @@ struct WaterWorld {
     void ExpectHeights(float offset, const char* when) const {
         const auto& vertices = water->Mesh()->vertices;
         for (const glm::vec3& v : vertices) {
-            const float expected = engine::PerlinNoise(0.37f * v.x + offset, 0.37f * v.z + offset);
+            const float expected = game::WaterNoise(0.37f * v.x + offset, 0.37f * v.z + offset);
             ASSERT_FLOAT_EQ(v.y, expected * 3.0f) << when << " at " << v.x << "," << v.z;
         }
     }
@@ -170,12 +170,49 @@ TEST(WaterPlaneGenerator, TheWavesAreMadeWhenTheGridIsReadFromTheOffsetsOfTheLas
         if (drawn) {
             const glm::vec3 v = grid->vertices[7];
             EXPECT_FLOAT_EQ(v.y,
-                            3.0f * engine::PerlinNoise(0.37f * v.x + offset, 0.37f * v.z + offset));
+                            3.0f * game::WaterNoise(0.37f * v.x + offset, 0.37f * v.z + offset));
         }
         // Asked for, the grid has the waves of the last Update either way.
         w.ExpectHeights(offset, "after 21 frames");
         EXPECT_EQ(grid->Version(), version + (drawn ? 20 : 1));
         w.world->SetHooks(nullptr);
+    }
+}
+
+// The scene's grid has cells a whole number of lattice cells wide: read square to the grid, the
+// noise flattened a whole row of vertices once a second into a straight seam across the waves.
+// Over a few seconds around the whole ones, every row and every column keeps waves along it.
+TEST(WaterPlaneGenerator, NoRowOrColumnOfTheSceneWaterLiesFlatAtAnyTime) {
+    testing_support::GameplayScene scene;
+    scene.Start();
+    auto* water = scene.Find("Water").GetComponent<WaterPlaneGenerator>();
+    ASSERT_NE(water, nullptr);
+    const int side = water->gridSize + 1;
+    for (int step = 0; step <= 24; ++step) {
+        const float t = 14.0f + 0.125f * static_cast<float>(step);
+        water->xOffset = water->yOffset = t;
+        water->MakeNoise();
+        const auto& vertices = water->Mesh()->vertices;
+        // The spread of the heights along a line of vertices, against the whole sheet's.
+        const auto spread = [&](int first, int stride) {
+            float low = vertices[first].y;
+            float high = low;
+            for (int k = 0; k < side; ++k) {
+                const float y = vertices[first + k * stride].y;
+                low = std::min(low, y);
+                high = std::max(high, y);
+            }
+            return high - low;
+        };
+        float whole = 0.0f;
+        for (int i = 0; i < side; ++i) {
+            whole = std::max(whole, spread(i * side, 1));
+        }
+        for (int line = 0; line < side; ++line) {
+            EXPECT_GT(spread(line, side), 0.3f * whole) << "row " << line << " at " << t << " s";
+            EXPECT_GT(spread(line * side, 1), 0.3f * whole)
+                << "column " << line << " at " << t << " s";
+        }
     }
 }
 
