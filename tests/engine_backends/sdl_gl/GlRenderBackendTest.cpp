@@ -47,6 +47,39 @@ TEST_P(GlBackend, BlendsTransparentMeshesAfterOpaqueOnesFromTheFarthest) {
     EXPECT_TRUE(Near(frame.At(SCREEN.x / 2, SCREEN.y / 2), {191, 64, 128}));
 }
 
+// The first frame builds as few programs as it can: opaque meshes there are drawn by the
+// program of the blended ones, and look no different for it.
+TEST_P(GlBackend, TheFirstFrameDrawsOpaqueMeshesWithTheBlendedOnesProgramAndLooksTheSame) {
+    const auto quad = MakeQuad(3.0f);
+    const auto white = MakeMaterial({1, 1, 1, 1}, true);
+    const auto blue = MakeMaterial({0, 0, 1, 0.5f}, true);
+    auto& backend = gl->Backend();
+    const auto draw = [&] {
+        backend.BeginFrame(Setup());
+        backend.DrawMesh(Item(*quad, *white, At({0.5f, 0, 2}), 6.0f));
+        backend.DrawMesh(Item(*quad, *blue, At({-0.5f, 0, 1}), 5.0f));
+        backend.EndFrame();
+        return gl->Read();
+    };
+    const std::size_t before = backend.BuiltMeshPrograms();
+    const Frame first = draw();
+    EXPECT_EQ(backend.BuiltMeshPrograms(), before + 1);
+    backend.Present();
+    const Frame second = draw();
+    EXPECT_EQ(backend.BuiltMeshPrograms(), before + 2) << "the leaner one from the second frame";
+    ASSERT_EQ(first.rgba.size(), second.rgba.size());
+    int differing = 0;
+    for (int y = 0; y < first.height; ++y) {
+        for (int x = 0; x < first.width; ++x) {
+            differing += Near(first.At(x, y), second.At(x, y)) ? 0 : 1;
+        }
+    }
+    EXPECT_EQ(differing, 0);
+    // In the middle the blue quad lies half over the white one.
+    EXPECT_TRUE(Near(second.At(SCREEN.x / 2, SCREEN.y / 2), {128, 128, 255}))
+        << second.At(SCREEN.x / 2, SCREEN.y / 2);
+}
+
 // A surface over the background looks as if blended over the bottom sky colour, whatever lies
 // behind it; it hides what is behind and nearer meshes still cover it, whichever order they come
 // in. Lit at the corners (unlit here) and per fragment (no normals) alike.

@@ -204,6 +204,11 @@ GlRenderBackend::~GlRenderBackend() {
     glDeleteVertexArrays(1, &emptyVao);
 }
 
+std::size_t GlRenderBackend::BuiltMeshPrograms() const {
+    return static_cast<std::size_t>(std::count_if(
+        variants.begin(), variants.end(), [](const MeshVariant& v) { return v.program.Built(); }));
+}
+
 glm::ivec2 GlRenderBackend::DrawableSize() const {
     return window.DrawableSize();
 }
@@ -371,7 +376,12 @@ bool GlRenderBackend::Prepare(const DrawItem& item, Queued& out) {
     std::size_t variant = VariantIndex(lighting, texture != 0);
     if (variant == VariantIndex(Lighting::Vertex, false) &&
         FogFitsCorners(*gpu, item, viewForward, setup.fogEnd - setup.fogStart)) {
-        variant = material.IsTransparent() ? FOG_PER_VERTEX : FOG_PER_VERTEX_OPAQUE;
+        // In the first frame the blended meshes' program draws the opaque ones too: a
+        // software rasterizer builds the pipeline of each program on its first draw, and a
+        // cold start waits for every one before anything is on the screen. The leaner one
+        // takes over from the next frame.
+        const bool lean = !material.IsTransparent() && frameNumber > 1;
+        variant = lean ? FOG_PER_VERTEX_OPAQUE : FOG_PER_VERTEX;
     }
     out = {item, gpu, texture, static_cast<uint8_t>(variant)};
     return true;

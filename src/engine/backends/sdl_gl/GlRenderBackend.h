@@ -50,6 +50,8 @@ public:
     // GPU copies held now (for tests of their release).
     [[nodiscard]] std::size_t CachedMeshCount() const { return meshes.Size(); }
     [[nodiscard]] std::size_t CachedTextureCount() const { return textures.Size(); }
+    // Mesh programs built so far (for tests of what a first frame needs).
+    [[nodiscard]] std::size_t BuiltMeshPrograms() const;
 
 private:
     enum class Phase { Idle, Scene, Overlay };
