@@ -17,15 +17,7 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using testing_support::TestWorld;
 
-class Destroying : public ::testing::Test {
-protected:
-    Probe& Make(const char* name, Transform* parent = nullptr) {
-        return world->CreateObject(name, parent).AddComponent<Probe>(log, name);
-    }
-
-    CallLog log;
-    TestWorld world;
-};
+class Destroying : public probe::ProbeTest {};
 
 TEST_F(Destroying, DestroyLetsTheObjectFinishItsFrameAndEndsItAfterTheRoutines) {
     Probe& killer = Make("killer");

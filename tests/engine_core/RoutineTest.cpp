@@ -41,11 +41,8 @@ Routine WaitingFor(CallLog* log, RoutineHandle other) {
     log->Add("joined:" + std::to_string(Time::FrameCount()));
 }
 
-class Routines : public ::testing::Test {
+class Routines : public probe::ProbeTest {
 protected:
-    Probe& Make(const char* name, Transform* parent = nullptr) {
-        return world->CreateObject(name, parent).AddComponent<Probe>(log, name);
-    }
     // The routine lines only, without the probe's own callbacks.
     std::vector<std::string> Lines() {
         std::vector<std::string> out;
@@ -56,9 +53,6 @@ protected:
         }
         return out;
     }
-
-    CallLog log;
-    TestWorld world;
 };
 
 TEST_F(Routines, StartingRunsAtOnceToTheFirstWaitThenOneStepPerFrame) {

@@ -2,6 +2,8 @@
 // Probe: a component that writes every callback it hears into a shared CallLog as
 // "<label>.<Callback>", and runs an optional action on each, so that a test can script what a
 // component does and read back the order in which the engine called it.
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <string>
 #include <utility>
@@ -11,6 +13,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
+#include "support/TestWorld.h"
 
 namespace engine::probe {
 
@@ -82,6 +85,17 @@ inline Routine Ticking(CallLog* log, std::string line) {
         log->Add(line);
     }
 }
+
+// A test whose objects each carry a probe named after them, all writing into one log.
+class ProbeTest : public ::testing::Test {
+protected:
+    Probe& Make(const char* name, Transform* parent = nullptr) {
+        return world->CreateObject(name, parent).AddComponent<Probe>(log, name);
+    }
+
+    CallLog log;  // before the world: its objects still write into the log as it ends
+    testing_support::TestWorld world;
+};
 
 // Frame hooks that write the application's steps into the same log.
 class HookProbe : public FrameHooks {
