@@ -50,7 +50,6 @@ public:
         if (mkdtemp(pattern.data())) {
             folder = pattern;
         }
-        engine::PrefsStore::Open(folder);
     }
     ~BenchData() {
         std::error_code ignored;
@@ -58,6 +57,8 @@ public:
     }
     BenchData(const BenchData&) = delete;
     BenchData& operator=(const BenchData&) = delete;
+
+    [[nodiscard]] const std::string& Folder() const { return folder; }
 
 private:
     std::string folder;
@@ -71,11 +72,14 @@ struct FrameAllocations {
     long long growthFrames = 0;
     long long growthCount = 0;
     long long reloadFrames = 0;
+    long long saveFrames = 0;
     bool firstOfScene = false;
 
     void Step(engine::World& world) {
         const game::GameManager* before = game::GameManager::Instance.Get();
         const std::size_t poolsBefore = before ? before->PoolElements() : 0;
+        const engine::PrefsStore& store = world.Service<engine::PrefsStore>();
+        const uint64_t savesBefore = store.SavesWritten();
         const long long countBefore = testing_support::allocations.load(std::memory_order_relaxed);
         const long long bytesBefore =
             testing_support::allocatedBytes.load(std::memory_order_relaxed);
@@ -88,6 +92,9 @@ struct FrameAllocations {
         const bool reloaded = after != before;
         if (reloaded || firstOfScene) {
             ++reloadFrames;
+        } else if (store.SavesWritten() != savesBefore) {
+            // The progress saved every few seconds: written (and allocated) at the frame's end.
+            ++saveFrames;
         } else if (after->PoolElements() != poolsBefore) {
             ++growthFrames;
             growthCount += count;
@@ -107,6 +114,7 @@ struct FrameAllocations {
         state.counters["growth_frames"] = static_cast<double>(growthFrames);
         state.counters["growth_allocs"] = static_cast<double>(growthCount);
         state.counters["reload_frames"] = static_cast<double>(reloadFrames);
+        state.counters["save_frames"] = static_cast<double>(saveFrames);
     }
 };
 
@@ -120,6 +128,7 @@ void RunGameplay(benchmark::State& state, int warmUpFrames, Tune tune, bool auto
     engine::SceneManager::SetDataFolder(STAIRHOP_SOURCE_DATA_DIR "/scenes");
     game::SetAutostart(true);
     engine::World world;
+    world.Install(engine::PrefsStore::Open(data.Folder()));
     engine::HeadlessHooks hooks(engine::RenderWorld::DEFAULT_SCREEN_SIZE,
                                 engine::HeadlessDrawing::SetupOnly);
     world.SetHooks(&hooks);

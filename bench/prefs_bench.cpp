@@ -29,7 +29,8 @@ void Fill(engine::PrefsStore& store, int keys) {
 
 void SaveWithKeys(benchmark::State& state, int keys) {
     const std::string folder = BenchFolder();
-    engine::PrefsStore& store = engine::PrefsStore::Open(folder);
+    const auto storeOpened = engine::PrefsStore::Open(folder);
+    engine::PrefsStore& store = *storeOpened;
     Fill(store, keys);
     int coins = 0;
     for (auto _ : state) {
@@ -54,7 +55,8 @@ BENCHMARK(BM_PrefsSaveLarge)->Unit(benchmark::kMicrosecond);
 
 void BM_PrefsFlushIfDue(benchmark::State& state) {
     const std::string folder = BenchFolder();
-    engine::PrefsStore& store = engine::PrefsStore::Open(folder);
+    const auto storeOpened = engine::PrefsStore::Open(folder);
+    engine::PrefsStore& store = *storeOpened;
     Fill(store, 12);
     store.FlushIfDue(0.0);
     double now = 0.0;

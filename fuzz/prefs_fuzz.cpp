@@ -41,14 +41,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::ofstream out(file, std::ios::binary);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
-    engine::PrefsStore& store = engine::PrefsStore::Open(folder);
+    const auto storeOpened = engine::PrefsStore::Open(folder);
+    engine::PrefsStore& store = *storeOpened;
     const int coins = store.GetInt("VELMORO_COINS", -1);
     const std::string reward = store.GetString("VELMOROGAMES_DAILY_REWARD_TIME", "none");
     store.SetInt("BESTSCORE", 7);
     if (!store.Save()) {
         std::abort();
     }
-    engine::PrefsStore& again = engine::PrefsStore::Open(folder);
+    const auto againOpened = engine::PrefsStore::Open(folder);
+    engine::PrefsStore& again = *againOpened;
     if (again.GetInt("VELMORO_COINS", -1) != coins ||
         again.GetString("VELMOROGAMES_DAILY_REWARD_TIME", "none") != reward) {
         std::abort();

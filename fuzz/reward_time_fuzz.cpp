@@ -17,28 +17,25 @@ namespace {
 
 using VelmoroGames::DailyRewardManager;
 
-void Prepare() {
-    static bool done = false;
-    if (done) {
-        return;
-    }
-    done = true;
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "stairhop-fuzz-reward-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) {
-        std::abort();
-    }
-    engine::PrefsStore::Open(pattern);
+const std::string& Folder() {
+    static const std::string folder = [] {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "stairhop-fuzz-reward-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) {
+            std::abort();
+        }
+        return pattern;
+    }();
+    return folder;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    Prepare();
     engine::LogCapture quiet;
     engine::World world;
+    engine::PrefsStore& store = world.Install(engine::PrefsStore::Open(Folder()));
     auto& manager = world.CreateObject("DailyRewardManager").AddComponent<DailyRewardManager>();
-    engine::PrefsStore& store = engine::PrefsStore::Get();
     store.SetString(DailyRewardManager::NextRewardTimePPK,
                     std::string(reinterpret_cast<const char*>(data), size));
 

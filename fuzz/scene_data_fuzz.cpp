@@ -27,7 +27,6 @@ const std::string& Folder() {
         if (!mkdtemp(pattern.data())) {
             std::abort();
         }
-        engine::PrefsStore::Open(pattern);
         engine::SceneManager::SetDataFolder(pattern);
         game::RegisterGameScenes();
         game::SetAutostart(true);
@@ -47,6 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine::LogCapture quiet;
     engine::Random::InitState(1);
     engine::World world;
+    world.Install(engine::PrefsStore::Open(folder));
     engine::HeadlessHooks hooks;
     world.SetHooks(&hooks);
     if (world.Scenes().LoadNow("Gameplay")) {

@@ -8,6 +8,7 @@
 
 #include "ads/LocalAdNetwork.h"
 #include "app/AppOptions.h"
+#include "app/AppServices.h"
 #include "app/Autopilot.h"
 #include "app/Demo.h"
 #include "app/HeadlessRun.h"
@@ -87,10 +88,10 @@ int RunApp(const std::vector<std::string>& args) {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
     }
 
-    if (!options.dataDir.empty()) {
-        engine::DataFolder::SetOverride(options.dataDir);
-    }
-    const std::string folder = engine::DataFolder::Path();
+    const std::string folder =
+        engine::DataFolder(options.dataDir.empty() ? engine::DataFolder::DefaultPath()
+                                                   : options.dataDir)
+            .Path();
     // Before anything reads or writes the folder: a second copy would undo this one's progress.
     std::string lockError;
     const engine::FolderLock lock = engine::FolderLock::Acquire(folder, lockError);
@@ -142,7 +143,10 @@ int RunApp(const std::vector<std::string>& args) {
             options.frames = static_cast<int>(recording.frames);
         }
     }
-    engine::PrefsStore::Open(folder);
+    // Shared: in the browser the run outlives this function.
+    const auto worldOwner = std::make_shared<engine::World>();
+    engine::World& world = *worldOwner;
+    SetUpServices(world, options, folder);
     // The sounds made by an earlier run, so this one need not synthesize them again; then the
     // clips, the sprites and the fonts, made while the window opens.
     engine::SynthCache::UseFolder(engine::SynthCache::DefaultFolder());
@@ -155,9 +159,6 @@ int RunApp(const std::vector<std::string>& args) {
     engine::AdSdk::Install(options.ads == "local" ? std::make_unique<game::LocalAdNetwork>()
                                                   : nullptr);
 
-    // Shared: in the browser the run outlives this function.
-    const auto worldOwner = std::make_shared<engine::World>();
-    engine::World& world = *worldOwner;
     if (options.autoplay || demo) {
         world.Service<engine::Input>().SetFeeder(
             [&world, pilot = Autopilot()](engine::Input& input) mutable {
@@ -208,7 +209,7 @@ int RunApp(const std::vector<std::string>& args) {
 
     // Progress first: the report is worth less, and must never be written while the progress
     // is still unsaved.
-    engine::PrefsStore& prefs = engine::PrefsStore::Get();
+    engine::PrefsStore& prefs = world.Service<engine::PrefsStore>();
     const bool saved = prefs.FlushIfDirty();
     if (!saved) {
         engine::LogError("prefs", "this run's progress could not be saved to " + prefs.FilePath() +

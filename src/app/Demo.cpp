@@ -114,7 +114,7 @@ bool WriteContactSheet(const std::vector<std::string>& pictures, const std::stri
 }  // namespace
 
 int RunDemo(engine::World& world, const AppOptions& options, RunSummary& summary) {
-    const std::string folder = engine::DataFolder::Path();
+    const std::string folder = world.Service<engine::DataFolder>().Path();
     const int frames = options.frames > 0 ? options.frames : DEMO_FRAMES;
     std::printf(
         "stairhop: no display found, so the autopilot plays a %d-second demo offscreen; "

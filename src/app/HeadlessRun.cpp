@@ -7,7 +7,6 @@
 #include "engine/backends/headless/ScriptedPointer.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/platform/PrefsStore.h"
 #include "engine/platform/StopSignal.h"
 
 namespace app {
@@ -35,7 +34,6 @@ int RunHeadless(engine::World& world, const AppOptions& options, RunSummary& sum
             engine::LogError("scene", world.Scenes().LastError());
             status = 1;
         }
-        engine::PrefsStore::Get().FlushIfDue(world.Clock().realTime);
         // The frame is whole; the caller saves and reports before exiting.
         if (engine::StopSignalReceived() != 0) {
             break;

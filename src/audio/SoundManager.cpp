@@ -69,22 +69,23 @@ void SoundManager::StopMusic() {
 }
 
 bool SoundManager::IsMuted() {
-    return engine::PrefsStore::Get().GetInt(MUTE_PREF_KEY, 0) == MUTED;
+    return engine::World::Current().Service<engine::PrefsStore>().GetInt(MUTE_PREF_KEY, 0) == MUTED;
 }
 
 bool SoundManager::IsMusicOff() {
-    return engine::PrefsStore::Get().GetInt(MUSIC_PREF_KEY, MUSIC_ON) == MUSIC_OFF;
+    return engine::World::Current().Service<engine::PrefsStore>().GetInt(MUSIC_PREF_KEY,
+                                                                         MUSIC_ON) == MUSIC_OFF;
 }
 
 void SoundManager::ToggleMute() {
     bool wasMuted = IsMuted();
-    engine::PrefsStore::Get().SetInt(MUTE_PREF_KEY, wasMuted ? UN_MUTED : MUTED);
+    Service<engine::PrefsStore>().SetInt(MUTE_PREF_KEY, wasMuted ? UN_MUTED : MUTED);
     MuteStatusChanged.Raise(!wasMuted);
     SetMute(!wasMuted);
 }
 
 void SoundManager::ToggleMusic() {
-    engine::PrefsStore& store = engine::PrefsStore::Get();
+    engine::PrefsStore& store = Service<engine::PrefsStore>();
     if (IsMusicOff()) {
         store.SetInt(MUSIC_PREF_KEY, MUSIC_ON);
         if (musicState == PlayingState::Paused) {

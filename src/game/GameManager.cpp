@@ -144,7 +144,7 @@ void GameManager::GameOver() {
     SetGameState(game::GameState::GameOver);
     gameState = game::GameState::GameOver;
     // The run's coins and best score go to disk now, not a few seconds later.
-    engine::PrefsStore::Get().FlushIfDirty();
+    Service<engine::PrefsStore>().SaveAtEndOfFrame();
     StartRoutine(PauseBackgroundMusic(0.5f));
     isRestart = true;
 }

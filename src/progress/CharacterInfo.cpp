@@ -13,14 +13,14 @@ constexpr int OWNED = 1;
 }  // namespace
 
 bool CharacterInfo::IsUnlocked() const {
-    return isFree || engine::PrefsStore::Get().GetInt(characterName, 0) == OWNED;
+    return isFree || Service<engine::PrefsStore>().GetInt(characterName, 0) == OWNED;
 }
 
 bool CharacterInfo::Unlock() {
     if (isFree) {
         return true;
     }
-    engine::PrefsStore& store = engine::PrefsStore::Get();
+    engine::PrefsStore& store = Service<engine::PrefsStore>();
     if (store.GetInt(characterName, 0) == OWNED) {
         return true;
     }

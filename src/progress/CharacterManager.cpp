@@ -36,11 +36,11 @@ std::string Quoted(const std::string& name) {
 }  // namespace
 
 int CharacterManager::SelectedIndex() {
-    return engine::PrefsStore::Get().GetInt(Selected_Character_Key, 0);
+    return engine::World::Current().Service<engine::PrefsStore>().GetInt(Selected_Character_Key, 0);
 }
 
 void CharacterManager::SetSelectedIndex(int value) {
-    engine::PrefsStore& store = engine::PrefsStore::Get();
+    engine::PrefsStore& store = engine::World::Current().Service<engine::PrefsStore>();
     store.SetInt(Selected_Character_Key, value);
     store.Save();
 }

@@ -49,7 +49,7 @@ void CoinManager::OnDestroy() {
 }
 
 void CoinManager::Reset() {
-    engine::PrefsStore& store = engine::PrefsStore::Get();
+    engine::PrefsStore& store = Service<engine::PrefsStore>();
     const int stored = store.GetInt(PPK_COINS, initialCoins);
     if (stored < 0) {
         engine::LogWarning(
@@ -67,14 +67,14 @@ void CoinManager::Reset() {
 }
 
 void CoinManager::OweCoins(int amount) {
-    engine::PrefsStore& store = engine::PrefsStore::Get();
+    engine::PrefsStore& store = Service<engine::PrefsStore>();
     owedCoins = ClampedBalance(owedCoins, amount);
     store.SetInt(PPK_OWED_COINS, owedCoins);
     store.Save();
 }
 
 void CoinManager::PayOwedCoin() {
-    engine::PrefsStore& store = engine::PrefsStore::Get();
+    engine::PrefsStore& store = Service<engine::PrefsStore>();
     currentCoins = ClampedBalance(currentCoins, 1);
     store.SetInt(PPK_COINS, currentCoins);
     if (owedCoins > 0) {
@@ -104,13 +104,13 @@ std::vector<int> CoinManager::TakeUnpaid() {
 
 void CoinManager::AddCoins(int amount) {
     currentCoins = ClampedBalance(currentCoins, amount);
-    engine::PrefsStore::Get().SetInt(PPK_COINS, currentCoins);
+    Service<engine::PrefsStore>().SetInt(PPK_COINS, currentCoins);
     CoinsUpdated.Raise(currentCoins);
 }
 
 void CoinManager::RemoveCoins(int amount) {
     currentCoins = ClampedBalance(currentCoins, amount == INT_MIN ? INT_MAX : -amount);
-    engine::PrefsStore::Get().SetInt(PPK_COINS, currentCoins);
+    Service<engine::PrefsStore>().SetInt(PPK_COINS, currentCoins);
     CoinsUpdated.Raise(currentCoins);
 }
 

@@ -57,7 +57,7 @@ std::optional<int64_t> DailyRewardManager::DecodeStoredValue(int64_t stored) {
 }
 
 std::optional<std::string> DailyRewardManager::StoredText() {
-    const engine::PrefsStore& prefs = engine::PrefsStore::Get();
+    const engine::PrefsStore& prefs = engine::World::Current().Service<engine::PrefsStore>();
     if (!prefs.HasKey(NextRewardTimePPK)) {
         return std::nullopt;
     }
@@ -78,7 +78,7 @@ int64_t DailyRewardManager::GetNextRewardTime() const {
     // Asked every frame by the game-over screen: the key and the text are not copied.
     static const std::string key = NextRewardTimePPK;
     const int64_t now = engine::Clock::NowLocalTicks();
-    const std::string_view text = engine::PrefsStore::Get().PeekString(key);
+    const std::string_view text = Service<engine::PrefsStore>().PeekString(key);
     if (text.empty()) {
         return now;
     }
@@ -98,7 +98,7 @@ int64_t DailyRewardManager::GetNextRewardTime() const {
 }
 
 void DailyRewardManager::SaveNextRewardTime(int64_t localTicks) const {
-    engine::PrefsStore& prefs = engine::PrefsStore::Get();
+    engine::PrefsStore& prefs = Service<engine::PrefsStore>();
     prefs.SetString(NextRewardTimePPK, std::to_string(EncodeLocalTicks(localTicks)));
     prefs.Save();
 }
@@ -128,7 +128,7 @@ void DailyRewardManager::ResetNextRewardTime() {
 }
 
 int DailyRewardManager::ClaimReward() {
-    engine::PrefsStore& prefs = engine::PrefsStore::Get();
+    engine::PrefsStore& prefs = Service<engine::PrefsStore>();
     prefs.SetString(NextRewardTimePPK, std::to_string(EncodeLocalTicks(NextPeriodEnd())));
     const int reward = GetRandomReward();
     // One save for both: a game ended at any moment after this has either the old reward time

@@ -27,7 +27,7 @@ void ScoreManager::OnDestroy() {
 
 void ScoreManager::Reset() {
     score = 0;
-    engine::PrefsStore& store = engine::PrefsStore::Get();
+    engine::PrefsStore& store = Service<engine::PrefsStore>();
     const int stored = store.GetInt(BESTSCORE, 0);
     if (stored < 0) {
         engine::LogWarning("progress",
@@ -58,7 +58,7 @@ void ScoreManager::UpdateHighScore(int newHighScore) {
     }
     bestScore = newHighScore;
     // No explicit save: the store flushes on scene load, going to the background and exit.
-    engine::PrefsStore::Get().SetInt(BESTSCORE, newHighScore);
+    Service<engine::PrefsStore>().SetInt(BESTSCORE, newHighScore);
     BestScoreUpdated.Raise(bestScore);
 }
 

@@ -40,7 +40,8 @@ void ShareManager::Fields(engine::FieldVisitor& v) {
 void ShareManager::Awake() {
     if (game::ClaimInstance(Instance, *this, game::InstanceRule::KeepFirst)) {
         // What a kill left of a capture being written: nothing else ever removes it.
-        engine::RemoveStaleTempFiles(engine::PathJoin(engine::DataFolder::Path(), screenshotName));
+        engine::RemoveStaleTempFiles(
+            engine::PathJoin(Service<engine::DataFolder>().Path(), screenshotName));
     }
     appUrlCopy = appUrl;
 }
@@ -50,7 +51,7 @@ void ShareManager::OnDestroy() {
 }
 
 void ShareManager::CreateScreenshot() {
-    screenshotPath = engine::PathJoin(engine::DataFolder::Path(), screenshotName);
+    screenshotPath = engine::PathJoin(Service<engine::DataFolder>().Path(), screenshotName);
     engine::ScreenCapture::CaptureScreenshot(screenshotName);
 }
 

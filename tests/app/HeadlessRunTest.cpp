@@ -28,8 +28,6 @@ constexpr glm::vec2 RESTART_AT{290.0f, 790.0f};
 
 TEST(HeadlessRun, ProgressIsOnDiskOnceTheSceneReloadsWithoutWaitingForExit) {
     TempFolder folder;
-    engine::PrefsStore::Open(folder.Path());
-    engine::Random::InitState(5);
     game::RegisterGameScenes();
     game::SetAutostart(true);
     app::AppOptions options;
@@ -42,20 +40,18 @@ TEST(HeadlessRun, ProgressIsOnDiskOnceTheSceneReloadsWithoutWaitingForExit) {
     }
     app::RunSummary summary;
     {
-        engine::World world;
-        ASSERT_EQ(app::RunHeadless(world, options, summary), 0);
+        testing_support::TestWorld world(folder, 5);
+        ASSERT_EQ(app::RunHeadless(*world, options, summary), 0);
     }
     game::SetAutostart(false);
     EXPECT_EQ(summary.frames, FRAMES_THROUGH_A_RELOAD);
     // Nothing flushed the store explicitly, and Open drops what was not saved: what it reads
     // is what the reload wrote.
-    EXPECT_GT(engine::PrefsStore::Open(folder.Path()).GetInt("BESTSCORE"), 0);
+    EXPECT_GT(engine::PrefsStore::Open(folder.Path())->GetInt("BESTSCORE"), 0);
 }
 
 TEST(HeadlessRun, ProgressReachesTheDiskWithinAFewSecondsOfPlayWithoutAReload) {
     TempFolder folder;
-    engine::PrefsStore::Open(folder.Path());
-    engine::Random::InitState(5);
     game::RegisterGameScenes();
     game::SetAutostart(true);
     app::AppOptions options;
@@ -64,12 +60,12 @@ TEST(HeadlessRun, ProgressReachesTheDiskWithinAFewSecondsOfPlayWithoutAReload) {
     app::RunSummary summary;
     int best = 0;
     {
-        engine::World world;
-        ASSERT_EQ(app::RunHeadless(world, options, summary), 0);
+        testing_support::TestWorld world(folder, 5);
+        ASSERT_EQ(app::RunHeadless(*world, options, summary), 0);
         nlohmann::json report;
-        world.Report(report);
+        world->Report(report);
         ASSERT_EQ(report["deaths"], 0);
-        best = engine::PrefsStore::Get().GetInt("BESTSCORE");
+        best = world->Service<engine::PrefsStore>().GetInt("BESTSCORE");
     }
     game::SetAutostart(false);
     ASSERT_GT(best, 0);

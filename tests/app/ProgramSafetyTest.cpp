@@ -156,7 +156,8 @@ TEST(ProgramSafety, TheReportIsWrittenAfterTheFinalSave) {
     game::SetAutostart(false);
     const auto written = nlohmann::json::parse(ReadText(report));
     // What the report says is on disk already.
-    engine::PrefsStore& stored = engine::PrefsStore::Open(folder.Path() + "/data");
+    const auto storedOpened = engine::PrefsStore::Open(folder.Path() + "/data");
+    engine::PrefsStore& stored = *storedOpened;
     EXPECT_EQ(stored.GetInt("BESTSCORE"), written["bestScore"].get<int>());
 }
 

@@ -123,7 +123,7 @@ TEST_F(SoundManagerTest, StoredSwitchesReadAsTheirMeaning) {
         {"2 counts as not muted and music on", true, 2, true, 2, false, false},
         {"explicit unmuted, music on", true, 0, true, 1, false, false},
     };
-    engine::PrefsStore& store = engine::PrefsStore::Get();
+    engine::PrefsStore& store = testing_support::CurrentPrefs();
     for (const StoredSwitchCase& c : cases) {
         store.DeleteAll();
         if (c.hasMute) {
@@ -151,7 +151,7 @@ TEST_F(SoundManagerTest, MutingWhileMusicPlaysSilencesTheChannelButKeepsTheMusic
     manager->ToggleMute();
     EXPECT_FALSE(SoundManager::IsMuted());
     EXPECT_EQ(backend->MasterVolume(), 1.0f);
-    EXPECT_EQ(engine::PrefsStore::Get().GetInt(SoundManager::MUTE_PREF_KEY, -1),
+    EXPECT_EQ(testing_support::CurrentPrefs().GetInt(SoundManager::MUTE_PREF_KEY, -1),
               SoundManager::UN_MUTED);
 }
 
@@ -232,7 +232,7 @@ TEST_F(SoundManagerTest, ASecondManagerDestroysItsOwnObjectAndTheFirstPlaysOn) {
 }
 
 TEST_F(SoundManagerTest, TheStoredMuteIsAppliedAtTheFirstFrame) {
-    engine::PrefsStore::Get().SetInt(SoundManager::MUTE_PREF_KEY, SoundManager::MUTED);
+    testing_support::CurrentPrefs().SetInt(SoundManager::MUTE_PREF_KEY, SoundManager::MUTED);
     engine::DestroyImmediate(manager->gameObject());
     engine::GameObject& object = world->CreateObject("SoundManager");
     object.AddComponent<SoundManager>();

@@ -9,9 +9,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "support/ChildProcess.h"
 #include "support/ScopedEnv.h"
 #include "support/TempFolder.h"
@@ -81,31 +83,34 @@ TEST(DataFolder, DefaultFollowsXdgDataHomeAndFallsBackToTheHomeFolder) {
 TEST(DataFolder, IsCreatedWithItsParentsPrivateToTheUser) {
     TempFolder temp;
     ScopedEnv xdg("XDG_DATA_HOME", temp.File("share/deeper").c_str());
-    const std::string path = DataFolder::Path();
+    DataFolder folder(DataFolder::DefaultPath());
+    const std::string path = folder.Path();
     EXPECT_EQ(path, temp.File("share/deeper/stairhop"));
     for (const std::string& made : {temp.File("share"), temp.File("share/deeper"), path}) {
         EXPECT_EQ(ModeOf(made), 0700u) << made;
     }
 }
 
-TEST(DataFolder, OverrideReplacesTheDefaultUntilCleared) {
+TEST(DataFolder, EachWorldHasTheFolderItWasGiven) {
     TempFolder temp;
     ScopedEnv xdg("XDG_DATA_HOME", temp.File("xdg").c_str());
-    DataFolder::SetOverride(temp.File("custom"));
-    EXPECT_EQ(DataFolder::Path(), temp.File("custom"));
+    World custom;
+    custom.Install(std::make_unique<DataFolder>(temp.File("custom")));
+    World standard;
+    standard.Install(std::make_unique<DataFolder>(DataFolder::DefaultPath()));
+    EXPECT_EQ(custom.Service<DataFolder>().Path(), temp.File("custom"));
     EXPECT_EQ(ModeOf(temp.File("custom")), 0700u);
-    DataFolder::ClearOverride();
-    EXPECT_EQ(DataFolder::Path(), temp.File("xdg/stairhop"));
+    EXPECT_EQ(standard.Service<DataFolder>().Path(), temp.File("xdg/stairhop"));
+    EXPECT_EQ(custom.Service<DataFolder>().Path(), temp.File("custom"));
 }
 
 TEST(DataFolder, FolderThatCannotBeCreatedIsReportedOnce) {
     TempFolder temp;
     WriteText(temp.File("blocker"), "a file, not a folder");
-    DataFolder::SetOverride(temp.File("blocker/stairhop"));
+    DataFolder blocked(temp.File("blocker/stairhop"));
     LogCapture log;
-    EXPECT_EQ(DataFolder::Path(), temp.File("blocker/stairhop"));
-    EXPECT_EQ(DataFolder::Path(), temp.File("blocker/stairhop"));
-    DataFolder::ClearOverride();
+    EXPECT_EQ(blocked.Path(), temp.File("blocker/stairhop"));
+    EXPECT_EQ(blocked.Path(), temp.File("blocker/stairhop"));
     ASSERT_EQ(log.Lines().size(), 1u);
     EXPECT_THAT(log.Lines()[0].Text(), HasSubstr("data: warning: cannot create the data folder"));
 }

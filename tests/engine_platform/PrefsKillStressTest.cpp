@@ -19,7 +19,8 @@ std::string PaddingFor(int counter) {
 }
 
 [[noreturn]] void SaveForever(const std::string& folder, int readyPipe) {
-    PrefsStore& store = PrefsStore::Open(folder);
+    const auto storeOpened = PrefsStore::Open(folder);
+    PrefsStore& store = *storeOpened;
     int counter = store.GetInt("counter");
     bool told = false;
     for (;;) {
@@ -57,7 +58,8 @@ TEST(PrefsKillStress, AFileSavedUnderRandomKillsAlwaysHoldsOneWholeSave) {
         waitpid(child, nullptr, 0);
 
         LogCapture log;
-        PrefsStore& store = PrefsStore::Open(temp.Path());
+        const auto storeOpened = PrefsStore::Open(temp.Path());
+        PrefsStore& store = *storeOpened;
         ASSERT_TRUE(log.Lines().empty()) << log.Lines()[0].Text();
         const int counter = store.GetInt("counter");
         ASSERT_GT(counter, lastCounter) << "round " << round;

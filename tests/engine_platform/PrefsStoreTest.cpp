@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/DataFolder.h"
 #include "support/ChildProcess.h"
@@ -46,7 +47,16 @@ protected:
 
     [[nodiscard]] std::string PrefsPath() const { return temp.File(PrefsStore::FILE_NAME); }
 
+    // Reads a folder's store, as a start of the game would; each one read stays until the end
+    // of the test.
+    PrefsStore& Open(const std::string& folder) {
+        opened.push_back(PrefsStore::Open(folder));
+        return *opened.back();
+    }
+    PrefsStore& Open() { return Open(temp.Path()); }
+
     TempFolder temp;
+    std::vector<std::unique_ptr<PrefsStore>> opened;
 };
 
 TEST_F(PrefsStoreTest, EveryTypeRoundTripsExactlyAcrossAReopen) {
@@ -68,7 +78,7 @@ TEST_F(PrefsStoreTest, EveryTypeRoundTripsExactlyAcrossAReopen) {
                                    "caf\xc3\xa9 \xe6\x97\xa5\xe6\x9c\xac",
                                    "-8586237700854775808",
                                    std::string(5000, 'x')};
-    PrefsStore& store = PrefsStore::Open(temp.Path());
+    PrefsStore& store = Open();
     for (size_t i = 0; i < std::size(floats); ++i) {
         store.SetFloat("F" + std::to_string(i), floats[i]);
     }
@@ -82,7 +92,7 @@ TEST_F(PrefsStoreTest, EveryTypeRoundTripsExactlyAcrossAReopen) {
     ASSERT_TRUE(store.Save());
 
     LogCapture log;
-    PrefsStore& reopened = PrefsStore::Open(temp.Path());
+    PrefsStore& reopened = Open();
     EXPECT_TRUE(log.Lines().empty());
     EXPECT_FALSE(reopened.IsDirty());
     for (size_t i = 0; i < std::size(floats); ++i) {
@@ -99,7 +109,7 @@ TEST_F(PrefsStoreTest, EveryTypeRoundTripsExactlyAcrossAReopen) {
 }
 
 TEST_F(PrefsStoreTest, AKeyHasOneTypeAndReadingAnotherTypeGivesTheDefault) {
-    PrefsStore& store = PrefsStore::Open(temp.Path());
+    PrefsStore& store = Open();
     store.SetInt("KEY", 5);
     EXPECT_EQ(store.GetFloat("KEY", 2.5f), 2.5f);
     EXPECT_EQ(store.GetString("KEY", "none"), "none");
@@ -108,14 +118,14 @@ TEST_F(PrefsStoreTest, AKeyHasOneTypeAndReadingAnotherTypeGivesTheDefault) {
     EXPECT_EQ(store.GetString("KEY"), "text");
     store.SetFloat("KEY", 0.5f);
     ASSERT_TRUE(store.Save());
-    PrefsStore& reopened = PrefsStore::Open(temp.Path());
+    PrefsStore& reopened = Open();
     EXPECT_EQ(reopened.GetFloat("KEY"), 0.5f);
     EXPECT_EQ(reopened.GetString("KEY", "none"), "none");
     EXPECT_EQ(reopened.GetInt("ABSENT", 9), 9);
 }
 
 TEST_F(PrefsStoreTest, ChangesMarkTheStoreDirtyUntilSaved) {
-    PrefsStore& store = PrefsStore::Open(temp.Path());
+    PrefsStore& store = Open();
     EXPECT_FALSE(store.IsDirty());
     store.SetInt("A", 1);
     store.SetInt("B", 2);
@@ -132,16 +142,16 @@ TEST_F(PrefsStoreTest, ChangesMarkTheStoreDirtyUntilSaved) {
     EXPECT_FALSE(store.HasKey("A"));
     EXPECT_TRUE(store.HasKey("B"));
     ASSERT_TRUE(store.FlushIfDirty());
-    EXPECT_FALSE(PrefsStore::Open(temp.Path()).HasKey("A"));
+    EXPECT_FALSE(Open().HasKey("A"));
 
-    PrefsStore::Get().DeleteAll();
-    EXPECT_TRUE(PrefsStore::Get().IsDirty());
-    ASSERT_TRUE(PrefsStore::Get().Save());
-    EXPECT_FALSE(PrefsStore::Open(temp.Path()).HasKey("B"));
+    (*opened.back()).DeleteAll();
+    EXPECT_TRUE((*opened.back()).IsDirty());
+    ASSERT_TRUE((*opened.back()).Save());
+    EXPECT_FALSE(Open().HasKey("B"));
 }
 
 TEST_F(PrefsStoreTest, FlushWritesNothingWhenNothingChanged) {
-    PrefsStore& store = PrefsStore::Open(temp.Path());
+    PrefsStore& store = Open();
     store.SetString("S", "v");
     ASSERT_TRUE(store.Save());
     unlink(PrefsPath().c_str());
@@ -152,15 +162,48 @@ TEST_F(PrefsStoreTest, FlushWritesNothingWhenNothingChanged) {
     EXPECT_TRUE(FileExists(PrefsPath()));
 }
 
-TEST_F(PrefsStoreTest, GetReachesTheStoreLastOpened) {
-    PrefsStore& store = PrefsStore::Open(temp.Path());
-    EXPECT_EQ(&PrefsStore::Get(), &store);
+TEST_F(PrefsStoreTest, AWorldSavesItsStoreAtTheEndOfAFrameWhenDueOrAskedAndBeforeASceneGoes) {
+    World world;
+    world.Scenes().Register("Empty", [](World&) {});
+    PrefsStore& store = world.Install(PrefsStore::Open(temp.Path()));
+    EXPECT_EQ(&world.Service<PrefsStore>(), &store);
     EXPECT_EQ(store.FilePath(), PrefsPath());
+    const auto onDisk = [&] { return Open().GetInt("A", -1); };
+
+    store.SetInt("A", 1);
+    world.Step(1.0f / 60.0f);
+    EXPECT_EQ(onDisk(), 1) << "the first change after opening is saved at once";
+    store.SetInt("A", 2);
+    world.Step(1.0f / 60.0f);
+    EXPECT_EQ(onDisk(), 1) << "the next one waits for the interval";
+    store.SaveAtEndOfFrame();
+    EXPECT_EQ(onDisk(), 1) << "asked for, the save still waits for the end of the frame";
+    world.Step(1.0f / 60.0f);
+    EXPECT_EQ(onDisk(), 2);
+    store.SetInt("A", 3);
+    for (int frame = 0; frame < 170; ++frame) {
+        world.Step(1.0f / 60.0f);
+    }
+    EXPECT_EQ(onDisk(), 2) << "still within the interval";
+    world.Step(10.0f / 60.0f);
+    EXPECT_EQ(onDisk(), 3);
+    store.SetInt("A", 4);
+    ASSERT_TRUE(world.Scenes().LoadNow("Empty").IsOk());
+    EXPECT_EQ(onDisk(), 4);
+}
+
+TEST(PrefsStoreDeathTest, AWorldGivenNoStoreStopsNamingIt) {
+    EXPECT_DEATH(
+        {
+            World world;
+            (void)world.Service<PrefsStore>();
+        },
+        "World::Service<engine::PrefsStore>: this World was given none");
 }
 
 TEST_F(PrefsStoreTest, AMissingFileIsAFreshStartWithoutWarning) {
     LogCapture log;
-    PrefsStore& store = PrefsStore::Open(temp.Path());
+    PrefsStore& store = Open();
     EXPECT_FALSE(store.HasKey("BESTSCORE"));
     EXPECT_TRUE(log.Lines().empty());
 }
@@ -178,7 +221,7 @@ TEST_P(DamagedPrefsTest, IsMovedAsideWithOneWarningAndTheStoreStartsEmpty) {
     const DamagedCase& c = GetParam();
     WriteText(PrefsPath(), c.content);
     LogCapture log;
-    PrefsStore& store = PrefsStore::Open(temp.Path());
+    PrefsStore& store = Open();
 
     ASSERT_EQ(log.Lines().size(), 1u);
     const std::string line = log.Lines()[0].Text();
@@ -191,7 +234,7 @@ TEST_P(DamagedPrefsTest, IsMovedAsideWithOneWarningAndTheStoreStartsEmpty) {
 
     store.SetInt("A", 3);
     ASSERT_TRUE(store.Save());
-    EXPECT_EQ(PrefsStore::Open(temp.Path()).GetInt("A"), 3);
+    EXPECT_EQ(Open().GetInt("A"), 3);
     EXPECT_EQ(log.Lines().size(), 1u);
 }
 
@@ -217,7 +260,7 @@ TEST_P(DamagedEntryTest, IsDroppedAloneWithOneWarningNamingItsKey) {
                                 "\"name\": {\"type\": \"string\", \"value\": \"Fox\"}}";
     WriteText(PrefsPath(), content);
     LogCapture log;
-    PrefsStore& store = PrefsStore::Open(temp.Path());
+    PrefsStore& store = Open();
 
     ASSERT_EQ(log.Lines().size(), 1u);
     const std::string line = log.Lines()[0].Text();
@@ -233,7 +276,7 @@ TEST_P(DamagedEntryTest, IsDroppedAloneWithOneWarningNamingItsKey) {
     // The next save writes the good entries without the damaged one; no further warning.
     EXPECT_TRUE(store.IsDirty());
     ASSERT_TRUE(store.FlushIfDirty());
-    PrefsStore& reopened = PrefsStore::Open(temp.Path());
+    PrefsStore& reopened = Open();
     EXPECT_EQ(reopened.GetInt("BESTSCORE"), 55);
     EXPECT_EQ(reopened.GetInt("VELMORO_COINS"), 39);
     EXPECT_EQ(log.Lines().size(), 1u);
@@ -283,7 +326,7 @@ TEST_P(BrokenFileTest, KeepsEveryEntryTheDamageDoesNotTouch) {
         << "the damage must break the whole file";
     WriteText(PrefsPath(), content);
     LogCapture log;
-    PrefsStore& store = PrefsStore::Open(temp.Path());
+    PrefsStore& store = Open();
 
     EXPECT_EQ(store.GetInt("BESTSCORE"), 55);
     EXPECT_EQ(store.GetInt("VELMORO_COINS"), 39);
@@ -299,7 +342,7 @@ TEST_P(BrokenFileTest, KeepsEveryEntryTheDamageDoesNotTouch) {
     // The next save writes a whole file of what was kept: read again without a word.
     ASSERT_TRUE(store.FlushIfDirty());
     LogCapture again;
-    PrefsStore& reopened = PrefsStore::Open(temp.Path());
+    PrefsStore& reopened = Open();
     EXPECT_TRUE(again.Lines().empty());
     EXPECT_EQ(reopened.GetInt("BESTSCORE"), 55);
     EXPECT_EQ(reopened.GetInt("VELMORO_COINS"), 39);
@@ -346,7 +389,7 @@ TEST_F(PrefsStoreTest, AFileLargerThanAnyTheGameWritesIsMovedAsideUnread) {
     WriteText(PrefsPath(), "{}");
     std::filesystem::resize_file(PrefsPath(), PrefsStore::MAX_FILE_BYTES + 1);
     LogCapture log;
-    PrefsStore& store = PrefsStore::Open(temp.Path());
+    PrefsStore& store = Open();
     ASSERT_EQ(log.Lines().size(), 1u);
     EXPECT_THAT(log.Lines()[0].message,
                 HasSubstr("unreadable (" + std::to_string(PrefsStore::MAX_FILE_BYTES + 1) +
@@ -358,7 +401,7 @@ TEST_F(PrefsStoreTest, AFileLargerThanAnyTheGameWritesIsMovedAsideUnread) {
 }
 
 TEST_F(PrefsStoreTest, ReadingAKeyAsTheWrongTypeWarnsOnceAndKeepsTheValue) {
-    PrefsStore& store = PrefsStore::Open(temp.Path());
+    PrefsStore& store = Open();
     store.SetFloat("VELMORO_COINS", 12.0f);
     LogCapture log;
     EXPECT_EQ(store.GetInt("VELMORO_COINS", 7), 7);
@@ -379,19 +422,19 @@ TEST_F(PrefsStoreTest, ALinkedFileKeepsItsLinkAcrossSaves) {
     ASSERT_EQ(mkdir(real.c_str(), 0700), 0);
     WriteText(real + "/prefs.json", "{\"A\": {\"type\": \"int\", \"value\": 1}}");
     ASSERT_EQ(symlink((real + "/prefs.json").c_str(), PrefsPath().c_str()), 0);
-    PrefsStore& store = PrefsStore::Open(temp.Path());
+    PrefsStore& store = Open();
     EXPECT_EQ(store.GetInt("A"), 1);
     store.SetInt("A", 2);
     ASSERT_TRUE(store.Save());
     struct stat info {};
     ASSERT_EQ(lstat(PrefsPath().c_str(), &info), 0);
     EXPECT_TRUE(S_ISLNK(info.st_mode));
-    EXPECT_EQ(PrefsStore::Open(temp.Path()).GetInt("A"), 2);
+    EXPECT_EQ(Open().GetInt("A"), 2);
     EXPECT_THAT(ReadText(real + "/prefs.json"), HasSubstr("\"value\": 2"));
 }
 
 TEST_F(PrefsStoreTest, DueFlushesSaveAChangeAtOnceThenAtMostEveryInterval) {
-    PrefsStore& store = PrefsStore::Open(temp.Path());
+    PrefsStore& store = Open();
     const auto onDisk = [&] {
         const auto root = nlohmann::json::parse(ReadText(PrefsPath()), nullptr, false);
         return root.is_object() && root.contains("COINS") ? root["COINS"]["value"].get<int>() : -1;
@@ -423,7 +466,7 @@ TEST_F(PrefsStoreTest, MovedAsideNamesNeverReplaceEarlierOnes) {
     WriteText(temp.File("prefs.json.bad-20261223T101500-2"), "second");
     WriteText(PrefsPath(), "third");
     LogCapture log;
-    PrefsStore::Open(temp.Path());
+    Open();
     ASSERT_EQ(log.Lines().size(), 1u);
     EXPECT_THAT(log.Lines()[0].message,
                 HasSubstr("moved aside to prefs.json.bad-20261223T101500-3;"));
@@ -450,7 +493,7 @@ TEST_F(PrefsStoreTest, AnUnreadableFileIsMovedAsideToo) {
         const int code = RunInChild([&] {
             alarm(5);
             LogCapture log;
-            PrefsStore& store = PrefsStore::Open(folder.Path());
+            PrefsStore& store = Open(folder.Path());
             const bool said = log.Lines().size() == 1 &&
                               log.Lines()[0].message.find(std::string("unreadable (is ") + c.kind +
                                                           ", not a regular file), moved aside") !=
@@ -459,12 +502,12 @@ TEST_F(PrefsStoreTest, AnUnreadableFileIsMovedAsideToo) {
             return said && store.Save() ? 0 : 1;
         });
         EXPECT_EQ(code, 0) << (code == 128 + SIGALRM ? "blocked" : "no warning or no save");
-        EXPECT_EQ(PrefsStore::Open(folder.Path()).GetInt("A"), 1);
+        EXPECT_EQ(Open(folder.Path()).GetInt("A"), 1);
     }
 }
 
 TEST_F(PrefsStoreTest, AStaleTemporaryFileFromAKilledSaveIsIgnored) {
-    PrefsStore& store = PrefsStore::Open(temp.Path());
+    PrefsStore& store = Open();
     store.SetInt("BESTSCORE", 12);
     ASSERT_TRUE(store.Save());
     const pid_t dead = testing::EndedProcessId();
@@ -472,7 +515,7 @@ TEST_F(PrefsStoreTest, AStaleTemporaryFileFromAKilledSaveIsIgnored) {
     WriteText(stale, "{\"BESTSCORE\": {\"type\": \"int\", \"va");
 
     LogCapture log;
-    EXPECT_EQ(PrefsStore::Open(temp.Path()).GetInt("BESTSCORE"), 12);
+    EXPECT_EQ(Open().GetInt("BESTSCORE"), 12);
     EXPECT_TRUE(log.Lines().empty());
     EXPECT_FALSE(FileExists(stale));
 }
@@ -482,7 +525,8 @@ enum SaveChild { SAVE_OK = 0, SAVE_SUCCEEDED, NOT_DIRTY, NO_WARNING, RETRY_FAILE
 
 int FailAndRetrySave(const std::string& folder, bool retryAfterwards) {
     LogCapture log;
-    PrefsStore& store = PrefsStore::Open(folder);
+    const std::unique_ptr<PrefsStore> opened = PrefsStore::Open(folder);
+    PrefsStore& store = *opened;
     store.SetInt("BESTSCORE", 99);
     store.SetString("PAD", std::string(20000, 'p'));
     if (store.Save()) {
@@ -509,7 +553,7 @@ class FailedSaveTest : public PrefsStoreTest {
 protected:
     void SetUp() override {
         PrefsStoreTest::SetUp();
-        PrefsStore& store = PrefsStore::Open(temp.Path());
+        PrefsStore& store = Open();
         store.SetInt("BESTSCORE", 7);
         ASSERT_TRUE(store.Save());
         oldContent = ReadText(PrefsPath());
@@ -535,7 +579,7 @@ TEST_F(FailedSaveTest, InAReadOnlyFolderReportsFailureAndKeepsTheOldFile) {
     }
     EXPECT_EQ(code, SAVE_OK);
     EXPECT_EQ(ReadText(PrefsPath()), oldContent);
-    EXPECT_EQ(PrefsStore::Open(temp.Path()).GetInt("BESTSCORE"), 7);
+    EXPECT_EQ(Open().GetInt("BESTSCORE"), 7);
 }
 
 TEST_F(FailedSaveTest, CutShortByAFullDiskReportsFailureKeepsTheOldFileAndRetriesLater) {
@@ -547,7 +591,7 @@ TEST_F(FailedSaveTest, CutShortByAFullDiskReportsFailureKeepsTheOldFileAndRetrie
         return FailAndRetrySave(temp.Path(), true);
     });
     EXPECT_EQ(code, SAVE_OK);
-    PrefsStore& store = PrefsStore::Open(temp.Path());
+    PrefsStore& store = Open();
     EXPECT_EQ(store.GetInt("BESTSCORE"), 99) << "the retry in the child wrote the new values";
 }
 
@@ -576,7 +620,7 @@ TEST_F(FailedSaveTest, AFullDiskIsToldOnceAndThenOnceAMinute) {
         setrlimit(RLIMIT_FSIZE, &small);
         Clock::SetFake(TicksFromCivil({2027, 1, 4, 12, 0, 0}), 0);
         LogCapture log;
-        PrefsStore& store = PrefsStore::Open(temp.Path());
+        PrefsStore& store = Open();
         store.SetString("PAD", std::string(20000, 'p'));
         // The retries of a running game, every 3 s for most of a minute.
         for (int i = 0; i < 19; ++i) {

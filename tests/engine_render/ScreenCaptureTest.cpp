@@ -29,13 +29,11 @@ public:
 
 struct CaptureFixture : RenderWorldFixture {
     CaptureFixture() : RenderWorldFixture({90, 160}) {
-        engine::DataFolder::SetOverride(world.DataFolder());
         engine::Camera& camera = AddCamera();
         camera.skyTop = {1.0f, 0.0f, 0.0f, 1};
         camera.skyBottom = {0.0f, 0.0f, 1.0f, 1};
         requester = &world->CreateObject("Requester").AddComponent<CaptureOnUpdate>();
     }
-    ~CaptureFixture() { engine::DataFolder::ClearOverride(); }
 
     CaptureOnUpdate* requester = nullptr;
 };

@@ -140,19 +140,21 @@ TEST(GameFlow, RepeatedGameOverRaisesNothingMoreAndKeepsIsRestart) {
     EXPECT_TRUE(GameManager::isRestart);
 }
 
-TEST(GameFlow, AGameOverPutsTheRunsProgressOnDiskAtOnce) {
+TEST(GameFlow, AGameOverPutsTheRunsProgressOnDiskAtTheEndOfItsFrame) {
     GameplayScene scene;
     scene.Start();
     GameManager& manager = scene.Manager();
     manager.PlayingGame();
     scene.Score().AddScore(42);
-    const std::string path = engine::PrefsStore::Get().FilePath();
-    ASSERT_TRUE(engine::PrefsStore::Get().IsDirty());
+    const std::string path = testing_support::CurrentPrefs().FilePath();
+    ASSERT_TRUE(testing_support::CurrentPrefs().IsDirty());
     manager.GameOver();
-    EXPECT_FALSE(engine::PrefsStore::Get().IsDirty());
+    scene.world.Step();
+    EXPECT_FALSE(testing_support::CurrentPrefs().IsDirty());
     // What a crash right now would leave: the file as written.
     const std::string folder = path.substr(0, path.rfind('/'));
-    EXPECT_EQ(engine::PrefsStore::Open(folder).GetInt("BESTSCORE"), 42);
+    EXPECT_GE(scene.Score().BestScore(), 42);
+    EXPECT_EQ(engine::PrefsStore::Open(folder)->GetInt("BESTSCORE"), scene.Score().BestScore());
 }
 
 game::PlayingState Music() {
@@ -360,15 +362,15 @@ TEST(GameFlow, BestScoreAndCoinsSurviveARestartOfTheProgram) {
     testing_support::TempFolder folder;
     {
         GameplayScene scene;
-        engine::PrefsStore::Open(folder.Path());
+        scene.world->Install(engine::PrefsStore::Open(folder.Path()));
         scene.Start();
         scene.Score().AddScore(37);
         VelmoroGames::CoinManager::Instance->AddCoins(9);
         // What the program does as it ends.
-        ASSERT_TRUE(engine::PrefsStore::Get().FlushIfDirty());
+        ASSERT_TRUE(testing_support::CurrentPrefs().FlushIfDirty());
     }
     GameplayScene scene;
-    engine::PrefsStore::Open(folder.Path());
+    scene.world->Install(engine::PrefsStore::Open(folder.Path()));
     scene.Start();
     EXPECT_EQ(scene.Score().Score(), 0);
     EXPECT_EQ(scene.Score().BestScore(), 37);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/backends/headless/HeadlessHooks.h"
+#include "engine/platform/PrefsStore.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/WaterPlaneGenerator.h"
 #include "game/player/PlayerController.h"
@@ -36,15 +37,18 @@ TEST(SteadyStateAllocation, ALongRunRecyclesWithoutAllocating) {
     constexpr int WINDOW = 600;
     int steadyFrames = 0;
     long long steadyAllocations = 0;
+    const engine::PrefsStore& store = scene.world->Service<engine::PrefsStore>();
     for (int frame = 0; frame < WINDOW; ++frame) {
         const std::size_t poolsBefore = manager.PoolElements();
+        const uint64_t savesBefore = store.SavesWritten();
         const long long before = testing_support::allocations.load(std::memory_order_relaxed);
         scene.world.Step();
         const long long allocated =
             testing_support::allocations.load(std::memory_order_relaxed) - before;
         // A pool may still grow now and then to a new most-in-use-at-once; that frame may
-        // allocate the new copy.
-        if (manager.PoolElements() == poolsBefore) {
+        // allocate the new copy. The progress saved every few seconds is written at the end
+        // of a frame, which allocates too.
+        if (manager.PoolElements() == poolsBefore && store.SavesWritten() == savesBefore) {
             ++steadyFrames;
             steadyAllocations += allocated;
             EXPECT_EQ(allocated, 0) << "frame " << frame;

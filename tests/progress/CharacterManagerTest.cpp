@@ -47,8 +47,8 @@ TEST(CharacterRoster, AFreshInstallSelectsTheFirstAndOwnsOnlyTheFreeOnes) {
 TEST(CharacterRoster, TheSelectionIsStoredAndSavedOnEveryWrite) {
     RosterGame r(0);
     CharacterManager::SetSelectedIndex(2);
-    EXPECT_EQ(engine::PrefsStore::Get().GetInt("VELMORO_CURRENT_CHARACTER", -1), 2);
-    EXPECT_FALSE(engine::PrefsStore::Get().IsDirty()) << "saved at once";
+    EXPECT_EQ(testing_support::CurrentPrefs().GetInt("VELMORO_CURRENT_CHARACTER", -1), 2);
+    EXPECT_FALSE(testing_support::CurrentPrefs().IsDirty()) << "saved at once";
     EXPECT_EQ(CharacterManager::SelectedIndex(), 2);
 }
 
@@ -58,8 +58,8 @@ TEST(CharacterRoster, AMixedCaseNameKeysItsOwnedFlagInUpperCase) {
     robot.Awake();
     EXPECT_EQ(robot.characterName, "ROBOT");
     ASSERT_TRUE(robot.Unlock());
-    EXPECT_EQ(engine::PrefsStore::Get().GetInt("ROBOT", 0), 1);
-    EXPECT_FALSE(engine::PrefsStore::Get().HasKey("Robot"));
+    EXPECT_EQ(testing_support::CurrentPrefs().GetInt("ROBOT", 0), 1);
+    EXPECT_FALSE(testing_support::CurrentPrefs().HasKey("Robot"));
 }
 
 struct UnlockCase {
@@ -84,13 +84,14 @@ TEST(CharacterRoster, UnlockBuysWithEnoughCoinsAndOnlyThen) {
         EXPECT_EQ(info.Unlock(), c.owned) << c.name;
         EXPECT_EQ(info.IsUnlocked(), c.owned) << c.name;
         EXPECT_EQ(r.coins->Coins(), c.balanceAfter) << c.name;
-        EXPECT_EQ(engine::PrefsStore::Get().GetInt("VELMORO_COINS", -1), c.balanceAfter) << c.name;
+        EXPECT_EQ(testing_support::CurrentPrefs().GetInt("VELMORO_COINS", -1), c.balanceAfter)
+            << c.name;
     }
 }
 
 TEST(CharacterRoster, APurchaseReachesTheDiskAsOneSaveAtOnce) {
     RosterGame r(350);
-    engine::PrefsStore& store = engine::PrefsStore::Get();
+    engine::PrefsStore& store = testing_support::CurrentPrefs();
     ASSERT_TRUE(store.Save());
     CharacterInfo& robot = r.Info(1);
     robot.Awake();
@@ -116,11 +117,11 @@ TEST(CharacterRoster, AFreeCharacterNeverTouchesTheStore) {
     RosterGame r(0);
     CharacterInfo& cubey = r.Info(0);
     cubey.Awake();
-    engine::PrefsStore::Get().Save();
+    testing_support::CurrentPrefs().Save();
     EXPECT_TRUE(cubey.Unlock());
     EXPECT_TRUE(cubey.IsUnlocked());
-    EXPECT_FALSE(engine::PrefsStore::Get().HasKey("CUBEY"));
-    EXPECT_FALSE(engine::PrefsStore::Get().IsDirty());
+    EXPECT_FALSE(testing_support::CurrentPrefs().HasKey("CUBEY"));
+    EXPECT_FALSE(testing_support::CurrentPrefs().IsDirty());
 }
 
 }  // namespace

@@ -51,7 +51,7 @@ protected:
         return world->CreateObject(name).AddComponent<DailyRewardManager>();
     }
 
-    static std::string Stored() { return engine::PrefsStore::Get().GetString(KEY, "<none>"); }
+    static std::string Stored() { return testing_support::CurrentPrefs().GetString(KEY, "<none>"); }
 
     TestWorld world;
 };
@@ -92,7 +92,7 @@ TEST_F(DailyReward, ResetStoresNowPlusThePeriodAndSavesAtOnce) {
     reward.ResetNextRewardTime();
     // 2026-12-24 03:30:15 local is 02:30:15 UTC: 639336762150000000 ticks, minus 2^63.
     EXPECT_EQ(Stored(), "-8584035274704775808");
-    EXPECT_FALSE(engine::PrefsStore::Get().IsDirty());
+    EXPECT_FALSE(testing_support::CurrentPrefs().IsDirty());
     EXPECT_EQ(DailyRewardManager::StoredText(), "-8584035274704775808");
 }
 
@@ -172,7 +172,7 @@ TEST_F(DailyReward, UnreadableStoredTextsWarnOnceAndCountAsAvailable) {
     FakeClock clock(Civil(2026, 5, 1, 12), 0);
     DailyRewardManager& reward = Place();
     for (const std::string& text : texts) {
-        engine::PrefsStore::Get().SetString(KEY, text);
+        testing_support::CurrentPrefs().SetString(KEY, text);
         engine::LogCapture log;
         EXPECT_TRUE(reward.CanRewardNow()) << text;
         EXPECT_EQ(reward.TimeUntilNextReward(), 0) << text;
@@ -190,7 +190,7 @@ TEST_F(DailyReward, UnreadableStoredTextsWarnOnceAndCountAsAvailable) {
 
 TEST_F(DailyReward, AStoredTextOfAnotherTypeCountsAsNothingStored) {
     FakeClock clock(Civil(2026, 5, 1, 12), 0);
-    engine::PrefsStore::Get().SetInt(KEY, 42);
+    testing_support::CurrentPrefs().SetInt(KEY, 42);
     DailyRewardManager& reward = Place();
     EXPECT_TRUE(reward.CanRewardNow());
 }
@@ -245,7 +245,7 @@ TEST_F(DailyReward, TheReportCarriesTheStoredTextOrNull) {
     ASSERT_TRUE(report.contains("nextRewardTime"));
     EXPECT_TRUE(report["nextRewardTime"].is_null());
 
-    engine::PrefsStore::Get().SetString(KEY, "-8584923628864775808");
+    testing_support::CurrentPrefs().SetString(KEY, "-8584923628864775808");
     reward.Report(report);
     EXPECT_EQ(report["nextRewardTime"], "-8584923628864775808");
 }

@@ -35,12 +35,12 @@ TEST(Saturation, CoinBalancesStayBetweenZeroAndTheTop) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
         TestWorld world;
-        engine::PrefsStore::Get().SetInt(CoinManager::PPK_COINS, c.stored);
+        testing_support::CurrentPrefs().SetInt(CoinManager::PPK_COINS, c.stored);
         ScoreAndCoins s(*world);
         s.coins->AddCoins(c.add);
         s.coins->RemoveCoins(c.remove);
         EXPECT_EQ(s.coins->Coins(), c.balance);
-        EXPECT_EQ(engine::PrefsStore::Get().GetInt(CoinManager::PPK_COINS), c.balance);
+        EXPECT_EQ(testing_support::CurrentPrefs().GetInt(CoinManager::PPK_COINS), c.balance);
     }
 }
 
@@ -53,7 +53,7 @@ TEST(Saturation, ScoresStopAtTheTopAndTheBestScoreStaysThere) {
     EXPECT_EQ(s.score->BestScore(), INT_MAX);
     s.score->AddScore(1);
     EXPECT_EQ(s.score->Score(), INT_MAX);
-    EXPECT_EQ(engine::PrefsStore::Get().GetInt(ScoreManager::BESTSCORE), INT_MAX);
+    EXPECT_EQ(testing_support::CurrentPrefs().GetInt(ScoreManager::BESTSCORE), INT_MAX);
 }
 
 TEST(Saturation, ANegativeStoredValueLoadsAsZeroWithOneWarning) {
@@ -65,7 +65,7 @@ TEST(Saturation, ANegativeStoredValueLoadsAsZeroWithOneWarning) {
                          Case{ScoreManager::BESTSCORE, "best score -2147483648"}}) {
         SCOPED_TRACE(c.key);
         TestWorld world;
-        engine::PrefsStore::Get().SetInt(c.key, INT_MIN);
+        testing_support::CurrentPrefs().SetInt(c.key, INT_MIN);
         engine::LogCapture log;
         ScoreAndCoins s(*world);
         EXPECT_EQ(s.coins->Coins(), 0);
@@ -74,7 +74,7 @@ TEST(Saturation, ANegativeStoredValueLoadsAsZeroWithOneWarning) {
         EXPECT_NE(log.Lines()[0].message.find(c.named), std::string::npos)
             << log.Lines()[0].message;
         // Corrected in the store too, so the next start has nothing to warn about.
-        EXPECT_EQ(engine::PrefsStore::Get().GetInt(c.key, -1), 0);
+        EXPECT_EQ(testing_support::CurrentPrefs().GetInt(c.key, -1), 0);
     }
 }
 

@@ -25,26 +25,26 @@ TEST(ScoreManager, AFreshStoreStartsAtZeroWithTheInitialCoins) {
     EXPECT_EQ(s.score->Score(), 0);
     EXPECT_EQ(s.score->BestScore(), 0);
     EXPECT_EQ(s.coins->Coins(), 25);
-    EXPECT_FALSE(engine::PrefsStore::Get().HasKey(CoinManager::PPK_COINS));
+    EXPECT_FALSE(testing_support::CurrentPrefs().HasKey(CoinManager::PPK_COINS));
 }
 
 TEST(CoinManager, AStoredZeroIsUsedAsZero) {
     TestWorld world;
-    engine::PrefsStore::Get().SetInt("VELMORO_COINS", 0);
+    testing_support::CurrentPrefs().SetInt("VELMORO_COINS", 0);
     ScoreAndCoins s(*world, 25);
     EXPECT_EQ(s.coins->Coins(), 0);
 }
 
 TEST(ScoreManager, ReachingTheBestIsNotANewBest) {
     TestWorld world;
-    engine::PrefsStore::Get().SetInt("BESTSCORE", 10);
+    testing_support::CurrentPrefs().SetInt("BESTSCORE", 10);
     ScoreAndCoins s(*world);
     std::vector<int> bests;
     auto c = ScoreManager::BestScoreUpdated.Subscribe([&](int b) { bests.push_back(b); });
     s.score->AddScore(10);
     EXPECT_FALSE(s.score->HasNewBestScore());
     EXPECT_TRUE(bests.empty());
-    EXPECT_EQ(engine::PrefsStore::Get().GetInt("BESTSCORE"), 10);
+    EXPECT_EQ(testing_support::CurrentPrefs().GetInt("BESTSCORE"), 10);
 }
 
 TEST(ScoreManager, AScoreThatOnlyEqualsTheBestStoresNothing) {
@@ -52,22 +52,22 @@ TEST(ScoreManager, AScoreThatOnlyEqualsTheBestStoresNothing) {
     ScoreAndCoins s(*world);
     s.score->AddScore(0);
     EXPECT_FALSE(s.score->HasNewBestScore());
-    EXPECT_FALSE(engine::PrefsStore::Get().HasKey(ScoreManager::BESTSCORE));
+    EXPECT_FALSE(testing_support::CurrentPrefs().HasKey(ScoreManager::BESTSCORE));
     s.score->AddScore(1);
     EXPECT_TRUE(s.score->HasNewBestScore());
-    EXPECT_EQ(engine::PrefsStore::Get().GetInt(ScoreManager::BESTSCORE, -1), 1);
+    EXPECT_EQ(testing_support::CurrentPrefs().GetInt(ScoreManager::BESTSCORE, -1), 1);
 }
 
 TEST(ScoreManager, PassingTheBestRaisesAndStoresItOnEveryFurtherPoint) {
     TestWorld world;
-    engine::PrefsStore::Get().SetInt("BESTSCORE", 10);
+    testing_support::CurrentPrefs().SetInt("BESTSCORE", 10);
     ScoreAndCoins s(*world);
     std::vector<int> scores;
     std::vector<int> bests;
     auto c1 = ScoreManager::ScoreUpdated.Subscribe([&](int v) { scores.push_back(v); });
     auto c2 = ScoreManager::BestScoreUpdated.Subscribe([&](int b) {
         // Stored before the listeners hear it.
-        EXPECT_EQ(engine::PrefsStore::Get().GetInt("BESTSCORE"), b);
+        EXPECT_EQ(testing_support::CurrentPrefs().GetInt("BESTSCORE"), b);
         bests.push_back(b);
     });
     s.score->AddScore(9);
@@ -86,7 +86,7 @@ TEST(ScoreManager, PassingTheBestRaisesAndStoresItOnEveryFurtherPoint) {
 
 TEST(ScoreManager, UpdateHighScoreNotAboveTheBestChangesNothing) {
     TestWorld world;
-    engine::PrefsStore::Get().SetInt("BESTSCORE", 10);
+    testing_support::CurrentPrefs().SetInt("BESTSCORE", 10);
     ScoreAndCoins s(*world);
     int raised = 0;
     auto c = ScoreManager::BestScoreUpdated.Subscribe([&](int) { ++raised; });
@@ -104,7 +104,7 @@ TEST(CoinManager, AddAndRemoveStoreTheBalanceAndRaiseIt) {
     s.coins->AddCoins(3);
     s.coins->RemoveCoins(8);
     EXPECT_EQ(heard, (std::vector<int>{8, 0}));
-    EXPECT_EQ(engine::PrefsStore::Get().GetInt("VELMORO_COINS", -1), 0);
+    EXPECT_EQ(testing_support::CurrentPrefs().GetInt("VELMORO_COINS", -1), 0);
 }
 
 TEST(ScoreManager, ASecondCopyIsDestroyedAtOnceAndTheFirstKeepsItsValues) {
@@ -132,16 +132,16 @@ TEST(ScoreManager, ASecondCopyIsDestroyedAtOnceAndTheFirstKeepsItsValues) {
 TEST(ScoreManager, BestScoreAndCoinsSurviveARestartOfTheProgram) {
     TempFolder folder;
     {
-        engine::PrefsStore::Open(folder.Path());
         engine::World world;
+        engine::PrefsStore& store = world.Install(engine::PrefsStore::Open(folder.Path()));
         ScoreAndCoins s(world, 10);
         s.score->AddScore(42);
         s.coins->AddCoins(6);
         // What the program does as it ends.
-        ASSERT_TRUE(engine::PrefsStore::Get().FlushIfDirty());
+        ASSERT_TRUE(store.FlushIfDirty());
     }
-    engine::PrefsStore::Open(folder.Path());
     engine::World world;
+    world.Install(engine::PrefsStore::Open(folder.Path()));
     ScoreAndCoins s(world, 10);
     EXPECT_EQ(s.score->Score(), 0);
     EXPECT_EQ(s.score->BestScore(), 42);

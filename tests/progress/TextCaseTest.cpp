@@ -61,7 +61,7 @@ TEST(TextCase, AnAccentedNameKeysItsOwnedFlagInUpperCase) {
     info.Awake();
     EXPECT_EQ(info.characterName, "ZO\xC3\x8B");
     ASSERT_TRUE(info.Unlock());
-    EXPECT_EQ(engine::PrefsStore::Get().GetInt("ZO\xC3\x8B", 0), 1);
+    EXPECT_EQ(testing_support::CurrentPrefs().GetInt("ZO\xC3\x8B", 0), 1);
     EXPECT_TRUE(info.IsUnlocked());
 }
 

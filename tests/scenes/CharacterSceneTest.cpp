@@ -78,8 +78,9 @@ TEST(CharacterScene, TheCharacterChosenThereDressesTheNextRun) {
               robot.GetComponent<game::CharacterInfo>()->stairMesh);
 
     // What the program writes out when it ends is what the next start reads.
-    ASSERT_TRUE(engine::PrefsStore::Get().FlushIfDirty());
-    engine::PrefsStore& reread = engine::PrefsStore::Open(screen.world.DataFolder());
+    ASSERT_TRUE(testing_support::CurrentPrefs().FlushIfDirty());
+    const auto rereadOpened = engine::PrefsStore::Open(screen.world.DataFolder());
+    engine::PrefsStore& reread = *rereadOpened;
     EXPECT_EQ(reread.GetInt(VelmoroGames::CoinManager::PPK_COINS, -1), 0);
     EXPECT_EQ(reread.GetInt(game::CharacterManager::Selected_Character_Key, -1), 3);
     EXPECT_EQ(reread.GetInt("ROBOT", 0), 1);

@@ -30,16 +30,12 @@ protected:
         if (IsSkipped()) {
             return;
         }
-        engine::DataFolder::SetOverride(world.DataFolder());
         hooks = std::make_unique<engine::WindowFrameHooks>(*world, gl->Window(), gl->Backend());
         world->SetHooks(hooks.get());
         world->CreateObject("ShareManager").AddComponent<ShareManager>();
         loser = &world->CreateObject("Player").AddComponent<LoseRun>();
     }
-    void TearDown() override {
-        world->SetHooks(nullptr);
-        engine::DataFolder::ClearOverride();
-    }
+    void TearDown() override { world->SetHooks(nullptr); }
 
     std::unique_ptr<engine::WindowFrameHooks> hooks;
     LoseRun* loser = nullptr;

@@ -39,7 +39,6 @@ using VelmoroGames::ShareManager;
 
 struct ShareFixture : render_test::RenderWorldFixture {
     ShareFixture() : RenderWorldFixture({90, 160}) {
-        engine::DataFolder::SetOverride(world.DataFolder());
         engine::Camera& camera = AddCamera();
         camera.skyTop = {1.0f, 0.0f, 0.0f, 1};
         camera.skyBottom = {0.0f, 0.0f, 1.0f, 1};
@@ -51,7 +50,6 @@ struct ShareFixture : render_test::RenderWorldFixture {
         engine::Links::SetProgram("xdg-open");
         engine::JavaBridge::Set(nullptr);
         NativeShareManager::ForgetHandles();
-        engine::DataFolder::ClearOverride();
     }
 
     void Capture() {
@@ -69,7 +67,6 @@ struct ShareFixture : render_test::RenderWorldFixture {
 
 TEST(ShareManagerStart, RemovesWhatAKillLeftOfACaptureBeingWritten) {
     testing_support::TestWorld world;
-    engine::DataFolder::SetOverride(world.DataFolder());
     std::fflush(nullptr);
     const pid_t dead = fork();
     if (dead == 0) {
@@ -86,7 +83,6 @@ TEST(ShareManagerStart, RemovesWhatAKillLeftOfACaptureBeingWritten) {
     world->CreateObject("ShareManager").AddComponent<ShareManager>();
     EXPECT_FALSE(engine::FileExists(stale));
     EXPECT_TRUE(engine::FileExists(live));
-    engine::DataFolder::ClearOverride();
 }
 
 struct EscapeCase {

@@ -52,7 +52,7 @@ public:
     CharacterScreen& operator=(const CharacterScreen&) = delete;
 
     static void SetBalance(int coins) {
-        engine::PrefsStore::Get().SetInt(VelmoroGames::CoinManager::PPK_COINS, coins);
+        testing_support::CurrentPrefs().SetInt(VelmoroGames::CoinManager::PPK_COINS, coins);
     }
     static void SetSelected(int index) { game::CharacterManager::SetSelectedIndex(index); }
 

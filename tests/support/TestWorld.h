@@ -1,13 +1,17 @@
 #pragma once
-// A World for tests: a fresh preference store in a temporary folder, a seeded random source and
-// a fixed frame step of 1/60 s. Removes its folder when it goes.
+// A World for tests, with the services every test of the game needs set up here, in one place: a
+// temporary data folder with a fresh preference store, a seeded random source; and a fixed
+// frame step of 1/60 s. Removes its folder when it goes. A test that needs other services
+// installs them on its World.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "engine/core/World.h"
 #include "engine/math/Random.h"
+#include "engine/platform/DataFolder.h"
 #include "engine/platform/PrefsStore.h"
 #include "support/TempFolder.h"
 
@@ -17,10 +21,10 @@ constexpr float FRAME = 1.0f / 60.0f;
 
 class TestWorld {
 public:
-    explicit TestWorld(uint32_t seed = 1) {
-        engine::PrefsStore::Open(folder.Path());
-        engine::Random::InitState(seed);
-    }
+    explicit TestWorld(uint32_t seed = 1) : TestWorld(nullptr, seed) {}
+    // On a folder of the test's own, which outlives the World: what a next start would read.
+    explicit TestWorld(const TempFolder& dataFolder, uint32_t seed = 1)
+        : TestWorld(&dataFolder, seed) {}
 
     engine::World& operator*() { return world; }
     engine::World* operator->() { return &world; }
@@ -34,8 +38,21 @@ public:
     }
 
 private:
-    TempFolder folder;
+    TestWorld(const TempFolder* given, uint32_t seed) : folder(given ? *given : own) {
+        world.Install(std::make_unique<engine::DataFolder>(folder.Path()));
+        world.Install(engine::PrefsStore::Open(folder.Path()));
+        engine::Random::InitState(seed);
+    }
+
+    TempFolder own;
+    const TempFolder& folder;
     engine::World world;
 };
+
+// The store of the World under test (the one World::Current() reaches), for checks from outside
+// its components.
+inline engine::PrefsStore& CurrentPrefs() {
+    return engine::World::Current().Service<engine::PrefsStore>();
+}
 
 }  // namespace testing_support

@@ -366,7 +366,7 @@ TEST(CharacterScroller, UnlockingWithTheExactPriceSpendsItAndOffersSelect) {
     screen.Press(*scroller.unlockButton);
     EXPECT_EQ(CharacterScreen::Balance(), 0);
     EXPECT_EQ(scroller.totalCoinsTxt->text, "0");
-    EXPECT_EQ(engine::PrefsStore::Get().GetInt("PENGUIN", 0), 1);
+    EXPECT_EQ(testing_support::CurrentPrefs().GetInt("PENGUIN", 0), 1);
     std::vector<engine::MeshRenderer*> renderers;
     screen.Copy(2).GetComponentsInChildren(renderers);
     ASSERT_GE(renderers.size(), 2u) << "the body and its plinth";

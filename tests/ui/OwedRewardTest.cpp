@@ -22,7 +22,7 @@ using ui_test::Screens;
 using VelmoroGames::CoinManager;
 
 int StoredInt(const char* key) {
-    return engine::PrefsStore::Get().GetInt(key, 0);
+    return testing_support::CurrentPrefs().GetInt(key, 0);
 }
 
 int StoredWealth() {
@@ -35,7 +35,7 @@ int SavedInt(const nlohmann::json& saved, const char* key) {
 }
 
 nlohmann::json SavedFile() {
-    return testing_support::ReadJson(engine::PrefsStore::Get().FilePath());
+    return testing_support::ReadJson(testing_support::CurrentPrefs().FilePath());
 }
 
 // The game-over screen of a run that ended by decree, its character taken off the path so
@@ -66,18 +66,18 @@ TEST(OwedReward, TheDailyRewardIsOwedInTheSameSaveAsItsTime) {
     s.Start();
     ReachGameOver(s);
     const int before = Screens::Coins();
-    ASSERT_TRUE(engine::PrefsStore::Get().Save());
+    ASSERT_TRUE(testing_support::CurrentPrefs().Save());
     Screens::Ui().dailyRewardBtn->Click();
     // Saved at once, the pop-up not shown yet: a kill now keeps the whole reward.
-    EXPECT_FALSE(engine::PrefsStore::Get().IsDirty());
+    EXPECT_FALSE(testing_support::CurrentPrefs().IsDirty());
     const nlohmann::json saved = SavedFile();
     const int owed = SavedInt(saved, CoinManager::PPK_OWED_COINS);
     EXPECT_GE(owed, 100) << saved.dump();
     EXPECT_LE(owed, 150) << saved.dump();
     EXPECT_EQ(SavedInt(saved, CoinManager::PPK_COINS), before) << saved.dump();
-    EXPECT_EQ(
-        saved[VelmoroGames::DailyRewardManager::NextRewardTimePPK]["value"],
-        engine::PrefsStore::Get().GetString(VelmoroGames::DailyRewardManager::NextRewardTimePPK))
+    EXPECT_EQ(saved[VelmoroGames::DailyRewardManager::NextRewardTimePPK]["value"],
+              testing_support::CurrentPrefs().GetString(
+                  VelmoroGames::DailyRewardManager::NextRewardTimePPK))
         << saved.dump();
 }
 
@@ -97,7 +97,7 @@ TEST(OwedReward, EveryMomentOfTheCountUpHoldsTheWholeRewardAndTheBalanceRisesCoi
         // What any save would write now (the periodic one, or the last one at a SIGTERM).
         ASSERT_EQ(StoredWealth(), whole) << "frame " << frame;
         if (frame == 90) {
-            ASSERT_TRUE(engine::PrefsStore::Get().Save());
+            ASSERT_TRUE(testing_support::CurrentPrefs().Save());
             const nlohmann::json saved = SavedFile();
             EXPECT_EQ(SavedInt(saved, CoinManager::PPK_COINS) +
                           SavedInt(saved, CoinManager::PPK_OWED_COINS),
@@ -118,8 +118,8 @@ TEST(OwedReward, EveryMomentOfTheCountUpHoldsTheWholeRewardAndTheBalanceRisesCoi
 
 TEST(OwedReward, WhatTheLastRunStillOwedIsPaidThroughThePopupAtTheNextStart) {
     Screens s;
-    engine::PrefsStore::Get().SetInt(CoinManager::PPK_COINS, 50);
-    engine::PrefsStore::Get().SetInt(CoinManager::PPK_OWED_COINS, 90);
+    testing_support::CurrentPrefs().SetInt(CoinManager::PPK_COINS, 50);
+    testing_support::CurrentPrefs().SetInt(CoinManager::PPK_OWED_COINS, 90);
     s.Start();
     ASSERT_STREQ(Screens::Ui().ScreenName(), "Start");
     EXPECT_EQ(Screens::Coins(), 50) << "not counted in before the pop-up shows";
@@ -138,8 +138,8 @@ TEST(OwedReward, AnOwedRestIsNeverCountedOverARun) {
     for (const float playAfter : {0.2f, 1.5f}) {
         SCOPED_TRACE(playAfter);
         Screens s;
-        engine::PrefsStore::Get().SetInt(CoinManager::PPK_COINS, 50);
-        engine::PrefsStore::Get().SetInt(CoinManager::PPK_OWED_COINS, 90);
+        testing_support::CurrentPrefs().SetInt(CoinManager::PPK_COINS, 50);
+        testing_support::CurrentPrefs().SetInt(CoinManager::PPK_OWED_COINS, 90);
         s.Start();
         s.StepSeconds(playAfter);
         const int counted = Screens::Coins() - 50;
@@ -162,8 +162,8 @@ TEST(OwedReward, AnOwedRestIsNeverCountedOverARun) {
 
 TEST(OwedReward, ANegativeStoredOwedCountIsTakenAsNothingOwed) {
     Screens s;
-    engine::PrefsStore::Get().SetInt(CoinManager::PPK_COINS, 20);
-    engine::PrefsStore::Get().SetInt(CoinManager::PPK_OWED_COINS, -7);
+    testing_support::CurrentPrefs().SetInt(CoinManager::PPK_COINS, 20);
+    testing_support::CurrentPrefs().SetInt(CoinManager::PPK_OWED_COINS, -7);
     s.Start();
     s.StepSeconds(1.0f);
     EXPECT_FALSE(PopupShown());
@@ -237,7 +237,7 @@ TEST(OwedReward, AFreeCoinsVideoIsOwedAndSavedWhenItsRewardIsGranted) {
     s.ads.sdk->EndVideo(AdShowResult::Finished);
     s.Step();
     ASSERT_FALSE(PopupShown()) << "the pop-up comes a moment later";
-    EXPECT_FALSE(engine::PrefsStore::Get().IsDirty());
+    EXPECT_FALSE(testing_support::CurrentPrefs().IsDirty());
     const nlohmann::json saved = SavedFile();
     const int owed = SavedInt(saved, CoinManager::PPK_OWED_COINS);
     EXPECT_GE(owed, 40) << saved.dump();

@@ -168,7 +168,7 @@ TEST(GameOverScreen, ShowsTheRunsScoreTheBalanceAndMarksOnlyANewBest) {
          {Case{50, 30, false}, Case{50, 50, false}, Case{50, 51, true}, Case{0, 7, true}}) {
         SCOPED_TRACE("best " + std::to_string(c.storedBest) + ", score " + std::to_string(c.score));
         Screens s;
-        engine::PrefsStore::Get().SetInt(VelmoroGames::ScoreManager::BESTSCORE, c.storedBest);
+        testing_support::CurrentPrefs().SetInt(VelmoroGames::ScoreManager::BESTSCORE, c.storedBest);
         s.Start();
         game::UIManager& ui = Screens::Ui();
         EXPECT_FALSE(Screens::Shown(ui.runSummary)) << "no run to show on the start screen";

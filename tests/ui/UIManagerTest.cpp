@@ -294,8 +294,8 @@ TEST(UIManager, TheSwitchesShowTheStoredSoundStateAfterTheNextFrame) {
     EXPECT_TRUE(ui.soundOffBtn->activeSelf());
     EXPECT_FALSE(ui.musicOnBtn->activeSelf());
     EXPECT_TRUE(ui.musicOffBtn->activeSelf());
-    EXPECT_EQ(engine::PrefsStore::Get().GetInt("MutePreference"), 1);
-    EXPECT_EQ(engine::PrefsStore::Get().GetInt("MusicPreference", 1), 0);
+    EXPECT_EQ(testing_support::CurrentPrefs().GetInt("MutePreference"), 1);
+    EXPECT_EQ(testing_support::CurrentPrefs().GetInt("MusicPreference", 1), 0);
 }
 
 TEST(UIManager, SettingsAndBackSlideTheTwoButtonGroups) {

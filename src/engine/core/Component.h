@@ -42,6 +42,9 @@ public:
 
     [[nodiscard]] GameObject& gameObject() const { return *owner; }
     [[nodiscard]] Transform& transform() const;
+    // The service S of the World the component lives in (see World::Service; defined there).
+    template <class S>
+    [[nodiscard]] S& Service() const;
 
     [[nodiscard]] bool enabled() const { return isEnabled; }
     void SetEnabled(bool value);

@@ -98,7 +98,7 @@ Result SceneManager::LoadNow(const std::string& name) {
         }
         return Result::Fail("no scene named '" + name + "' (known: " + known + ")");
     }
-    world.Hooks().BeforeSceneUnload();
+    world.BeforeSceneUnload();
     world.UnloadSceneObjects();
     activeScene = name;
     world.BeginSceneBuild();

@@ -1,7 +1,10 @@
 #include "engine/core/World.h"
 
+#include <cxxabi.h>
 #include <algorithm>
+
 #include <atomic>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Check.h"
@@ -38,6 +41,24 @@ private:
 std::size_t World::NextServiceSlot() {
     static std::atomic<std::size_t> next{0};
     return next++;
+}
+
+void World::ServiceMissing(const char* typeName) {
+    int status = 0;
+    char* readable = abi::__cxa_demangle(typeName, nullptr, nullptr, &status);
+    const std::string name = status == 0 && readable ? readable : typeName;
+    std::free(readable);
+    const std::string what = "World::Service<" + name + ">: this World was given none";
+    CheckFailed(what.c_str(), __FILE__, __LINE__);
+}
+
+void World::BeforeSceneUnload() {
+    hooks->BeforeSceneUnload();
+    for (std::size_t i = 0; i < services.size(); ++i) {
+        if (WorldService* service = services[i].framed) {
+            service->BeforeSceneUnload();
+        }
+    }
 }
 
 World::World() {
@@ -342,6 +363,12 @@ void World::Step(float realDeltaTime) {
     FlushDestroys();
     hooks->EndOfFrame();
     FreeGraveyard();
+    // By index: a service may still ask for another one.
+    for (std::size_t i = 0; i < services.size(); ++i) {
+        if (WorldService* service = services[i].framed) {
+            service->EndOfFrame(clock);
+        }
+    }
 }
 
 void World::ForEachObject(const std::function<void(GameObject&)>& visit) const {

@@ -12,8 +12,9 @@
 //   8. end of frame: end-of-frame waits, deferred destroys, a pending scene load (stored
 //      progress is flushed before the old scene goes: FrameHooks::BeforeSceneUnload; then the
 //      deferred destroys the new scene's Awake calls asked for, so those objects never start),
-//      then FrameHooks::EndOfFrame (screen captures, presenting the frame)
-//   then the memory of every object destroyed during the frame is freed.
+//      then FrameHooks::EndOfFrame (screen captures, presenting the frame); then the memory of
+//      every object destroyed during the frame is freed, and last each service's EndOfFrame
+//      (the preference store's flush when one is due).
 //
 // Game code reaches the World through the free functions below (Instantiate, Destroy, ...) and
 // through World::Current(): the World whose frame is running, or else the most recently created
@@ -24,8 +25,11 @@
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
+#include "engine/core/Check.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/SceneManager.h"
@@ -52,10 +56,16 @@ public:
     virtual void BeforeSceneUnload() {}
 };
 
-// A long-lived per-World service (renderer registry, input state, ...), created on first use.
+// A service that takes part in the frame. Any type can be a service of a World (see
+// World::Service); one derived from this class is also told of the frame's ends and of scene
+// loads.
 class WorldService {
 public:
     virtual ~WorldService() = default;
+    // Last of step 8, with the frame's clock.
+    virtual void EndOfFrame(const FrameClock& /*clock*/) {}
+    // Before the objects of a scene are destroyed, after FrameHooks::BeforeSceneUnload.
+    virtual void BeforeSceneUnload() {}
 };
 
 class World {
@@ -92,18 +102,47 @@ public:
     void SetHooks(FrameHooks* hooks);
     [[nodiscard]] FrameHooks& Hooks() { return *hooks; }
 
+    // The World's one service of type S: its input, its renderer registry, its preference
+    // store, its random source, ... Each World has its own, so a test sets up exactly the ones
+    // it needs (app/AppServices does it for the program, tests/support/TestWorld for tests):
+    //
+    //   world.Install(PrefsStore::Open(folder));        // before anything reads progress
+    //   const int lane = world.Service<Random>().Range(0, 3);
+    //
+    // One asked for before it was installed is made then: by S::MakeDefault() when the type
+    // has one, else by its default constructor. A type with neither (the preference store, the
+    // data folder: their place must be chosen) stops the program with a message naming it.
     template <class S>
     S& Service() {
         const std::size_t slot = ServiceSlot<S>();
-        if (slot >= services.size() || !services[slot]) {
-            // Made before it is stored: its constructor may ask for other services.
-            auto made = std::make_unique<S>();
-            if (slot >= services.size()) {
-                services.resize(slot + 1);
-            }
-            services[slot] = std::move(made);
+        if (slot < services.size() && services[slot].object) {
+            return *static_cast<S*>(services[slot].object.get());
         }
-        return static_cast<S&>(*services[slot]);
+        return Install<S>(MakeService<S>());
+    }
+
+    // Puts `service` in place of the World's S (the previous one, if any, goes after it).
+    template <class S>
+    S& Install(std::unique_ptr<S> service) {
+        Check(service != nullptr, "World::Install without a service");
+        const std::size_t slot = ServiceSlot<S>();
+        if (slot >= services.size()) {
+            services.resize(slot + 1);
+        }
+        S& installed = *service;
+        WorldService* framed = nullptr;
+        if constexpr (std::is_base_of_v<WorldService, S>) {
+            framed = service.get();
+        }
+        const ServiceEntry previous = std::move(services[slot]);
+        services[slot] = ServiceEntry{std::shared_ptr<void>(std::move(service)), framed};
+        return installed;
+    }
+
+    template <class S>
+    [[nodiscard]] bool HasService() const {
+        const std::size_t slot = ServiceSlot<S>();
+        return slot < services.size() && services[slot].object;
     }
 
     // Objects by creation order (destroyed ones are skipped).
@@ -152,6 +191,19 @@ private:
         static const std::size_t slot = NextServiceSlot();
         return slot;
     }
+    template <class S>
+    static std::unique_ptr<S> MakeService() {
+        if constexpr (requires { S::MakeDefault(); }) {
+            return S::MakeDefault();
+        } else if constexpr (std::is_default_constructible_v<S>) {
+            return std::make_unique<S>();
+        } else {
+            ServiceMissing(typeid(S).name());
+        }
+    }
+    [[noreturn]] static void ServiceMissing(const char* typeName);
+    // Scene loads tell the hooks, then the services.
+    void BeforeSceneUnload();
     void OnComponentAttached(Component& component);
     // A component was enabled before its first Start: the next RunStarts has work.
     void NoteStartPending() { startsPending = true; }
@@ -163,7 +215,12 @@ private:
     SceneManager scenes{*this};
     FrameHooks defaultHooks;
     FrameHooks* hooks = &defaultHooks;
-    std::vector<std::unique_ptr<WorldService>> services;  // by ServiceSlot
+    // By ServiceSlot. `framed` is the same object when it takes part in the frame.
+    struct ServiceEntry {
+        std::shared_ptr<void> object;
+        WorldService* framed = nullptr;
+    };
+    std::vector<ServiceEntry> services;
 
     // Destroyed objects stay here, skipped, until the end of the frame frees them.
     std::vector<std::unique_ptr<GameObject>> objects;
@@ -183,6 +240,11 @@ private:
     bool building = false;
     std::vector<Handle> builtObjects;
 };
+
+template <class S>
+S& Component::Service() const {
+    return gameObject().world().Service<S>();
+}
 
 // Free functions on the current World, in the manner game code expects.
 GameObject& Instantiate(const GameObject& original);

@@ -11,7 +11,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
 
 #include "engine/core/Log.h"
 
@@ -21,17 +20,6 @@ namespace {
 
 constexpr unsigned FOLDER_MODE = 0700;
 constexpr const char* TEMP_MARK = ".tmp-";
-
-struct FolderState {
-    std::mutex mutex;
-    std::optional<std::string> override;
-    std::string created;
-};
-
-FolderState& FolderData() {
-    static FolderState state;
-    return state;
-}
 
 std::string ErrnoText(int error) {
     return std::strerror(error);
@@ -122,29 +110,16 @@ std::string DataFolder::DefaultPath() {
     return PathJoin(PathJoin(HomeFolder(), ".local/share"), "stairhop");
 }
 
-std::string DataFolder::Path() {
-    FolderState& state = FolderData();
-    std::lock_guard lock(state.mutex);
-    const std::string path = state.override ? *state.override : DefaultPath();
-    if (state.created != path) {
+const std::string& DataFolder::Path() {
+    if (!made) {
         std::string error;
         if (!MakeDirectories(path, FOLDER_MODE, &error)) {
             LogWarning("data", "cannot create the data folder " + path + " (" + error +
                                    "); nothing will be saved");
         }
-        state.created = path;
+        made = true;
     }
     return path;
-}
-
-void DataFolder::SetOverride(std::string path) {
-    std::lock_guard lock(FolderData().mutex);
-    FolderData().override = std::move(path);
-}
-
-void DataFolder::ClearOverride() {
-    std::lock_guard lock(FolderData().mutex);
-    FolderData().override.reset();
 }
 
 std::string PathJoin(std::string_view a, std::string_view b) {

@@ -1,7 +1,7 @@
 #pragma once
 // The folder stored progress lives in, and the file helpers every load and save goes through.
 //
-//   const std::string path = PathJoin(DataFolder::Path(), "prefs.json");
+//   const std::string path = PathJoin(world.Service<DataFolder>().Path(), "prefs.json");
 //   std::string error;
 //   std::optional<std::string> bytes = ReadFile(path, &error);     // nothing, and why
 //   if (WriteResult written = WriteFileAtomic(path, text); !written) { ...written.error... }
@@ -17,20 +17,24 @@
 
 namespace engine {
 
-// The persistent data folder: $XDG_DATA_HOME/stairhop, or ~/.local/share/stairhop when that
-// variable is unset, empty or relative. --data-dir replaces it through SetOverride.
+// The persistent data folder, a service of the World: the program gives it --data-dir or
+// DefaultPath(), a test its own temporary folder. A World that was given none has none.
 class DataFolder {
 public:
+    explicit DataFolder(std::string path) : path(std::move(path)) {}
+
     // The folder, created with its missing parents (mode 0700) on first use. When it cannot be
     // created, one warning is logged and the path is still returned: later writes then fail
     // and report it.
-    [[nodiscard]] static std::string Path();
+    [[nodiscard]] const std::string& Path();
 
-    static void SetOverride(std::string path);
-    static void ClearOverride();
-
-    // Where the folder would be by the environment alone, without creating it.
+    // $XDG_DATA_HOME/stairhop, or ~/.local/share/stairhop when that variable is unset, empty or
+    // relative; without creating it.
     [[nodiscard]] static std::string DefaultPath();
+
+private:
+    std::string path;
+    bool made = false;
 };
 
 // Joins two path parts with one slash; an absolute second part stands alone.

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -189,22 +190,8 @@ bool SameValue(const std::variant<int, float, std::string>& a,
 
 }  // namespace
 
-std::unique_ptr<PrefsStore>& PrefsStore::Instance() {
-    static std::unique_ptr<PrefsStore> instance;
-    return instance;
-}
-
-PrefsStore& PrefsStore::Get() {
-    std::unique_ptr<PrefsStore>& instance = Instance();
-    if (!instance) {
-        return Open(DataFolder::Path());
-    }
-    return *instance;
-}
-
-PrefsStore& PrefsStore::Open(const std::string& folder) {
-    Instance().reset(new PrefsStore(folder));
-    return *Instance();
+std::unique_ptr<PrefsStore> PrefsStore::Open(const std::string& folder) {
+    return std::unique_ptr<PrefsStore>(new PrefsStore(folder));
 }
 
 PrefsStore::PrefsStore(std::string folder) : filePath(PathJoin(folder, FILE_NAME)) {
@@ -388,6 +375,15 @@ bool PrefsStore::Save() {
 
 bool PrefsStore::FlushIfDirty() {
     return !dirty || Save();
+}
+
+void PrefsStore::EndOfFrame(const FrameClock& clock) {
+    if (std::exchange(saveRequested, false) && dirty) {
+        lastFlushClock = clock.realTime;
+        Save();
+        return;
+    }
+    FlushIfDue(clock.realTime);
 }
 
 bool PrefsStore::FlushIfDue(double now) {

@@ -1,11 +1,15 @@
 #pragma once
-// Stored progress and settings by key:
+// Stored progress and settings by key, a service of the World:
 //
-//   PrefsStore::Get().SetInt("bestScore", score);        // in memory until a flush
-//   const int best = PrefsStore::Get().GetInt("bestScore", 0);
+//   world.Install(PrefsStore::Open(folder));                    // once, before the first scene
+//   PrefsStore& store = world.Service<PrefsStore>();
+//   store.SetInt("bestScore", score);                           // in memory until a flush
+//   const int best = store.GetInt("bestScore", 0);
 //
-// The frame loops call FlushIfDue every frame; FlushIfDirty saves at once where nothing may be
-// lost (a scene change, going to the background, the end of a run).
+// The store flushes itself: at the end of every frame when a save is due (or was asked for with
+// SaveAtEndOfFrame), and before a scene's objects go. Save() writes at once where nothing may be
+// lost in between (a purchase, a claimed reward); the program saves at exit and the window when
+// it goes to the background (FlushIfDirty).
 
 #include <cstddef>
 #include <cstdint>
@@ -17,20 +21,21 @@
 #include <variant>
 #include <vector>
 
+#include "engine/core/World.h"
 #include "engine/platform/RepeatedWarning.h"
 
 namespace engine {
 
 // The preference store: ints, floats and strings by key, kept in prefs.json in a data folder.
 //
-// Reached class-wide through Get(), which opens the store in DataFolder::Path() on first use;
-// Open(folder) points it somewhere else (--data-dir, tests) and starts from that folder's file.
+// Open(folder) reads the store of a folder (the data folder, a test's own); a World holds it
+// as a service (see above), so each World has the store it was given, and none it was not.
 //
 // A key has one type at a time: setting it with another type replaces it, and reading it with
 // the wrong type gives the default with one warning per key. Changes live in memory until
 // Save(), which replaces the file as a whole (see WriteFileAtomic). A failed save logs one
-// warning and keeps the store dirty, so FlushIfDirty (scene load, going to the background, the
-// end of a run, exit) and FlushIfDue (every frame, at most every SAVE_INTERVAL) try again.
+// warning and keeps the store dirty, so FlushIfDirty (scene load, going to the background, exit)
+// and FlushIfDue (every frame, at most every SAVE_INTERVAL) try again.
 //
 // A file that cannot be read at all (not a regular file, too large, no JSON object, not one
 // entry left readable) is moved aside as prefs.json.bad-<local time>, never deleted, with one
@@ -39,7 +44,7 @@ namespace engine {
 // a NaN, text after the end): it is then read entry by entry, bytes that are not UTF-8 read as
 // U+FFFD. Each entry lost is dropped with a warning naming its key, and a copy of the whole
 // original is kept under the same kind of name.
-class PrefsStore {
+class PrefsStore final : public WorldService {
 public:
     static constexpr const char* FILE_NAME = "prefs.json";
     // Seconds between the saves of a running game: a crash loses at most this much progress,
@@ -48,10 +53,8 @@ public:
     // Far beyond what the game stores; a larger file is refused (moved aside) unread.
     static constexpr std::size_t MAX_FILE_BYTES = 4 * 1024 * 1024;
 
-    [[nodiscard]] static PrefsStore& Get();
-    // Replaces the class-wide store by one read from folder. Unsaved changes of the previous
-    // store are dropped: flush it first when they matter.
-    static PrefsStore& Open(const std::string& folder);
+    // The store of prefs.json in folder, read now.
+    [[nodiscard]] static std::unique_ptr<PrefsStore> Open(const std::string& folder);
 
     void SetInt(const std::string& key, int value);
     [[nodiscard]] int GetInt(const std::string& key, int defaultValue = 0) const;
@@ -74,11 +77,19 @@ public:
     [[nodiscard]] bool IsDirty() const { return dirty; }
     // Saves only when something changed since the last successful save.
     bool FlushIfDirty();
-    // Called every frame with a clock in seconds: saves when something changed and the last
-    // save (or failed attempt) is at least SAVE_INTERVAL old. True when nothing is left unsaved.
+    // With a clock in seconds: saves when something changed and the last save (or failed
+    // attempt) is at least SAVE_INTERVAL old. True when nothing is left unsaved.
     bool FlushIfDue(double now);
     // Saves completed since the store was opened (the browser copies the file out after each).
     [[nodiscard]] uint64_t SavesWritten() const { return savesWritten; }
+    // What changed is saved at the end of this frame, however recent the last save (the end
+    // of a game: its coins and best score go to disk now, not a few seconds later).
+    void SaveAtEndOfFrame() { saveRequested = true; }
+
+    // The World's calls: FlushIfDue at the end of every frame (a save now when one was asked
+    // for), FlushIfDirty before a scene's objects go.
+    void EndOfFrame(const FrameClock& clock) override;
+    void BeforeSceneUnload() override { FlushIfDirty(); }
 
     [[nodiscard]] const std::string& FilePath() const { return filePath; }
 
@@ -98,12 +109,11 @@ private:
     const T* Find(const std::string& key, const char* wanted) const;
     void Put(const std::string& key, Value value);
 
-    static std::unique_ptr<PrefsStore>& Instance();
-
     std::string filePath;
     std::map<std::string, Value> values;
     bool dirty = false;
     uint64_t savesWritten = 0;
+    bool saveRequested = false;
     // The clock of FlushIfDue: the first change after opening is saved at once.
     double lastFlushClock = 0.0;
     double lastSaveAttempt = -SAVE_INTERVAL;

@@ -42,8 +42,9 @@ void ScreenCapture::Request(const std::string& path) {
         LogError(LOG_TAG, "no file name given for the screenshot; nothing captured");
         return;
     }
-    // Placed now: the data folder of the moment of the request.
-    std::string full = path.front() == '/' ? path : PathJoin(DataFolder::Path(), path);
+    // A relative name goes in the data folder of the current World.
+    std::string full =
+        path.front() == '/' ? path : PathJoin(World::Current().Service<DataFolder>().Path(), path);
     if (std::find(pending.begin(), pending.end(), full) == pending.end()) {
         pending.push_back(std::move(full));
     }

@@ -37,6 +37,7 @@ public:
     // Asks the current World for a capture of this frame.
     static void CaptureScreenshot(const std::string& path);
 
+    // A bare name is placed in the data folder of the current World.
     void Request(const std::string& path);
     [[nodiscard]] bool HasPending() const { return !pending.empty(); }
     // Writes each requested file from the backend's finished frame, then forgets the requests.

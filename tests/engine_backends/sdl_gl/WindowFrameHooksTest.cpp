@@ -141,7 +141,7 @@ TEST_P(WindowHooks, KeysPressAndReleaseAndRepeatsAreNotNewPresses) {
 
 TEST_P(WindowHooks, LosingFocusPausesTimeAndSoundLetsGoAndSavesUntilTheWindowIsBack) {
     input().SetHoldOnReturn(true);
-    engine::PrefsStore::Get().SetInt("coins", 3);
+    testing_support::CurrentPrefs().SetInt("coins", 3);
     hooks->Handle(MouseButton(true, 10, 20));
     input().BeginFrame();
 
@@ -149,7 +149,7 @@ TEST_P(WindowHooks, LosingFocusPausesTimeAndSoundLetsGoAndSavesUntilTheWindowIsB
     EXPECT_TRUE(world->Clock().paused);
     EXPECT_EQ(audio->Calls(AudioCallKind::PauseAll).size(), 1u);
     EXPECT_TRUE(input().PointerUp());
-    EXPECT_FALSE(engine::PrefsStore::Get().IsDirty());
+    EXPECT_FALSE(testing_support::CurrentPrefs().IsDirty());
 
     // Minimized while away: coming back needs both the focus and the restore.
     hooks->Handle(WindowEvent(SDL_WINDOWEVENT_MINIMIZED));

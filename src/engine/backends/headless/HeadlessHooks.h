@@ -1,8 +1,7 @@
 #pragma once
 // Frame hooks of a headless run (--headless and tests): input is begun each frame (scripted
 // tests feed it between steps), the frame is rendered on a HeadlessRenderBackend, and captures
-// asked for during the frame are written at its end. Stored progress is flushed before a scene
-// unloads, as in every real run.
+// asked for during the frame are written at its end.
 //
 // Tests read what each frame would show (HeadlessDrawing::Record, the default). A run that
 // reads no picture (--headless) begins and ends each frame with its setup only
@@ -12,13 +11,13 @@
 #include <string>
 
 #include "engine/backends/headless/HeadlessRenderBackend.h"
-#include "engine/platform/PlatformHooks.h"
+#include "engine/core/World.h"
 
 namespace engine {
 
 enum class HeadlessDrawing { Record, SetupOnly };
 
-class HeadlessHooks : public PlatformHooks {
+class HeadlessHooks : public FrameHooks {
 public:
     explicit HeadlessHooks(glm::ivec2 drawableSize = RenderWorld::DEFAULT_SCREEN_SIZE,
                            HeadlessDrawing drawing = HeadlessDrawing::Record)

@@ -49,7 +49,9 @@ void BackgroundPause::GoAway() {
     countingDown = false;
     world.Clock().paused = true;
     world.Service<Input>().ReleaseAll();
-    PrefsStore::Get().FlushIfDirty();
+    if (world.HasService<PrefsStore>()) {
+        world.Service<PrefsStore>().FlushIfDirty();
+    }
 }
 
 void BackgroundPause::GoOn(double now) {

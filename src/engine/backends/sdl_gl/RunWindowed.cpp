@@ -13,7 +13,6 @@
 #include "engine/backends/sdl_gl/SdlMixerAudioBackend.h"
 #include "engine/backends/sdl_gl/WindowFrameHooks.h"
 #include "engine/core/Log.h"
-#include "engine/platform/PrefsStore.h"
 #include "engine/platform/StopSignal.h"
 
 namespace engine {
@@ -125,7 +124,6 @@ std::unique_ptr<WindowedRun> WindowedRun::Start(World& world, const WindowOption
 WindowedRun::~WindowedRun() {
     if (hooks) {
         world.SetHooks(nullptr);
-        PrefsStore::Get().FlushIfDirty();
         Audio::SetBackend(nullptr);
     }
 }
@@ -184,7 +182,6 @@ bool WindowedRun::Frame() {
     if (options.afterFrame) {
         options.afterFrame(world, frame);
     }
-    PrefsStore::Get().FlushIfDue(world.Clock().realTime);
     if (last || hooks->QuitRequested()) {
         return End();
     }

@@ -85,6 +85,7 @@ public:
     [[nodiscard]] WindowRunTimes Times() const;
     [[nodiscard]] WindowFrameHooks& Hooks() { return *hooks; }
     [[nodiscard]] GlWindow& Window() { return *window; }
+    [[nodiscard]] World& RunWorld() { return world; }
 
     // Seconds on the steady clock, the one NextStart is on.
     static double Now();

@@ -23,14 +23,14 @@
 
 #include "engine/backends/sdl_gl/BackgroundPause.h"
 #include "engine/backends/sdl_gl/PausedOverlay.h"
-#include "engine/platform/PlatformHooks.h"
+#include "engine/core/World.h"
 
 namespace engine {
 
 class GlWindow;
 class RenderBackend;
 
-class WindowFrameHooks final : public PlatformHooks {
+class WindowFrameHooks final : public FrameHooks {
 public:
     WindowFrameHooks(World& world, GlWindow& window, RenderBackend& backend);
 

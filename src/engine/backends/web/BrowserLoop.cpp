@@ -31,7 +31,7 @@ BrowserState& State() {
 
 void CopyOutNewSaves() {
     BrowserState& state = State();
-    const uint64_t saves = PrefsStore::Get().SavesWritten();
+    const uint64_t saves = state.run->RunWorld().Service<PrefsStore>().SavesWritten();
     if (saves != state.savesCopied) {
         state.savesCopied = saves;
         SyncSavesToBrowser();
@@ -50,7 +50,7 @@ void Turn() {
     if (!going) {
         state.over = true;
         emscripten_cancel_main_loop();
-        PrefsStore::Get().FlushIfDirty();
+        state.run->RunWorld().Service<PrefsStore>().FlushIfDirty();
         if (state.ended) {
             state.ended(*state.run);
         }
@@ -64,7 +64,7 @@ void RunInBrowser(std::unique_ptr<WindowedRun> run, std::function<void(WindowedR
     BrowserState& state = State();
     state.run = std::move(run);
     state.ended = std::move(ended);
-    state.savesCopied = PrefsStore::Get().SavesWritten();
+    state.savesCopied = state.run->RunWorld().Service<PrefsStore>().SavesWritten();
     emscripten_set_main_loop(Turn, 0, false);
 }
 
@@ -99,8 +99,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void stairhop_page_hidden(int hidden) {
         event.window.windowID = SDL_GetWindowID(run->Window().Handle());
         run->Hooks().Handle(event);
     }
-    if (hidden) {
-        engine::PrefsStore::Get().FlushIfDirty();
+    if (hidden && run) {
+        run->RunWorld().Service<engine::PrefsStore>().FlushIfDirty();
         engine::SyncSavesToBrowser();
     }
 }

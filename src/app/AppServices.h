@@ -1,0 +1,18 @@
+#pragma once
+// The services of the program's World, set up in one place from its command line; tests set
+// up theirs in tests/support/TestWorld.h.
+#include <cstdint>
+#include <string>
+
+#include "app/AppOptions.h"
+
+namespace engine {
+class World;
+}
+
+namespace app {
+
+// The data folder (already locked), its preference store, read now.
+void SetUpServices(engine::World& world, const AppOptions& options, const std::string& dataFolder);
+
+}  // namespace app
