@@ -9,7 +9,10 @@
 #include <vector>
 
 #include "engine/platform/PrefsStore.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderWorld.h"
+#include "engine/ui/Canvas.h"
 #include "progress/ScoreManager.h"
 #include "ui/ScreenTexts.h"
 #include "ui/ScreensFixture.h"
@@ -107,6 +110,72 @@ TEST_P(ScreenLayout, NoLabelRunsIntoAnotherOnAnyScreen) {
     ui.freeCoinsBtn->GetComponent<engine::Button>()->Click();
     s.Step();
     ExpectReadable("game over, free coins taken");
+}
+
+// The start screen leaves the character in sight: the play button lies below it, on every shape
+// of window.
+TEST_P(ScreenLayout, ThePlayButtonLeavesTheCharacterInSight) {
+    s.Step();
+    const glm::ivec2 size = GetParam();
+    std::vector<engine::MeshRenderer*> parts;
+    game::PlayerController::Instance->gameObject().GetComponentsInChildren(parts);
+    ASSERT_FALSE(parts.empty());
+    const engine::Camera* camera = engine::Camera::Main();
+    ASSERT_NE(camera, nullptr);
+    // The character's picture: its parts' boxes as the camera sees them, in window pixels from
+    // the top.
+    glm::vec2 low(1e9f);
+    glm::vec2 high(-1e9f);
+    for (const engine::MeshRenderer* part : parts) {
+        const engine::Bounds box = part->WorldBounds();
+        for (int corner = 0; corner < 8; ++corner) {
+            const glm::vec3 sign((corner & 1) ? 1.0f : -1.0f, (corner & 2) ? 1.0f : -1.0f,
+                                 (corner & 4) ? 1.0f : -1.0f);
+            const glm::vec3 p = camera->WorldToScreenPoint(box.center + sign * box.extents);
+            const glm::vec2 onScreen(p.x, float(size.y) - p.y);
+            low = glm::min(low, onScreen);
+            high = glm::max(high, onScreen);
+        }
+    }
+    bool found = false;
+    for (const auto& button : Screens::Ui().VisibleButtons()) {
+        if (button["name"] != "playBtn") {
+            continue;
+        }
+        found = true;
+        const auto& r = button["rect"];
+        const float top = r[1].get<float>();
+        EXPECT_GT(top, high.y) << "the button's top edge lies below the character's feet";
+        EXPECT_LT(top + r[3].get<float>(), float(size.y)) << "and on the screen";
+    }
+    EXPECT_TRUE(found);
+    EXPECT_GT(low.y, 0.0f);
+}
+
+// Nothing of the scene shows in or between the title's letters: they lie on a solid plate.
+TEST_P(ScreenLayout, TheTitleLiesOnASolidPlate) {
+    s.Step();
+    const engine::Text& title = *Screens::Ui().gameNameTxt;
+    const auto* plate = title.gameObject().GetComponent<engine::Image>();
+    ASSERT_NE(plate, nullptr);
+    EXPECT_GE(plate->color.a, 1.0f);
+    const std::vector<ScreenText> texts = game::VisibleTexts(World());
+    const ScreenText* letters = FindText(texts, "gameOverUI/gameNameTxt");
+    ASSERT_NE(letters, nullptr);
+    const auto* canvas = title.gameObject()
+                             .transform()
+                             .Parent()
+                             ->Parent()
+                             ->gameObject()
+                             .GetComponent<engine::Canvas>();
+    ASSERT_NE(canvas, nullptr);
+    const auto rect = canvas->ScreenRect(title.gameObject(), GetParam());
+    ASSERT_TRUE(rect.has_value());
+    const float top = float(GetParam().y) - rect->max.y;
+    EXPECT_LE(rect->min.x, letters->x);
+    EXPECT_GE(rect->max.x, letters->x + letters->width);
+    EXPECT_LE(top, letters->y);
+    EXPECT_GE(top + rect->Size().y, letters->y + letters->height);
 }
 
 // Without the free-coins button the daily reward sits alone in the middle of its row.
