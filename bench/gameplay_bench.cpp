@@ -123,12 +123,12 @@ struct FrameAllocations {
 template <class Tune>
 void RunGameplay(benchmark::State& state, int warmUpFrames, Tune tune, bool autopilot = false) {
     BenchData data;
-    engine::Random::InitState(12345);
     game::RegisterGameScenes();
     engine::SceneManager::SetDataFolder(STAIRHOP_SOURCE_DATA_DIR "/scenes");
     game::SetAutostart(true);
     engine::World world;
-    world.Install(engine::PrefsStore::Open(data.Folder()));
+    world.Install<engine::PrefsStore>(engine::PrefsStore::Open(data.Folder()));
+    world.Install<engine::Random>(std::make_unique<engine::Random>(12345));
     engine::HeadlessHooks hooks(engine::RenderWorld::DEFAULT_SCREEN_SIZE,
                                 engine::HeadlessDrawing::SetupOnly);
     world.SetHooks(&hooks);

@@ -34,7 +34,8 @@ const std::string& Folder() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine::LogCapture quiet;
     engine::World world;
-    engine::PrefsStore& store = world.Install(engine::PrefsStore::Open(Folder()));
+    engine::PrefsStore& store =
+        world.Install<engine::PrefsStore>(engine::PrefsStore::Open(Folder()));
     auto& manager = world.CreateObject("DailyRewardManager").AddComponent<DailyRewardManager>();
     store.SetString(DailyRewardManager::NextRewardTimePPK,
                     std::string(reinterpret_cast<const char*>(data), size));

@@ -44,9 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
     engine::LogCapture quiet;
-    engine::Random::InitState(1);
     engine::World world;
-    world.Install(engine::PrefsStore::Open(folder));
+    world.Install<engine::PrefsStore>(engine::PrefsStore::Open(folder));
+    world.Install<engine::Random>(std::make_unique<engine::Random>(1));
     engine::HeadlessHooks hooks;
     world.SetHooks(&hooks);
     if (world.Scenes().LoadNow("Gameplay")) {

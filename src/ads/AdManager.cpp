@@ -6,6 +6,7 @@
 #include "ads/PlatformAdController.h"
 #include "common/SingleInstance.h"
 #include "engine/core/Fields.h"
+#include "engine/core/World.h"
 #include "engine/math/Random.h"
 #include "game/GameManager.h"
 #include "progress/CoinManager.h"
@@ -109,8 +110,8 @@ void AdManager::HandleRewardedVideoOutcome() {
         manager->SetContinueGame();
         return;
     }
-    const int coins = engine::Random::Range(minRewardedCoins, maxRewardedCoins) / REWARD_COIN_STEP *
-                      REWARD_COIN_STEP;
+    const int coins = Service<engine::Random>().Range(minRewardedCoins, maxRewardedCoins) /
+                      REWARD_COIN_STEP * REWARD_COIN_STEP;
     // Owed and saved at once: a game ended before the pop-up has counted it in pays the rest at
     // its next start.
     if (VelmoroGames::CoinManager* balance = VelmoroGames::CoinManager::Instance.Get()) {

@@ -174,7 +174,7 @@ void LocalAdNetworkView::Report(nlohmann::json& out) const {
 }
 
 LocalAdNetwork* LocalAdNetworkView::Network() const {
-    return dynamic_cast<LocalAdNetwork*>(&engine::AdSdk::Get());
+    return dynamic_cast<LocalAdNetwork*>(&Service<engine::AdSdk>());
 }
 
 void LocalAdNetworkView::EndVideo(engine::AdShowResult result) {

@@ -12,11 +12,11 @@ void PlatformAdController::ShowBanner(float delay) {
 }
 
 void PlatformAdController::HideBanner(bool destroyBanner) {
-    engine::AdSdk::Get().BannerHide(destroyBanner);
+    Service<engine::AdSdk>().BannerHide(destroyBanner);
 }
 
 bool PlatformAdController::IsInterstitialReady() const {
-    return engine::AdSdk::Get().IsReady(videoAdPlacementID);
+    return Service<engine::AdSdk>().IsReady(videoAdPlacementID);
 }
 
 void PlatformAdController::ShowInterstitial(float delay) {
@@ -24,7 +24,7 @@ void PlatformAdController::ShowInterstitial(float delay) {
 }
 
 bool PlatformAdController::IsRewardedVideoReady() const {
-    return engine::AdSdk::Get().IsReady(rewardedVideoAdPlacementID);
+    return Service<engine::AdSdk>().IsReady(rewardedVideoAdPlacementID);
 }
 
 void PlatformAdController::ShowRewardedVideo(float delay, std::string reward) {
@@ -36,21 +36,21 @@ void PlatformAdController::ShowRewardedVideo(float delay, std::string reward) {
 engine::Routine PlatformAdController::CRShowBanner(float delay) {
     co_await engine::WaitSeconds{delay};
     timer = 0.0f;
-    while (!engine::AdSdk::Get().BannerIsLoaded()) {
+    while (!Service<engine::AdSdk>().BannerIsLoaded()) {
         co_await engine::NextFrame{};
         timer += engine::Time::DeltaTime();
         if (timer >= BANNER_RELOAD_INTERVAL) {
             timer = 0.0f;
-            engine::AdSdk::Get().BannerLoad(bannerAdPlacementID);
+            Service<engine::AdSdk>().BannerLoad(bannerAdPlacementID);
         }
     }
-    engine::AdSdk::Get().BannerShow(bannerAdPlacementID);
+    Service<engine::AdSdk>().BannerShow(bannerAdPlacementID);
 }
 
 // An interstitial that stopped being ready during the delay is dropped.
 engine::Routine PlatformAdController::CRShowInterstitial(float delay) {
     co_await engine::WaitSeconds{delay};
-    engine::AdSdk& sdk = engine::AdSdk::Get();
+    engine::AdSdk& sdk = Service<engine::AdSdk>();
     if (sdk.IsReady(videoAdPlacementID)) {
         sdk.Show(videoAdPlacementID, engine::AdShowOptions{});
     }
@@ -63,7 +63,7 @@ engine::Routine PlatformAdController::CRShowRewardedVideo(float delay, std::stri
     engine::AdShowOptions options;
     options.resultCallback = &PlatformAdController::OnRewardedAdShowResult;
     options.reward = std::move(reward);
-    engine::AdSdk::Get().Show(rewardedVideoAdPlacementID, options);
+    Service<engine::AdSdk>().Show(rewardedVideoAdPlacementID, options);
 }
 
 void PlatformAdController::OnRewardedAdShowResult(engine::AdShowResult result) {
@@ -87,7 +87,7 @@ void PlatformAdController::Awake() {
 void PlatformAdController::Start() {
     // A later copy never holds the role and is never called, so it leaves the network alone.
     if (Instance.Get() == this) {
-        engine::AdSdk::Get().Initialize(adGameID, enableTestMode);
+        Service<engine::AdSdk>().Initialize(adGameID, enableTestMode);
     }
 }
 

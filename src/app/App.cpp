@@ -6,7 +6,6 @@
 #include <ctime>
 #include <iostream>
 
-#include "ads/LocalAdNetwork.h"
 #include "app/AppOptions.h"
 #include "app/AppServices.h"
 #include "app/Autopilot.h"
@@ -22,7 +21,6 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
-#include "engine/math/Random.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/FolderLock.h"
 #include "engine/platform/PrefsStore.h"
@@ -143,21 +141,17 @@ int RunApp(const std::vector<std::string>& args) {
             options.frames = static_cast<int>(recording.frames);
         }
     }
+    const uint32_t seed =
+        options.seedGiven ? options.seed : static_cast<uint32_t>(std::time(nullptr));
     // Shared: in the browser the run outlives this function.
     const auto worldOwner = std::make_shared<engine::World>();
     engine::World& world = *worldOwner;
-    SetUpServices(world, options, folder);
+    SetUpServices(world, options, folder, seed);
     // The sounds made by an earlier run, so this one need not synthesize them again; then the
     // clips, the sprites and the fonts, made while the window opens.
     engine::SynthCache::UseFolder(engine::SynthCache::DefaultFolder());
     StartupWork startup(options.scene);
-    const uint32_t seed =
-        options.seedGiven ? options.seed : static_cast<uint32_t>(std::time(nullptr));
-    engine::Random::InitState(seed);
     game::SetAutostart(options.autostart);
-    // Off: no network is installed, and the stand-in is never ready.
-    engine::AdSdk::Install(options.ads == "local" ? std::make_unique<game::LocalAdNetwork>()
-                                                  : nullptr);
 
     if (options.autoplay || demo) {
         world.Service<engine::Input>().SetFeeder(

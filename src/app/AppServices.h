@@ -12,7 +12,9 @@ class World;
 
 namespace app {
 
-// The data folder (already locked), its preference store, read now.
-void SetUpServices(engine::World& world, const AppOptions& options, const std::string& dataFolder);
+// The data folder (already locked) and its preference store, read now; the random source on
+// `seed`; the ad network --ads names.
+void SetUpServices(engine::World& world, const AppOptions& options, const std::string& dataFolder,
+                   uint32_t seed);
 
 }  // namespace app

@@ -2,6 +2,7 @@
 // its targets nearest first, one per frame, then acts on them one after another with a short
 // pause, so that the effect sweeps up the staircase away from the character. One at a time.
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/math/Random.h"
 #include "engine/render/Camera.h"
 #include "game/GameManager.h"
@@ -34,7 +35,7 @@ void GameManager::HandleMysteryBoxEvents() {
         return;
     }
     for (const EventData& row : mysteryBoxEventData) {
-        if (engine::Random::Value() > row.frequency) {
+        if (Service<engine::Random>().Value() > row.frequency) {
             continue;
         }
         switch (row.eventType) {
@@ -64,8 +65,8 @@ void GameManager::HandleMysteryBoxEvents() {
 }
 
 void GameManager::StartFixingPositionForItem() {
-    game::ItemType kind =
-        engine::Random::Value() <= 0.5f ? game::ItemType::Coin : game::ItemType::Bonus_Score;
+    game::ItemType kind = Service<engine::Random>().Value() <= 0.5f ? game::ItemType::Coin
+                                                                    : game::ItemType::Bonus_Score;
     StartRoutine(FixingPositionForItem(kind));
 }
 
@@ -193,7 +194,7 @@ engine::Routine GameManager::RunningMysteryBoxEvent(EventKind kind, game::ItemTy
         static constexpr StairPosition SLOTS[] = {
             StairPosition::CENTER, StairPosition::MIDDLE_RIGHT, StairPosition::MIDDLE_LEFT,
             StairPosition::CORNER_LEFT, StairPosition::CORNER_RIGHT};
-        slot = SLOTS[engine::Random::Range(0, 5)];
+        slot = SLOTS[Service<engine::Random>().Range(0, 5)];
     }
     float pause =
         (kind == EventKind::CollectCoins || kind == EventKind::DestroyObstacles) ? 0.05f : 0.03f;

@@ -3,10 +3,11 @@
 #include <algorithm>
 
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/math/Random.h"
 #include "game/GameManager.h"
-#include "progress/ScoreManager.h"
 #include "game/stairs/StairController.h"
+#include "progress/ScoreManager.h"
 
 namespace game {
 
@@ -24,7 +25,7 @@ game::ItemType GameManager::ChooseItem(int score) const {
         if (row.scoreToCreate > score) {
             continue;
         }
-        if (engine::Random::Value() <= row.frequency) {
+        if (Service<engine::Random>().Value() <= row.frequency) {
             return row.itemType;
         }
     }
@@ -47,16 +48,16 @@ void GameManager::CreateNextStair() {
     nextStairPos = stair.transform().Position() + glm::vec3(0.0f, stairSize.y, stairSize.z);
 
     game::ItemType item = ChooseItem(VelmoroGames::ScoreManager::Instance->Score());
-    int obstacles = engine::Random::Range(0, obstacleNumber + 1);
+    int obstacles = Service<engine::Random>().Range(0, obstacleNumber + 1);
     stair.CreateObjects(obstacles, true, item);
 
     const MovingStairData* band = FindMovingBand(VelmoroGames::ScoreManager::Instance->Score());
     if (!band || band->lerpType.empty()) {
         return;
     }
-    float speed = engine::Random::Range(band->minMovingSpeed, band->maxMovingSpeed);
+    float speed = Service<engine::Random>().Range(band->minMovingSpeed, band->maxMovingSpeed);
     LerpType curve = band->lerpType[static_cast<std::size_t>(
-        engine::Random::Range(0, static_cast<int>(band->lerpType.size())))];
+        Service<engine::Random>().Range(0, static_cast<int>(band->lerpType.size())))];
     stair.Move(band->frequency, band->limitLeft, band->limitRight, speed, curve);
 }
 

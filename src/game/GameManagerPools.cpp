@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/math/Random.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/GameManager.h"
@@ -25,11 +26,12 @@ namespace {
 }
 
 // Only a new copy draws its shape; a reused element keeps the one it was made with.
-const engine::GameObject& DrawTemplate(const PoolEntry& entry, const char* pool) {
+const engine::GameObject& DrawTemplate(const PoolEntry& entry, const char* pool,
+                                       engine::Random& random) {
     const std::size_t count = entry.templates.size();
     std::size_t index = 0;
     if (count > 1) {
-        index = static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(count)));
+        index = static_cast<std::size_t>(random.Range(0, static_cast<int>(count)));
     }
     const engine::GameObject* original = count > 0 ? entry.templates[index].Get() : nullptr;
     if (!original) {
@@ -60,8 +62,8 @@ std::size_t GameManager::PoolElements() const {
 
 engine::GameObject& GameManager::TakeObject(PoolKind kind) {
     PoolEntry& entry = Entry(kind);
-    return entry.pool.Get([&entry, kind]() -> const engine::GameObject& {
-        return DrawTemplate(entry, InfoOf(kind).pool);
+    return entry.pool.Get([this, &entry, kind]() -> const engine::GameObject& {
+        return DrawTemplate(entry, InfoOf(kind).pool, Service<engine::Random>());
     });
 }
 

@@ -1,6 +1,7 @@
 // The water's colour cycle: during a run the water material blends from one entry of
 // waterColors to another, each blend taking waterColorLerpTime seconds of game time.
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/math/Random.h"
 #include "engine/render/Material.h"
 #include "game/GameManager.h"
@@ -22,7 +23,7 @@ engine::Routine GameManager::ChangingWaterColor() {
         }
         int index = previous;
         while (index == previous) {
-            index = engine::Random::Range(0, count);
+            index = Service<engine::Random>().Range(0, count);
         }
         previous = index;
         const engine::Color start = waterMaterial->color;

@@ -7,6 +7,7 @@
 #include "common/SingleInstance.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/math/Random.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/PrefsStore.h"
@@ -112,7 +113,7 @@ bool DailyRewardManager::CanRewardNow() const {
 }
 
 int DailyRewardManager::GetRandomReward() const {
-    const int r = engine::Random::Range(minRewardValue, maxRewardValue + 1);
+    const int r = Service<engine::Random>().Range(minRewardValue, maxRewardValue + 1);
     return (r / 5) * 5;
 }
 

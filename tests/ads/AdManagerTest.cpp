@@ -256,7 +256,7 @@ TEST(AdManager, AFreeCoinsVideoPaysAMultipleOfFiveFromFortyToSeventyFiveAfterThe
     std::set<int> awards;
     for (uint32_t seed = 1; seed <= 40; ++seed) {
         AdsScene ads;
-        engine::Random::InitState(seed);
+        ads.scene.world->Service<engine::Random>().InitState(seed);
         ads.sdk->ready[REWARDED] = true;
         ads.Start();
         ads.AddScreens();

@@ -28,27 +28,15 @@ using game::LocalAdPlacement;
 
 constexpr float FRAME = testing_support::FRAME;
 
-// Installs a house-ad network for one test.
-class ScopedLocalNetwork {
-public:
-    ScopedLocalNetwork() {
-        auto owned = std::make_unique<LocalAdNetwork>();
-        network = owned.get();
-        previous = engine::AdSdk::Install(std::move(owned));
-    }
-    ~ScopedLocalNetwork() { engine::AdSdk::Install(std::move(previous)); }
-    ScopedLocalNetwork(const ScopedLocalNetwork&) = delete;
-    ScopedLocalNetwork& operator=(const ScopedLocalNetwork&) = delete;
-
-    LocalAdNetwork* network = nullptr;
-
-private:
-    std::unique_ptr<engine::AdSdk> previous;
-};
+// Installs a house-ad network on a World, which owns it.
+LocalAdNetwork& InstallLocalNetwork(engine::World& world) {
+    return static_cast<LocalAdNetwork&>(
+        world.Install<engine::AdSdk>(std::make_unique<LocalAdNetwork>()));
+}
 
 class LocalAdNetworkTest : public ::testing::Test {
 public:
-    LocalAdNetworkTest() {
+    LocalAdNetworkTest() : local(InstallLocalNetwork(*world)) {
         world->SetHooks(&pointer);
         MakeView(0.0f);
     }
@@ -81,7 +69,7 @@ public:
         Net().Show(placement, options);
     }
 
-    [[nodiscard]] LocalAdNetwork& Net() const { return *local.network; }
+    [[nodiscard]] LocalAdNetwork& Net() const { return local; }
 
     // Where an object of the ad layer is on screen, in drawable pixels (y up).
     [[nodiscard]] glm::vec2 CentreOf(const engine::GameObject& object) const {
@@ -95,8 +83,8 @@ public:
         return rect ? rect->Center() : glm::vec2(0);
     }
 
-    ScopedLocalNetwork local;
     testing_support::TestWorld world;
+    LocalAdNetwork& local;
     engine::ScriptedPointer pointer;
     LocalAdNetworkView* view = nullptr;
     std::optional<AdShowResult> outcome;
@@ -283,8 +271,8 @@ TEST_F(LocalAdNetworkTest, TheBannerIsAStripAlongTheBottomThatLetsThePointerThro
 }
 
 TEST(AdsOff, NothingIsEverReadyAndAVideoAskedForAnywayFails) {
-    auto previous = engine::AdSdk::Install(nullptr);
-    engine::AdSdk& none = engine::AdSdk::Get();
+    testing_support::TestWorld world;
+    engine::AdSdk& none = world->Service<engine::AdSdk>();
     none.Initialize("1234567", true);
     none.BannerLoad("banner");
     EXPECT_FALSE(none.IsReady("rewardedVideo"));
@@ -294,21 +282,16 @@ TEST(AdsOff, NothingIsEverReadyAndAVideoAskedForAnywayFails) {
     none.Show("rewardedVideo",
               {.resultCallback = [&](AdShowResult r) { outcome = r; }, .reward = {}});
     EXPECT_EQ(outcome, AdShowResult::Failed);
-    engine::AdSdk::Install(std::move(previous));
 }
 
 // The scene's own settings with the house network, against no network at all.
 TEST(GameplayAds, TheSceneShowsItsBannerAndOffersVideosOnlyWithTheLocalNetwork) {
     for (bool local : {true, false}) {
         SCOPED_TRACE(local ? "--ads local" : "--ads off");
-        std::optional<ScopedLocalNetwork> network;
-        std::unique_ptr<engine::AdSdk> previous;
-        if (local) {
-            network.emplace();
-        } else {
-            previous = engine::AdSdk::Install(nullptr);
-        }
         testing_support::GameplayScene scene;
+        if (local) {
+            InstallLocalNetwork(scene.world.World());
+        }
         scene.Start();
         // The banner loads in 2 s, the rewarded video in 3 s (Services.json).
         scene.world.Step(static_cast<int>(1.9f / FRAME));
@@ -322,9 +305,6 @@ TEST(GameplayAds, TheSceneShowsItsBannerAndOffersVideosOnlyWithTheLocalNetwork) 
         EXPECT_EQ(game::AdManager::Instance->IsRewardedVideoAdReady(), local);
         scene.world.Step(static_cast<int>(20.0f / FRAME));
         EXPECT_EQ(game::AdManager::Instance->IsRewardedVideoAdReady(), local);
-        if (!local) {
-            engine::AdSdk::Install(std::move(previous));
-        }
     }
 }
 
@@ -335,8 +315,8 @@ namespace {
 // The revive offer's button, the house video watched to its end, and the run going on: the
 // whole path a player takes, on the scene's own settings and screens.
 TEST(GameplayAds, ThePlayerWatchesTheHouseVideoToReviveAndPlaysOn) {
-    ScopedLocalNetwork local;
     testing_support::GameplayScene scene;
+    InstallLocalNetwork(scene.world.World());
     ads_test::HeldKeys keys;
     scene.world->SetHooks(&keys);
     scene.Start();
@@ -375,8 +355,8 @@ TEST(GameplayAds, TheHouseVideosEndCardSaysWhatItGives) {
     for (const Case c : {Case{game::GameState::Revive, "Your run goes on!"},
                          Case{game::GameState::GameOver, "Your coins are on the way"}}) {
         SCOPED_TRACE(c.endCard);
-        ScopedLocalNetwork local;
         testing_support::GameplayScene scene;
+        InstallLocalNetwork(scene.world.World());
         scene.Start();
         scene.world.Step(static_cast<int>(3.5f / FRAME));  // the rewarded video has loaded
         scene.Manager().PlayingGame();

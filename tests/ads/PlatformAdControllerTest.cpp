@@ -32,8 +32,8 @@ protected:
         }
     }
 
-    testing_support::ScopedAdSdk sdk;
     testing_support::TestWorld world;
+    testing_support::InstalledAdSdk sdk{*world};
     PlatformAdController* platform = nullptr;
     game::AdManager* manager = nullptr;
 };
@@ -133,8 +133,8 @@ TEST_F(PlatformAdControllerTest, APlacementRenamedInTheSceneIsTheOneAsked) {
 }
 
 TEST(AdmobController, EveryOperationKeepsItsShapeAndNothingFollows) {
-    testing_support::ScopedAdSdk sdk;
     testing_support::TestWorld world;
+    testing_support::InstalledAdSdk sdk(*world);
     auto& admob = world->CreateObject("Admob").AddComponent<game::AdmobController>();
     auto& manager = world->CreateObject("Manager").AddComponent<game::AdManager>();
     world.Step();
@@ -158,10 +158,10 @@ TEST(AdmobController, EveryOperationKeepsItsShapeAndNothingFollows) {
 namespace {
 
 TEST(AdManagerWithoutAdapters, MissingAdaptersAreNetworksThatAreNeverReady) {
-    testing_support::ScopedAdSdk sdk;
+    testing_support::TestWorld world;
+    testing_support::InstalledAdSdk sdk(*world);
     sdk->ready["rewardedVideo"] = true;
     sdk->ready["video"] = true;
-    testing_support::TestWorld world;
     auto& manager = world->CreateObject("Ads").AddComponent<game::AdManager>();
     manager.bannerAdType = game::BannerAdType::PLATFORM;
     game::ShowAdConfig rule;

@@ -22,7 +22,7 @@ using game::SoundManager;
 class SoundManagerTest : public ::testing::Test {
 protected:
     SoundManagerTest() {
-        engine::Audio::SetBackend(backend);
+        world->Service<engine::Audio>().SetBackend(backend);
         static const game::GameClips clips = game::MakeGameClips();
         engine::GameObject& object = world->CreateObject("SoundManager");
         object.AddComponent<game::AudioChannel>();
@@ -33,7 +33,6 @@ protected:
         world.Step();
         backend->Clear();
     }
-    ~SoundManagerTest() override { engine::Audio::SetBackend(nullptr); }
 
     std::vector<float> OneShotVolumes(const std::string& clip) const {
         std::vector<float> volumes;

@@ -6,14 +6,17 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/backends/headless/RecordingAudioBackend.h"
+#include "engine/core/World.h"
 
 namespace engine {
 namespace {
 
 class AudioSourceTest : public ::testing::Test {
 protected:
-    void SetUp() override { Audio::SetBackend(backend); }
-    void TearDown() override { Audio::SetBackend(nullptr); }
+    void SetUp() override { world.Service<Audio>().SetBackend(backend); }
+
+    // A source plays through the World whose frame runs (here: the only one).
+    World world;
 
     std::shared_ptr<RecordingAudioBackend> backend = std::make_shared<RecordingAudioBackend>();
     std::shared_ptr<const AudioClip> music =
@@ -109,7 +112,7 @@ TEST_F(AudioSourceTest, MuteSilencesEverythingThroughTheMasterVolume) {
 }
 
 TEST_F(AudioSourceTest, WithoutABackendEveryCallIsSilent) {
-    Audio::SetBackend(nullptr);
+    world.Service<Audio>().SetBackend(nullptr);
     source.clip = music;
     source.Play();
     source.PlayOneShot(coin);

@@ -10,10 +10,10 @@ namespace engine {
 namespace {
 
 std::vector<int> Draws(uint32_t seed, int count) {
-    Random::InitState(seed);
+    Random random(seed);
     std::vector<int> draws;
     for (int i = 0; i < count; ++i) {
-        draws.push_back(Random::Range(0, 1000));
+        draws.push_back(random.Range(0, 1000));
     }
     return draws;
 }
@@ -23,16 +23,24 @@ TEST(Random, TheSameSeedGivesTheSameSequenceAndAnotherSeedAnother) {
     EXPECT_NE(Draws(42, 50), Draws(43, 50));
 }
 
+TEST(Random, AnUnseededSourceStartsFromTheFixedDefault) {
+    Random unseeded;
+    Random seeded(Random::DEFAULT_SEED);
+    for (int i = 0; i < 20; ++i) {
+        ASSERT_EQ(unseeded.Range(0, 1000), seeded.Range(0, 1000));
+    }
+}
+
 TEST(Random, SequenceForASeedStaysFixedAcrossBuilds) {
     // Recorded once; a change here means replays and seeded tests change too.
     EXPECT_EQ(Draws(42, 6), (std::vector<int>{542, 67, 876, 414, 26, 335}));
 }
 
 TEST(Random, IntegerRangeExcludesItsUpperEnd) {
-    Random::InitState(7);
+    Random random(7);
     std::set<int> seen;
     for (int i = 0; i < 5000; ++i) {
-        const int value = Random::Range(-2, 3);
+        const int value = random.Range(-2, 3);
         ASSERT_GE(value, -2);
         ASSERT_LT(value, 3);
         seen.insert(value);
@@ -41,19 +49,19 @@ TEST(Random, IntegerRangeExcludesItsUpperEnd) {
 }
 
 TEST(Random, IntegerRangeGivesItsLowerEndWhenEmptyOrReversed) {
-    Random::InitState(7);
+    Random random(7);
     for (const auto& [a, b] : {std::pair{5, 5}, std::pair{5, 2}, std::pair{INT_MAX, INT_MIN}}) {
-        EXPECT_EQ(Random::Range(a, b), a) << a << ", " << b;
+        EXPECT_EQ(random.Range(a, b), a) << a << ", " << b;
     }
-    EXPECT_EQ(Random::Range(9, 10), 9);
+    EXPECT_EQ(random.Range(9, 10), 9);
 }
 
 TEST(Random, IntegerRangeSpanningAllIntsStaysInRange) {
-    Random::InitState(3);
+    Random random(3);
     bool negative = false;
     bool positive = false;
     for (int i = 0; i < 200; ++i) {
-        const int value = Random::Range(INT_MIN, INT_MAX);
+        const int value = random.Range(INT_MIN, INT_MAX);
         ASSERT_LT(value, INT_MAX);
         negative |= value < 0;
         positive |= value > 0;
@@ -70,7 +78,7 @@ TEST(Random, UnitValueReachesBothEndsExactly) {
 }
 
 TEST(Random, ValueAndFloatRangeStayWithinTheirEnds) {
-    Random::InitState(11);
+    Random random(11);
     struct Case {
         float a;
         float b;
@@ -82,7 +90,7 @@ TEST(Random, ValueAndFloatRangeStayWithinTheirEnds) {
         float least = hi;
         float most = lo;
         for (int i = 0; i < 2000; ++i) {
-            const float value = Random::Range(c.a, c.b);
+            const float value = random.Range(c.a, c.b);
             ASSERT_GE(value, lo);
             ASSERT_LE(value, hi);
             least = std::min(least, value);
@@ -92,9 +100,9 @@ TEST(Random, ValueAndFloatRangeStayWithinTheirEnds) {
         EXPECT_LT(least, lo + (hi - lo) * 0.05f);
         EXPECT_GT(most, hi - (hi - lo) * 0.05f);
     }
-    EXPECT_EQ(Random::Range(4.5f, 4.5f), 4.5f);
+    EXPECT_EQ(random.Range(4.5f, 4.5f), 4.5f);
     for (int i = 0; i < 1000; ++i) {
-        const float value = Random::Value();
+        const float value = random.Value();
         ASSERT_GE(value, 0.0f);
         ASSERT_LE(value, 1.0f);
     }

@@ -95,9 +95,9 @@ TEST(DataFolder, EachWorldHasTheFolderItWasGiven) {
     TempFolder temp;
     ScopedEnv xdg("XDG_DATA_HOME", temp.File("xdg").c_str());
     World custom;
-    custom.Install(std::make_unique<DataFolder>(temp.File("custom")));
+    custom.Install<DataFolder>(std::make_unique<DataFolder>(temp.File("custom")));
     World standard;
-    standard.Install(std::make_unique<DataFolder>(DataFolder::DefaultPath()));
+    standard.Install<DataFolder>(std::make_unique<DataFolder>(DataFolder::DefaultPath()));
     EXPECT_EQ(custom.Service<DataFolder>().Path(), temp.File("custom"));
     EXPECT_EQ(ModeOf(temp.File("custom")), 0700u);
     EXPECT_EQ(standard.Service<DataFolder>().Path(), temp.File("xdg/stairhop"));

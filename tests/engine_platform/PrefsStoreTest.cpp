@@ -165,7 +165,7 @@ TEST_F(PrefsStoreTest, FlushWritesNothingWhenNothingChanged) {
 TEST_F(PrefsStoreTest, AWorldSavesItsStoreAtTheEndOfAFrameWhenDueOrAskedAndBeforeASceneGoes) {
     World world;
     world.Scenes().Register("Empty", [](World&) {});
-    PrefsStore& store = world.Install(PrefsStore::Open(temp.Path()));
+    PrefsStore& store = world.Install<PrefsStore>(PrefsStore::Open(temp.Path()));
     EXPECT_EQ(&world.Service<PrefsStore>(), &store);
     EXPECT_EQ(store.FilePath(), PrefsPath());
     const auto onDisk = [&] { return Open().GetInt("A", -1); };

@@ -362,7 +362,7 @@ TEST(GameFlow, BestScoreAndCoinsSurviveARestartOfTheProgram) {
     testing_support::TempFolder folder;
     {
         GameplayScene scene;
-        scene.world->Install(engine::PrefsStore::Open(folder.Path()));
+        scene.world->Install<engine::PrefsStore>(engine::PrefsStore::Open(folder.Path()));
         scene.Start();
         scene.Score().AddScore(37);
         VelmoroGames::CoinManager::Instance->AddCoins(9);
@@ -370,7 +370,7 @@ TEST(GameFlow, BestScoreAndCoinsSurviveARestartOfTheProgram) {
         ASSERT_TRUE(testing_support::CurrentPrefs().FlushIfDirty());
     }
     GameplayScene scene;
-    scene.world->Install(engine::PrefsStore::Open(folder.Path()));
+    scene.world->Install<engine::PrefsStore>(engine::PrefsStore::Open(folder.Path()));
     scene.Start();
     EXPECT_EQ(scene.Score().Score(), 0);
     EXPECT_EQ(scene.Score().BestScore(), 37);

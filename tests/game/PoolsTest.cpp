@@ -194,11 +194,11 @@ TEST(Pools, ANewCopyDrawsOneOfSeveralTemplatesAndASingleOneDrawsNothing) {
     game::PoolEntry& texts = manager.Entry(PoolKind::TextMesh);
     ASSERT_EQ(texts.pool.Size(), 0u);
 
-    engine::Random::InitState(7);
-    const float undisturbed = engine::Random::Value();
-    engine::Random::InitState(7);
+    engine::Random& random = scene.world->Service<engine::Random>();
+    const float undisturbed = engine::Random(7).Value();
+    random.InitState(7);
     manager.GetTextMeshControl().gameObject().SetActive(true);
-    EXPECT_EQ(engine::Random::Value(), undisturbed) << "one template: no draw";
+    EXPECT_EQ(random.Value(), undisturbed) << "one template: no draw";
 
     engine::GameObject& second = engine::Instantiate(*texts.templates.front(), glm::vec3(0.0f),
                                                      glm::quat(1.0f, 0.0f, 0.0f, 0.0f));

@@ -128,19 +128,20 @@ TEST(StairPath, ItemRowsThenTheObstacleCountThenTheSlotAreDrawnInOrder) {
         scene.Manager().maxObstacleNumber = 2;
         scene.world.Step();
 
-        engine::Random::InitState(seed);
+        // The draws the stair will make, from a source of its own on the same seed.
+        engine::Random draws(seed);
         ItemType item = ItemType::Bonus_Score;
-        if (engine::Random::Value() <= 0.5f) {
+        if (draws.Value() <= 0.5f) {
             item = ItemType::Coin;
-        } else if (engine::Random::Value() <= 0.5f) {
+        } else if (draws.Value() <= 0.5f) {
             item = ItemType::Heart;
         }
-        const int obstacles = engine::Random::Range(0, 3);
+        const int obstacles = draws.Range(0, 3);
         // The first slot goes to the first obstacle or, with none, to the bonus-score pickup.
-        const glm::vec3 firstSlot = game::art::StairSlotPosition(
-            static_cast<game::StairPosition>(engine::Random::Range(0, 5)));
+        const glm::vec3 firstSlot =
+            game::art::StairSlotPosition(static_cast<game::StairPosition>(draws.Range(0, 5)));
 
-        engine::Random::InitState(seed);
+        scene.world->Service<engine::Random>().InitState(seed);
         scene.Manager().CreateNextStair();
         StairController& stair = *scene.ActiveStairs().back();
         std::vector<engine::Transform*> placed;

@@ -197,7 +197,7 @@ TEST_F(DailyReward, AStoredTextOfAnotherTypeCountsAsNothingStored) {
 
 TEST_F(DailyReward, TheRewardIsDrawnInRangeAndRoundedTowardZeroToFives) {
     DailyRewardManager& reward = Place();
-    engine::Random::InitState(7);
+    world->Service<engine::Random>().InitState(7);
     std::map<int, int> seen;
     for (int i = 0; i < 51000; ++i) {
         ++seen[reward.GetRandomReward()];

@@ -133,7 +133,8 @@ TEST(ScoreManager, BestScoreAndCoinsSurviveARestartOfTheProgram) {
     TempFolder folder;
     {
         engine::World world;
-        engine::PrefsStore& store = world.Install(engine::PrefsStore::Open(folder.Path()));
+        engine::PrefsStore& store =
+            world.Install<engine::PrefsStore>(engine::PrefsStore::Open(folder.Path()));
         ScoreAndCoins s(world, 10);
         s.score->AddScore(42);
         s.coins->AddCoins(6);
@@ -141,7 +142,7 @@ TEST(ScoreManager, BestScoreAndCoinsSurviveARestartOfTheProgram) {
         ASSERT_TRUE(store.FlushIfDirty());
     }
     engine::World world;
-    world.Install(engine::PrefsStore::Open(folder.Path()));
+    world.Install<engine::PrefsStore>(engine::PrefsStore::Open(folder.Path()));
     ScoreAndCoins s(world, 10);
     EXPECT_EQ(s.score->Score(), 0);
     EXPECT_EQ(s.score->BestScore(), 42);

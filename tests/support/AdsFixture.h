@@ -77,8 +77,9 @@ public:
 
     [[nodiscard]] static int Coins() { return VelmoroGames::CoinManager::Instance->Coins(); }
 
-    testing_support::ScopedAdSdk sdk;  // installed before the scene's first frame
     testing_support::GameplayScene scene;
+    // Installed before the scene's first frame.
+    testing_support::InstalledAdSdk sdk{scene.world.World()};
     HeldKeys keys;
 };
 

@@ -37,17 +37,14 @@ public:
     static constexpr glm::vec2 MIDDLE{360.0f, 640.0f};
 
     explicit CharacterScreen(uint32_t seed = 1) : world(seed) {
-        engine::Audio::SetBackend(audio);
+        world->Service<engine::Audio>().SetBackend(audio);
         world->SetHooks(&pointer);
         game::GameManager::isRestart = false;
         game::SetAutostart(false);
         game::RegisterGameScenes();
         engine::SceneManager::SetDataFolder(SCENE_DATA);
     }
-    ~CharacterScreen() {
-        world->SetHooks(nullptr);
-        engine::Audio::SetBackend(nullptr);
-    }
+    ~CharacterScreen() { world->SetHooks(nullptr); }
     CharacterScreen(const CharacterScreen&) = delete;
     CharacterScreen& operator=(const CharacterScreen&) = delete;
 

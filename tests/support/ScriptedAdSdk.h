@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/platform/AdSdk.h"
 
 namespace testing_support {
@@ -70,24 +71,18 @@ private:
     static double Now() { return engine::Time::GameTimeExact(); }
 };
 
-// Installs a scripted network for its lifetime and puts the previous one back afterwards.
-class ScopedAdSdk {
+// A scripted network installed on a World (which owns it; this only points at it).
+class InstalledAdSdk {
 public:
-    ScopedAdSdk() {
-        auto owned = std::make_unique<ScriptedAdSdk>();
-        sdk = owned.get();
-        previous = engine::AdSdk::Install(std::move(owned));
-    }
-    ~ScopedAdSdk() { engine::AdSdk::Install(std::move(previous)); }
-    ScopedAdSdk(const ScopedAdSdk&) = delete;
-    ScopedAdSdk& operator=(const ScopedAdSdk&) = delete;
+    explicit InstalledAdSdk(engine::World& world)
+        : sdk(&static_cast<ScriptedAdSdk&>(
+              world.Install<engine::AdSdk>(std::make_unique<ScriptedAdSdk>()))) {}
 
     ScriptedAdSdk& operator*() { return *sdk; }
     ScriptedAdSdk* operator->() { return sdk; }
 
 private:
-    ScriptedAdSdk* sdk = nullptr;
-    std::unique_ptr<engine::AdSdk> previous;
+    ScriptedAdSdk* sdk;
 };
 
 }  // namespace testing_support

@@ -39,9 +39,9 @@ public:
 
 private:
     TestWorld(const TempFolder* given, uint32_t seed) : folder(given ? *given : own) {
-        world.Install(std::make_unique<engine::DataFolder>(folder.Path()));
-        world.Install(engine::PrefsStore::Open(folder.Path()));
-        engine::Random::InitState(seed);
+        world.Install<engine::DataFolder>(std::make_unique<engine::DataFolder>(folder.Path()));
+        world.Install<engine::PrefsStore>(engine::PrefsStore::Open(folder.Path()));
+        world.Install<engine::Random>(std::make_unique<engine::Random>(seed));
     }
 
     TempFolder own;

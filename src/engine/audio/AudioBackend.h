@@ -1,7 +1,7 @@
 #pragma once
 // What plays sound: a mixer with any number of overlapping one-shot plays and one music
 // channel. The game talks to it only through AudioSource; the app picks the backend (SDL_mixer
-// on the desktop, a recording one in tests) and hands it to Audio::SetBackend.
+// on the desktop, a recording one in tests) and hands it to its World's Audio.
 //
 // Volumes are in [0, 1]. A backend keeps working when it has no device: it just stays silent.
 // Clips are passed by reference and must outlive their plays; a backend may keep a converted

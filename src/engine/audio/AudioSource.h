@@ -7,7 +7,7 @@
 //   source.loop = true;
 //   source.Play();
 //
-// It holds no sound itself: every call goes to Audio::Backend(), the backend in use.
+// It holds no sound itself: every call goes to the backend of the current World's Audio.
 // NOTE: the backend has one music channel and one master volume, so two sources share them:
 // the last Play wins and muting one mutes all. The game has a single source.
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
-// A backend that plays nothing. Audio holds one until the app sets a real backend, and again
-// after Audio::SetBackend(nullptr); a test that wants to see the calls sets a
+// A backend that plays nothing. A World's Audio holds one until the app sets a real backend,
+// and again after SetBackend(nullptr); a test that wants to see the calls sets a
 // RecordingAudioBackend instead.
 #include "engine/audio/AudioBackend.h"
 

@@ -106,7 +106,7 @@ public:
     // store, its random source, ... Each World has its own, so a test sets up exactly the ones
     // it needs (app/AppServices does it for the program, tests/support/TestWorld for tests):
     //
-    //   world.Install(PrefsStore::Open(folder));        // before anything reads progress
+    //   world.Install<PrefsStore>(PrefsStore::Open(folder));   // before anything reads progress
     //   const int lane = world.Service<Random>().Range(0, 3);
     //
     // One asked for before it was installed is made then: by S::MakeDefault() when the type
@@ -121,9 +121,11 @@ public:
         return Install<S>(MakeService<S>());
     }
 
-    // Puts `service` in place of the World's S (the previous one, if any, goes after it).
+    // Puts `service` in place of the World's S (the previous one, if any, goes after it). S is
+    // always named, so a derived object lands where its interface is asked for:
+    // world.Install<AdSdk>(std::make_unique<LocalAdNetwork>()).
     template <class S>
-    S& Install(std::unique_ptr<S> service) {
+    S& Install(std::type_identity_t<std::unique_ptr<S>> service) {
         Check(service != nullptr, "World::Install without a service");
         const std::size_t slot = ServiceSlot<S>();
         if (slot >= services.size()) {

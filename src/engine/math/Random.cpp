@@ -1,29 +1,8 @@
 #include "engine/math/Random.h"
 
 #include <algorithm>
-#include <random>
 
 namespace engine {
-
-namespace {
-
-// A fixed start, so even a run that never calls InitState is reproducible.
-constexpr uint32_t DEFAULT_SEED = 5489u;
-
-std::mt19937& Generator() {
-    static std::mt19937 generator(DEFAULT_SEED);
-    return generator;
-}
-
-}  // namespace
-
-void Random::InitState(uint32_t seed) {
-    Generator().seed(seed);
-}
-
-uint32_t Random::NextBits() {
-    return static_cast<uint32_t>(Generator()());
-}
 
 float Random::UnitFromBits(uint32_t bits) {
     // 24 bits fit a float's mantissa exactly, so every step is representable and the

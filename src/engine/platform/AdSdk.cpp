@@ -20,23 +20,10 @@ public:
     void BannerHide(bool) override {}
 };
 
-std::unique_ptr<AdSdk>& Installed() {
-    static std::unique_ptr<AdSdk> installed;
-    return installed;
-}
-
 }  // namespace
 
-AdSdk& AdSdk::Get() {
-    static NoAdNetwork none;
-    AdSdk* sdk = Installed().get();
-    return sdk ? *sdk : none;
-}
-
-std::unique_ptr<AdSdk> AdSdk::Install(std::unique_ptr<AdSdk> sdk) {
-    std::unique_ptr<AdSdk> previous = std::move(Installed());
-    Installed() = std::move(sdk);
-    return previous;
+std::unique_ptr<AdSdk> AdSdk::MakeDefault() {
+    return std::make_unique<NoAdNetwork>();
 }
 
 }  // namespace engine

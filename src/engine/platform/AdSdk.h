@@ -6,8 +6,13 @@
 // A video shown with a result callback leads to exactly one call of that callback, also when
 // showing it fails. The banner, once shown, stays on screen; the game never positions it.
 //
-// One network is installed for the program run (the desktop's house-ad network, none, or a
-// scripted one in tests); with none installed every placement answers not ready.
+// A World's network is one of its services, installed once (the desktop's house-ad network, a
+// scripted one in tests):
+//
+//   world.Install<AdSdk>(std::make_unique<LocalAdNetwork>());
+//   const bool ready = Service<AdSdk>().IsReady(placement);        // in a component
+//
+// A World given none has a network that is never ready (--ads off).
 #include <functional>
 #include <memory>
 #include <string>
@@ -37,10 +42,8 @@ public:
     virtual void BannerShow(const std::string& placementId) = 0;
     virtual void BannerHide(bool destroyBanner) = 0;
 
-    // The installed network; a network that is never ready when none was installed.
-    [[nodiscard]] static AdSdk& Get();
-    // Installs a network for the program run (nullptr: none); returns the previous one.
-    static std::unique_ptr<AdSdk> Install(std::unique_ptr<AdSdk> sdk);
+    // The network of a World given none: never ready, and a video asked for fails at once.
+    [[nodiscard]] static std::unique_ptr<AdSdk> MakeDefault();
 };
 
 }  // namespace engine

@@ -1,7 +1,7 @@
 #pragma once
 // Stored progress and settings by key, a service of the World:
 //
-//   world.Install(PrefsStore::Open(folder));                    // once, before the first scene
+//   world.Install<PrefsStore>(PrefsStore::Open(folder));        // once, before the first scene
 //   PrefsStore& store = world.Service<PrefsStore>();
 //   store.SetInt("bestScore", score);                           // in memory until a flush
 //   const int best = store.GetInt("bestScore", 0);

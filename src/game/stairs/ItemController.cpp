@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/math/MathUtil.h"
 #include "engine/math/Random.h"
 #include "engine/physics/Collider.h"
@@ -46,7 +47,7 @@ void ItemController::Fields(engine::FieldVisitor& v) {
 }
 
 void ItemController::OnEnable() {
-    rotatingSpeed = engine::Random::Range(minRotatingSpeed, maxRotatingSpeed);
+    rotatingSpeed = Service<engine::Random>().Range(minRotatingSpeed, maxRotatingSpeed);
     if (itemType == game::ItemType::Coin) {
         StartRoutine(MovingToPlayer());
     }

@@ -7,6 +7,7 @@
 #include "common/GameplayCalls.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/math/MathUtil.h"
 #include "engine/math/Random.h"
 #include "engine/physics/Collider.h"
@@ -65,7 +66,7 @@ void StairController::ResetFreeSlots() {
 }
 
 int StairController::RandomFreeSlot() const {
-    return engine::Random::Range(0, static_cast<int>(listTransform.size()));
+    return Service<engine::Random>().Range(0, static_cast<int>(listTransform.size()));
 }
 
 void StairController::CreateObjects(int obstacleNumber, bool createDoubleScoreObject,
@@ -211,7 +212,7 @@ void StairController::SetWorldX(float x) {
 
 engine::Routine StairController::Moving(float frequency, float limitLeft, float limitRight,
                                         float speed, LerpType lerpType) {
-    if (engine::Random::Value() > frequency) {
+    if (Service<engine::Random>().Value() > frequency) {
         co_return;
     }
     // NOTE: limits out of order or a speed that is not positive would give legs of no duration
@@ -225,7 +226,7 @@ engine::Routine StairController::Moving(float frequency, float limitLeft, float 
     }
 
     float startX = transform().Position().x;
-    bool leftFirst = engine::Random::Value() <= 0.5f;
+    bool leftFirst = Service<engine::Random>().Value() <= 0.5f;
     // The first leg goes to one limit; then each cycle goes out to the other limit and back
     // to where the cycle began, both legs with the cycle's duration.
     float from = startX;

@@ -32,12 +32,6 @@ protected:
         if (!gl->Ok()) {
             GTEST_SKIP() << "no GL context on the offscreen driver: " << gl->Error();
         }
-        previous = engine::AdSdk::Install(std::make_unique<game::LocalAdNetwork>());
-    }
-    void TearDown() override {
-        if (gl && gl->Ok()) {
-            engine::AdSdk::Install(std::move(previous));
-        }
     }
 
     Frame Render(testing_support::GameplayScene& scene, const char* name) {
@@ -53,12 +47,12 @@ protected:
     }
 
     std::unique_ptr<render_gl_test::OffscreenGl> gl;
-    std::unique_ptr<engine::AdSdk> previous;
 };
 
 TEST_P(HouseAdLook, TheBannerLiesAlongTheBottomAndTheVideoCoversTheWholeScreen) {
     const glm::ivec2 size = GetParam();
     testing_support::GameplayScene scene;
+    scene.world->Install<engine::AdSdk>(std::make_unique<game::LocalAdNetwork>());
     scene.world->Service<engine::RenderWorld>().SetScreenSize(size);
     scene.Start();
     scene.world.Step(200);  // the banner has loaded (2 s) and the rewarded video too (3 s)

@@ -70,12 +70,9 @@ protected:
         hooks = std::make_unique<engine::WindowFrameHooks>(*world, gl->Window(), gl->Backend());
         hooks->SetClock([this] { return now; });
         world->SetHooks(hooks.get());
-        engine::Audio::SetBackend(audio);
+        world->Service<engine::Audio>().SetBackend(audio);
     }
-    void TearDown() override {
-        world->SetHooks(nullptr);
-        engine::Audio::SetBackend(nullptr);
-    }
+    void TearDown() override { world->SetHooks(nullptr); }
 
     Input& input() { return world->Service<Input>(); }
     // The count-down's time passes; the next held turn ends it.

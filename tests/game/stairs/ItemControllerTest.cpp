@@ -26,7 +26,7 @@ constexpr glm::vec3 PICKUP_LIFT{0.0f, 0.2f, 0.0f};
 // The small gameplay scene with the pickup sounds given clips and every play recorded.
 struct PickupGame {
     PickupGame() {
-        engine::Audio::SetBackend(backend);
+        game.world->Service<engine::Audio>().SetBackend(backend);
         static const game::GameClips clips = game::MakeGameClips();
         game::SoundManager& sound = *game.sound;
         sound.coin.clip = clips.coin;
@@ -34,7 +34,6 @@ struct PickupGame {
         sound.bonusScore.clip = clips.bonusScore;
         sound.scored.clip = clips.scored;
     }
-    ~PickupGame() { engine::Audio::SetBackend(nullptr); }
     PickupGame(const PickupGame&) = delete;
     PickupGame& operator=(const PickupGame&) = delete;
 

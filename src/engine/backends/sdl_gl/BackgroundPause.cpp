@@ -43,7 +43,7 @@ void BackgroundPause::GoAway() {
     // the first time, and the sounds are still held.
     if (!waitingToGoOn && !countingDown) {
         pausedBefore = world.Clock().paused;
-        Audio::Backend().PauseAll();
+        world.Service<Audio>().Backend().PauseAll();
     }
     waitingToGoOn = false;
     countingDown = false;
@@ -79,7 +79,7 @@ int BackgroundPause::CountDownNumber(double now) const {
 void BackgroundPause::Resume() {
     waitingToGoOn = false;
     world.Clock().paused = pausedBefore;
-    Audio::Backend().ResumeAll();
+    world.Service<Audio>().Backend().ResumeAll();
 }
 
 }  // namespace engine

@@ -105,7 +105,7 @@ std::unique_ptr<WindowedRun> WindowedRun::Start(World& world, const WindowOption
 
     auto audio = std::make_shared<SdlMixerAudioBackend>();
     audio->Open();
-    Audio::SetBackend(audio);
+    world.Service<Audio>().SetBackend(audio);
 
     run->hooks = std::make_unique<WindowFrameHooks>(world, *run->window, *run->backend);
     world.SetHooks(run->hooks.get());
@@ -124,7 +124,7 @@ std::unique_ptr<WindowedRun> WindowedRun::Start(World& world, const WindowOption
 WindowedRun::~WindowedRun() {
     if (hooks) {
         world.SetHooks(nullptr);
-        Audio::SetBackend(nullptr);
+        world.Service<Audio>().SetBackend(nullptr);
     }
 }
 
