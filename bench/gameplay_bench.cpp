@@ -34,6 +34,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/math/Random.h"
+#include "engine/platform/DataFolder.h"
 #include "engine/platform/PrefsStore.h"
 #include "game/GameManager.h"
 #include "scenes/Scenes.h"
@@ -123,10 +124,11 @@ struct FrameAllocations {
 template <class Tune>
 void RunGameplay(benchmark::State& state, int warmUpFrames, Tune tune, bool autopilot = false) {
     BenchData data;
-    game::RegisterGameScenes();
-    engine::SceneManager::SetDataFolder(STAIRHOP_SOURCE_DATA_DIR "/scenes");
-    game::SetAutostart(true);
     engine::World world;
+    game::RegisterGameScenes(world.Scenes());
+    world.Scenes().SetDataFolder(STAIRHOP_SOURCE_DATA_DIR "/scenes");
+    world.Service<game::Autostart>().on = true;
+    world.Install<engine::DataFolder>(std::make_unique<engine::DataFolder>(data.Folder()));
     world.Install<engine::PrefsStore>(engine::PrefsStore::Open(data.Folder()));
     world.Install<engine::Random>(std::make_unique<engine::Random>(12345));
     engine::HeadlessHooks hooks(engine::RenderWorld::DEFAULT_SCREEN_SIZE,
@@ -164,7 +166,6 @@ void RunGameplay(benchmark::State& state, int warmUpFrames, Tune tune, bool auto
     }
     measured.Report(state);
     world.SetHooks(nullptr);
-    game::SetAutostart(false);
 }
 
 void BM_GameplayFrame(benchmark::State& state) {

@@ -131,8 +131,8 @@ void BM_StepAndRenderGallery(benchmark::State& state) {
     if (!gl.backend) {
         return;
     }
-    game::RegisterGalleryScene();
     engine::World world;
+    game::RegisterGalleryScene(world.Scenes());
     std::string error;
     if (!world.Scenes().LoadNow("Gallery", error)) {
         state.SkipWithError(error.c_str());

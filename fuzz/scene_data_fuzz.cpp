@@ -13,6 +13,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/math/Random.h"
+#include "engine/platform/DataFolder.h"
 #include "engine/platform/PrefsStore.h"
 #include "scenes/Scenes.h"
 
@@ -27,9 +28,6 @@ const std::string& Folder() {
         if (!mkdtemp(pattern.data())) {
             std::abort();
         }
-        engine::SceneManager::SetDataFolder(pattern);
-        game::RegisterGameScenes();
-        game::SetAutostart(true);
         return pattern;
     }();
     return folder;
@@ -45,6 +43,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     engine::LogCapture quiet;
     engine::World world;
+    game::RegisterGameScenes(world.Scenes());
+    world.Scenes().SetDataFolder(folder);
+    world.Service<game::Autostart>().on = true;
+    world.Install<engine::DataFolder>(std::make_unique<engine::DataFolder>(folder));
     world.Install<engine::PrefsStore>(engine::PrefsStore::Open(folder));
     world.Install<engine::Random>(std::make_unique<engine::Random>(1));
     engine::HeadlessHooks hooks;

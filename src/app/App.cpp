@@ -26,8 +26,6 @@
 #include "engine/platform/PrefsStore.h"
 #include "engine/platform/StopSignal.h"
 #include "engine/render/RenderWorld.h"
-#include "scenes/GalleryScene.h"
-#include "scenes/Scenes.h"
 
 namespace app {
 namespace {
@@ -65,12 +63,15 @@ int RunApp(const std::vector<std::string>& args) {
     const auto started = std::chrono::steady_clock::now();
     // First of all: a signal during the start must still end with a save and a report.
     engine::InstallStopSignals();
-    game::RegisterGameScenes();
-    game::RegisterGalleryScene();
+    // Shared: in the browser the run outlives this function. Its scenes are known before the
+    // command line is read, which names one.
+    const auto worldOwner = std::make_shared<engine::World>();
+    engine::World& world = *worldOwner;
+    RegisterScenes(world.Scenes());
 
     std::string out;
     std::string err;
-    ParseResult parsed = ParseCommandLine(args, out, err);
+    ParseResult parsed = ParseCommandLine(args, world.Scenes().RegisteredNames(), out, err);
     std::cout << out;
     std::cerr << err;
     if (parsed.exitCode) {
@@ -103,9 +104,9 @@ int RunApp(const std::vector<std::string>& args) {
         return 2;
     }
     if (!options.sceneDataDir.empty()) {
-        engine::SceneManager::SetDataFolder(options.sceneDataDir);
+        world.Scenes().SetDataFolder(options.sceneDataDir);
     }
-    const std::string sceneData = SceneDataHash(engine::SceneManager::DataFolder());
+    const std::string sceneData = SceneDataHash(world.Scenes().DataFolder());
     if (!options.replayFile.empty()) {
         Recording recording;
         std::string error;
@@ -116,7 +117,7 @@ int RunApp(const std::vector<std::string>& args) {
         if (recording.sceneData != sceneData) {
             engine::LogError("replay", options.replayFile + " was recorded on other scene data (" +
                                            recording.sceneData + "; the data in " +
-                                           engine::SceneManager::DataFolder() + " is " + sceneData +
+                                           world.Scenes().DataFolder() + " is " + sceneData +
                                            "), so it would not play the same");
             return 2;
         }
@@ -127,7 +128,7 @@ int RunApp(const std::vector<std::string>& args) {
                                            recording.scene + ", not " + options.scene);
             return 2;
         }
-        if (!engine::SceneManager::IsRegistered(recording.scene)) {
+        if (!world.Scenes().IsRegistered(recording.scene)) {
             engine::LogError("replay", options.replayFile + " names no scene of this game (" +
                                            recording.scene.substr(0, 100) + ")");
             return 2;
@@ -143,15 +144,11 @@ int RunApp(const std::vector<std::string>& args) {
     }
     const uint32_t seed =
         options.seedGiven ? options.seed : static_cast<uint32_t>(std::time(nullptr));
-    // Shared: in the browser the run outlives this function.
-    const auto worldOwner = std::make_shared<engine::World>();
-    engine::World& world = *worldOwner;
     SetUpServices(world, options, folder, seed);
     // The sounds made by an earlier run, so this one need not synthesize them again; then the
     // clips, the sprites and the fonts, made while the window opens.
     engine::SynthCache::UseFolder(engine::SynthCache::DefaultFolder());
     StartupWork startup(options.scene);
-    game::SetAutostart(options.autostart);
 
     if (options.autoplay || demo) {
         world.Service<engine::Input>().SetFeeder(

@@ -1,13 +1,13 @@
 #include "app/AppOptions.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cstdint>
 #include <iterator>
 #include <optional>
 #include <string_view>
 
 #include "engine/core/SceneData.h"
-#include "engine/core/SceneManager.h"
 #include "engine/platform/DataFolder.h"
 
 namespace app {
@@ -223,12 +223,12 @@ std::string OutputProblem(const AppOptions& o) {
     return {};
 }
 
-std::string SceneProblem(const AppOptions& o) {
-    if (engine::SceneManager::IsRegistered(o.scene)) {
+std::string SceneProblem(const AppOptions& o, const std::vector<std::string>& sceneNames) {
+    if (std::find(sceneNames.begin(), sceneNames.end(), o.scene) != sceneNames.end()) {
         return {};
     }
     std::string known;
-    for (const auto& name : engine::SceneManager::RegisteredNames()) {
+    for (const auto& name : sceneNames) {
         known += (known.empty() ? "" : ", ") + name;
     }
     return "--scene: no scene named '" + o.scene + "' (known: " + known + ")";
@@ -248,20 +248,22 @@ std::string ReadInput(AppOptions& o) {
 
 // The checks in the order they are told: the first problem found is the one the user sees, and
 // the later checks do not run.
-std::string FirstProblem(const CLI::App& cli, const TextValues& text, AppOptions& o) {
+std::string FirstProblem(const CLI::App& cli, const TextValues& text,
+                         const std::vector<std::string>& sceneNames, AppOptions& o) {
     std::string problem = EmptyValueProblem(cli);
     problem = problem.empty() ? ReadCounts(text, o) : problem;
     problem = problem.empty() ? SceneDataProblem(o) : problem;
     problem = problem.empty() ? ReadWindow(text, o) : problem;
     problem = problem.empty() ? OutputProblem(o) : problem;
-    problem = problem.empty() ? SceneProblem(o) : problem;
+    problem = problem.empty() ? SceneProblem(o, sceneNames) : problem;
     problem = problem.empty() ? ReadInput(o) : problem;
     return problem;
 }
 
 }  // namespace
 
-ParseResult ParseCommandLine(const std::vector<std::string>& args, std::string& out,
+ParseResult ParseCommandLine(const std::vector<std::string>& args,
+                             const std::vector<std::string>& sceneNames, std::string& out,
                              std::string& err) {
     ParseResult result;
     AppOptions& o = result.options;
@@ -272,7 +274,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, std::string& 
     if (result.exitCode) {
         return result;
     }
-    if (const std::string problem = FirstProblem(cli, text, o); !problem.empty()) {
+    if (const std::string problem = FirstProblem(cli, text, sceneNames, o); !problem.empty()) {
         err = "stairhop: " + problem + "\n";
         result.exitCode = 2;
         return result;

@@ -40,8 +40,10 @@ struct ParseResult {
     std::optional<int> exitCode;
 };
 
-// Parses argv; help and error texts go to the given streams.
-ParseResult ParseCommandLine(const std::vector<std::string>& args, std::string& out,
+// Parses argv against the scenes the program knows; help and error texts go to the given
+// streams.
+ParseResult ParseCommandLine(const std::vector<std::string>& args,
+                             const std::vector<std::string>& sceneNames, std::string& out,
                              std::string& err);
 
 }  // namespace app

@@ -253,8 +253,8 @@ void BuildGallery(World& world) {
 
 }  // namespace
 
-void RegisterGalleryScene() {
-    engine::SceneManager::Register("Gallery", BuildGallery);
+void RegisterGalleryScene(engine::SceneManager& scenes) {
+    scenes.Register("Gallery", BuildGallery);
 }
 
 }  // namespace game

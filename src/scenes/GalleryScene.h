@@ -8,8 +8,12 @@
 // label. Objects are named after their pieces ("Body Cubey", "Stair Wood", "Coin Burst", ...)
 // under one root per row ("Row Bursts", "Row Obstacles", "Row Pickups", "Row Characters",
 // "Row Stairs").
+namespace engine {
+class SceneManager;
+}
+
 namespace game {
 
-void RegisterGalleryScene();
+void RegisterGalleryScene(engine::SceneManager& scenes);
 
 }  // namespace game

@@ -505,7 +505,7 @@ UIManager& BuildGameplayScreens(World& world) {
     screens.BuildStartAndGameOver(canvas);
     screens.BuildReviveOffer(canvas);
     screens.BuildCoinPopup(canvas);
-    ui.autostart = AutostartEnabled();
+    ui.autostart = world.Service<Autostart>().on;
     return ui;
 }
 

@@ -6,24 +6,11 @@
 #include "scenes/Services.h"
 
 namespace game {
-namespace {
 
-bool autostart = false;
-
-}  // namespace
-
-void RegisterGameScenes() {
+void RegisterGameScenes(engine::SceneManager& scenes) {
     // Both can be the first scene of a run, so both place the services and read their values.
-    engine::SceneManager::Register("Gameplay", BuildGameplayScene, {SERVICES_DATA});
-    engine::SceneManager::Register("Character", BuildCharacterScene, {SERVICES_DATA});
-}
-
-void SetAutostart(bool on) {
-    autostart = on;
-}
-
-bool AutostartEnabled() {
-    return autostart;
+    scenes.Register("Gameplay", BuildGameplayScene, {SERVICES_DATA});
+    scenes.Register("Character", BuildCharacterScene, {SERVICES_DATA});
 }
 
 }  // namespace game

@@ -2,14 +2,19 @@
 // The game's scenes by name: "Gameplay" (the game) and "Character" (the character selection
 // screen).
 
+namespace engine {
+class SceneManager;
+}
+
 namespace game {
 
-// Registers the builders of the game's scenes with the engine's scene manager.
-void RegisterGameScenes();
+// Registers the builders of the game's scenes with a World's scene manager.
+void RegisterGameScenes(engine::SceneManager& scenes);
 
-// When on, every load of the gameplay scene starts a run at once, as the play button would
-// (--autostart: headless runs and demos).
-void SetAutostart(bool on);
-[[nodiscard]] bool AutostartEnabled();
+// A service of the World: when on, every load of the gameplay scene starts a run at once, as
+// the play button would (--autostart: headless runs and demos).
+struct Autostart {
+    bool on = false;
+};
 
 }  // namespace game

@@ -2,20 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/SceneManager.h"
 #include "support/TempFolder.h"
 
 namespace {
 
 class AppOptionsTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        engine::SceneManager::Register("Gameplay", [](engine::World&) {});
-    }
-
     app::ParseResult Parse(std::vector<std::string> args) {
         args.insert(args.begin(), "stairhop");
-        return app::ParseCommandLine(args, out, err);
+        return app::ParseCommandLine(args, {"Gameplay"}, out, err);
     }
 
     std::string out;

@@ -28,8 +28,6 @@ constexpr glm::vec2 RESTART_AT{290.0f, 790.0f};
 
 TEST(HeadlessRun, ProgressIsOnDiskOnceTheSceneReloadsWithoutWaitingForExit) {
     TempFolder folder;
-    game::RegisterGameScenes();
-    game::SetAutostart(true);
     app::AppOptions options;
     options.frames = FRAMES_THROUGH_A_RELOAD;
     // Presses where the restart button lies on the game-over screen, once a second; before
@@ -41,9 +39,10 @@ TEST(HeadlessRun, ProgressIsOnDiskOnceTheSceneReloadsWithoutWaitingForExit) {
     app::RunSummary summary;
     {
         testing_support::TestWorld world(folder, 5);
+        game::RegisterGameScenes(world->Scenes());
+        world->Service<game::Autostart>().on = true;
         ASSERT_EQ(app::RunHeadless(*world, options, summary), 0);
     }
-    game::SetAutostart(false);
     EXPECT_EQ(summary.frames, FRAMES_THROUGH_A_RELOAD);
     // Nothing flushed the store explicitly, and Open drops what was not saved: what it reads
     // is what the reload wrote.
@@ -52,8 +51,6 @@ TEST(HeadlessRun, ProgressIsOnDiskOnceTheSceneReloadsWithoutWaitingForExit) {
 
 TEST(HeadlessRun, ProgressReachesTheDiskWithinAFewSecondsOfPlayWithoutAReload) {
     TempFolder folder;
-    game::RegisterGameScenes();
-    game::SetAutostart(true);
     app::AppOptions options;
     // Ten seconds of one run: no game over, no reload, no exit flush.
     options.frames = 600;
@@ -61,13 +58,14 @@ TEST(HeadlessRun, ProgressReachesTheDiskWithinAFewSecondsOfPlayWithoutAReload) {
     int best = 0;
     {
         testing_support::TestWorld world(folder, 5);
+        game::RegisterGameScenes(world->Scenes());
+        world->Service<game::Autostart>().on = true;
         ASSERT_EQ(app::RunHeadless(*world, options, summary), 0);
         nlohmann::json report;
         world->Report(report);
         ASSERT_EQ(report["deaths"], 0);
         best = world->Service<engine::PrefsStore>().GetInt("BESTSCORE");
     }
-    game::SetAutostart(false);
     ASSERT_GT(best, 0);
     const int onDisk = ReadJson(folder.Path() + "/prefs.json")["BESTSCORE"]["value"];
     EXPECT_GT(onDisk, 0);
@@ -107,7 +105,6 @@ TEST(HeadlessRun, TheProgramReportsTheRunAndKeepsTheBestScoreForTheNextOne) {
     nlohmann::json second = ReadJson(report);
     EXPECT_EQ(second["bestScore"].get<int>(), best);
     EXPECT_EQ(second["coins"].get<int>(), first["coins"].get<int>());
-    game::SetAutostart(false);
 }
 
 // The report's "water" entry: the square grid of the scene data and the colour the water shows,
@@ -123,7 +120,6 @@ TEST(HeadlessRun, TheReportDescribesTheWaterGridAndItsChangingColour) {
     args[6] = "600";  // --frames: ten seconds into the run
     ASSERT_EQ(app::RunApp(args), 0);
     const nlohmann::json later = ReadJson(report);
-    game::SetAutostart(false);
 
     std::ifstream in(STAIRHOP_SOURCE_DATA_DIR "/scenes/Gameplay.json");
     const int shippedGrid =

@@ -153,7 +153,6 @@ TEST(ProgramSafety, TheReportIsWrittenAfterTheFinalSave) {
     std::vector<std::string> args = Headless(folder.Path() + "/data", 900);
     args.insert(args.end(), {"--report", report});
     ASSERT_EQ(app::RunApp(args), 0);
-    game::SetAutostart(false);
     const auto written = nlohmann::json::parse(ReadText(report));
     // What the report says is on disk already.
     const auto storedOpened = engine::PrefsStore::Open(folder.Path() + "/data");
@@ -400,8 +399,6 @@ TEST(ProgramSafety, HostileDesignerFilesAreRefusedWithAMessage) {
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(app::RunApp(args), 1);
     EXPECT_THAT(::testing::internal::GetCapturedStderr(), HasSubstr("not a regular file"));
-    engine::SceneManager::SetDataFolder(engine::SceneManager::FolderBesideProgram());
-    game::SetAutostart(false);
 }
 
 }  // namespace

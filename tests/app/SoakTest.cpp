@@ -70,7 +70,7 @@ struct Peaks {
 
 TEST(Soak, ALongAutopilotRunWithReloadsStaysFlat) {
     testing_support::TestWorld world(21);
-    game::RegisterGameScenes();
+    game::RegisterGameScenes(world->Scenes());
     engine::HeadlessHooks hooks;
     world->SetHooks(&hooks);
     world->Service<engine::Input>().SetFeeder(

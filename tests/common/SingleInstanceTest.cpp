@@ -34,8 +34,8 @@ Service<RULE>& Place(engine::World& world, const char* name) {
 TEST(SingleInstance, KeepFirstDestroysTheNewcomerAtOnceAndKeepsTheFirstAcrossLoads) {
     using S = Service<InstanceRule::KeepFirst>;
     TestWorld world;
-    engine::SceneManager::SetDataFolder(world.DataFolder());
-    engine::SceneManager::Register("CommonTest.Services", [](engine::World& w) {
+    world->Scenes().SetDataFolder(world.DataFolder());
+    world->Scenes().Register("CommonTest.Services", [](engine::World& w) {
         Place<InstanceRule::KeepFirst>(w, "scene copy");
     });
     S& first = Place<InstanceRule::KeepFirst>(*world, "first");
@@ -71,8 +71,8 @@ TEST(SingleInstance, KeepFirstEndOfFrameLetsTheNewcomerLiveToTheEndOfTheFrame) {
     EXPECT_EQ(S::Instance.Get(), &first);
 
     // A newcomer placed by a scene goes before the scene's first frame: it never starts.
-    engine::SceneManager::SetDataFolder(world.DataFolder());
-    engine::SceneManager::Register("CommonTest.LateServices", [](engine::World& w) {
+    world->Scenes().SetDataFolder(world.DataFolder());
+    world->Scenes().Register("CommonTest.LateServices", [](engine::World& w) {
         Place<InstanceRule::KeepFirstEndOfFrame>(w, "scene copy");
     });
     S::starts = 0;

@@ -154,8 +154,8 @@ TEST(CallbackOrder, StartAndUpdateFollowTheExecutionOrderOfTypesThenCreationOrde
 TEST(CallbackOrder, ASceneBuildWakesItsObjectsOnlyOnceTheBuildIsCompleteByExecutionOrder) {
     CallLog log;
     TestWorld world;
-    SceneManager::SetDataFolder(world.DataFolder());
-    SceneManager::Register("CoreTest.CallbackOrder", [&log](World& w) {
+    world->Scenes().SetDataFolder(world.DataFolder());
+    world->Scenes().Register("CoreTest.CallbackOrder", [&log](World& w) {
         w.CreateObject("flow").AddComponent<OrderedProbe<10>>(log, "flow");
         GameObject& player = w.CreateObject("player");
         player.AddComponent<OrderedProbe<-10>>(log, "player");

@@ -156,7 +156,7 @@ TEST_F(Destroying, ADestroyAskedForByAnOnDestroyIsCarriedOutInTheSameFlush) {
 }
 
 TEST_F(Destroying, SceneReloadsDoNotPileUpDeferredDestroys) {
-    SceneManager::Register("CoreTest.SelfEnding", [this](World& w) {
+    world->Scenes().Register("CoreTest.SelfEnding", [this](World& w) {
         for (int i = 0; i < 3; ++i) {
             Probe& p = w.CreateObject("shortLived").AddComponent<Probe>(log, "shortLived");
             p.onStart = [&w](Probe& self) { w.Destroy(self.gameObject()); };

@@ -36,8 +36,8 @@ class FrameOrder : public ::testing::Test {
 protected:
     FrameOrder() : hooks(log) {
         world->SetHooks(&hooks);
-        SceneManager::SetDataFolder(world.DataFolder());
-        SceneManager::Register("CoreTest.FrameOrder", [this](World& w) {
+        world->Scenes().SetDataFolder(world.DataFolder());
+        world->Scenes().Register("CoreTest.FrameOrder", [this](World& w) {
             w.CreateObject("next").AddComponent<Probe>(log, "next");
         });
     }

@@ -40,9 +40,9 @@ public:
 class SceneLoading : public ::testing::Test {
 protected:
     SceneLoading() : hooks(log) {
-        SceneManager::SetDataFolder(world.DataFolder());
+        world->Scenes().SetDataFolder(world.DataFolder());
         world->SetHooks(&hooks);
-        SceneManager::Register("CoreTest.Level", [this](World& w) {
+        world->Scenes().Register("CoreTest.Level", [this](World& w) {
             GameObject& level = w.CreateObject("level");
             level.AddComponent<Probe>(log, "level");
             level.AddComponent<Tuned>();
@@ -134,6 +134,17 @@ TEST_F(SceneLoading, AnUnknownSceneIsAnErrorThatLeavesTheCurrentSceneAlone) {
     EXPECT_TRUE(world->Scenes().LoadFailed());
     EXPECT_THAT(world->Scenes().LastError(), HasSubstr("NoSuchScene"));
     EXPECT_TRUE(sceneRef);
+}
+
+TEST_F(SceneLoading, EachWorldKnowsOnlyTheScenesAndTheDataFolderItWasGiven) {
+    TestWorld other;
+    EXPECT_TRUE(world->Scenes().IsRegistered("CoreTest.Level"));
+    EXPECT_FALSE(other->Scenes().IsRegistered("CoreTest.Level"));
+    EXPECT_EQ(other->Scenes().DataFolder(), SceneManager::FolderBesideProgram());
+    EXPECT_EQ(world->Scenes().DataFolder(), world.DataFolder());
+    std::string error;
+    EXPECT_FALSE(other->Scenes().LoadNow("CoreTest.Level", error));
+    EXPECT_THAT(error, HasSubstr("no scene named 'CoreTest.Level'"));
 }
 
 TEST_F(SceneLoading, ABadDataFileStopsTheLoadWithOneMessageAndWakesNothing) {

@@ -28,11 +28,11 @@ public:
 class SharedSceneData : public ::testing::Test {
 protected:
     SharedSceneData() {
-        SceneManager::SetDataFolder(world.DataFolder());
+        world->Scenes().SetDataFolder(world.DataFolder());
         for (const char* scene : {"SharedTest.First", "SharedTest.Second"}) {
-            SceneManager::Register(scene,
-                                   [](World& w) { w.CreateObject("bank").AddComponent<Balance>(); },
-                                   {"SharedTest.Services"});
+            world->Scenes().Register(
+                scene, [](World& w) { w.CreateObject("bank").AddComponent<Balance>(); },
+                {"SharedTest.Services"});
         }
     }
 

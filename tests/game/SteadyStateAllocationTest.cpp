@@ -19,7 +19,7 @@ TEST(SteadyStateAllocation, ALongRunRecyclesWithoutAllocating) {
     // Drawn too, as a headless run draws: the hooks outlive the scene's world.
     engine::HeadlessHooks hooks;
     GameplayScene scene;
-    game::SetAutostart(true);
+    scene.world->Service<game::Autostart>().on = true;
     scene.world->SetHooks(&hooks);
     scene.Load();
     // No obstacles on the path and no swinging stairs: the unsteered character keeps hopping,
@@ -57,7 +57,6 @@ TEST(SteadyStateAllocation, ALongRunRecyclesWithoutAllocating) {
     EXPECT_EQ(steadyAllocations, 0);
     EXPECT_GT(steadyFrames, WINDOW - 10);
     EXPECT_EQ(&manager, game::GameManager::Instance.Get()) << "the scene was reloaded";
-    game::SetAutostart(false);
 }
 
 // The water's heights change every frame they are read (as the renderer reads them), in the

@@ -107,13 +107,12 @@ TEST(CharacterScene, TuningThatWouldBreakTheCarouselIsRefusedNamingTheField) {
         }
         data["CharacterScroller"]["CharacterScroller"][c.field] = c.value;
         std::ofstream(folder.Path() + "/Character.json") << data.dump(2);
-        engine::SceneManager::SetDataFolder(folder.Path());
+        screen.world->Scenes().SetDataFolder(folder.Path());
         std::string error;
         EXPECT_FALSE(screen.world->Scenes().LoadNow("Character", error));
         EXPECT_NE(error.find("Character.json"), std::string::npos) << error;
         EXPECT_NE(error.find("object 'CharacterScroller'"), std::string::npos) << error;
         EXPECT_NE(error.find(std::string("field ") + c.field), std::string::npos) << error;
-        engine::SceneManager::SetDataFolder(CharacterScreen::SCENE_DATA);
     }
 }
 
@@ -150,14 +149,13 @@ TEST(CharacterScene, ARosterWhoseNamesShareAStoredKeyIsRefused) {
             }
             std::ofstream(folder.Path() + "/" + file + ".json") << data.dump(2);
         }
-        engine::SceneManager::SetDataFolder(folder.Path());
+        screen.world->Scenes().SetDataFolder(folder.Path());
         std::string error;
         EXPECT_FALSE(screen.world->Scenes().LoadNow("Character", error));
         EXPECT_NE(error.find(std::string("object '") + c.object + "'"), std::string::npos) << error;
         EXPECT_NE(error.find("field characterName"), std::string::npos) << error;
         EXPECT_NE(error.find(c.named), std::string::npos) << error;
         EXPECT_FALSE(game::CharacterManager::Instance) << "nothing of the refused scene stays";
-        engine::SceneManager::SetDataFolder(CharacterScreen::SCENE_DATA);
     }
 }
 
@@ -174,10 +172,9 @@ TEST(CharacterScene, CharactersMaySwapNamesInTheData) {
         }
         std::ofstream(folder.Path() + "/" + file + ".json") << data.dump(2);
     }
-    engine::SceneManager::SetDataFolder(folder.Path());
+    screen.world->Scenes().SetDataFolder(folder.Path());
     std::string error;
     EXPECT_TRUE(screen.world->Scenes().LoadNow("Character", error)) << error;
-    engine::SceneManager::SetDataFolder(CharacterScreen::SCENE_DATA);
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ namespace {
 class GalleryScene : public ::testing::Test {
 protected:
     void SetUp() override {
-        game::RegisterGalleryScene();
+        game::RegisterGalleryScene(world->Scenes());
         std::string error;
         ASSERT_TRUE(world->Scenes().LoadNow("Gallery", error)) << error;
         world.Step();

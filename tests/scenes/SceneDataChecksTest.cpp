@@ -97,7 +97,7 @@ TEST(SceneDataChecks, BadValuesAreRefusedNamingTheirRow) {
         nlohmann::json data = ShippedData();
         c.spoil(data[c.object][c.component]);
         WriteData(folder.Path(), "Gameplay", data);
-        engine::SceneManager::SetDataFolder(folder.Path());
+        scene.world->Scenes().SetDataFolder(folder.Path());
         std::string error;
         EXPECT_FALSE(scene.world->Scenes().LoadNow("Gameplay", error));
         EXPECT_NE(error.find("Gameplay.json"), std::string::npos) << error;
@@ -154,7 +154,7 @@ TEST(SceneDataChecks, NonsenseValuesAreRefusedAtLoad) {
         nlohmann::json data = ShippedData();
         c.spoil(data);
         WriteData(folder.Path(), "Gameplay", data);
-        engine::SceneManager::SetDataFolder(folder.Path());
+        scene.world->Scenes().SetDataFolder(folder.Path());
         std::string error;
         EXPECT_FALSE(scene.world->Scenes().LoadNow("Gameplay", error));
         EXPECT_NE(error.find(c.named), std::string::npos) << error;
@@ -173,14 +173,14 @@ TEST(SceneDataChecks, TheShippedDataLoads) {
 
 TEST(SceneDataChecks, AManagerWithoutObstacleTemplatesIsRefused) {
     GameplayScene scene;
-    engine::SceneManager::Register("NoObstacleTemplates", [](engine::World& world) {
+    scene.world->Scenes().Register("NoObstacleTemplates", [](engine::World& world) {
         world.CreateObject("GameManager").AddComponent<game::GameManager>();
     });
     TempFolder folder;
     nlohmann::json data;
     data["GameManager"]["GameManager"] = nlohmann::json::object();
     WriteData(folder.Path(), "NoObstacleTemplates", data);
-    engine::SceneManager::SetDataFolder(folder.Path());
+    scene.world->Scenes().SetDataFolder(folder.Path());
     std::string error;
     EXPECT_FALSE(scene.world->Scenes().LoadNow("NoObstacleTemplates", error));
     EXPECT_NE(error.find("field obstacleTemplates"), std::string::npos) << error;
@@ -204,7 +204,7 @@ TEST(SceneDataChecks, AManagerMissingAPoolsTemplateIsRefused) {
         GameplayScene scene;
         static const Case* spoiled = nullptr;
         spoiled = &c;
-        engine::SceneManager::Register("MissingTemplate",
+        scene.world->Scenes().Register("MissingTemplate",
                                        [](engine::World& world) {
                                            game::BuildGameplayScene(world);
                                            game::PoolEntry& entry =
@@ -223,7 +223,7 @@ TEST(SceneDataChecks, AManagerMissingAPoolsTemplateIsRefused) {
         std::filesystem::copy_file(
             testing_support::SOURCE_SCENE_DATA + "/" + game::SERVICES_DATA + ".json",
             folder.Path() + "/" + game::SERVICES_DATA + ".json");
-        engine::SceneManager::SetDataFolder(folder.Path());
+        scene.world->Scenes().SetDataFolder(folder.Path());
         std::string error;
         EXPECT_FALSE(scene.world->Scenes().LoadNow("MissingTemplate", error)) << c.named;
         EXPECT_NE(error.find(c.named), std::string::npos) << error;

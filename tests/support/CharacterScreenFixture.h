@@ -40,9 +40,8 @@ public:
         world->Service<engine::Audio>().SetBackend(audio);
         world->SetHooks(&pointer);
         game::GameManager::isRestart = false;
-        game::SetAutostart(false);
-        game::RegisterGameScenes();
-        engine::SceneManager::SetDataFolder(SCENE_DATA);
+        game::RegisterGameScenes(world->Scenes());
+        world->Scenes().SetDataFolder(SCENE_DATA);
     }
     ~CharacterScreen() { world->SetHooks(nullptr); }
     CharacterScreen(const CharacterScreen&) = delete;

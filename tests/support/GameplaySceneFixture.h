@@ -35,14 +35,10 @@ public:
 
     explicit GameplayScene(uint32_t seed = 1) : world(seed) {
         game::GameManager::isRestart = false;
-        game::SetAutostart(false);
-        game::RegisterGameScenes();
-        engine::SceneManager::SetDataFolder(SOURCE_SCENE_DATA);
+        game::RegisterGameScenes(world->Scenes());
+        world->Scenes().SetDataFolder(SOURCE_SCENE_DATA);
     }
-    ~GameplayScene() {
-        game::GameManager::isRestart = false;
-        engine::SceneManager::SetDataFolder(SOURCE_SCENE_DATA);
-    }
+    ~GameplayScene() { game::GameManager::isRestart = false; }
     GameplayScene(const GameplayScene&) = delete;
     GameplayScene& operator=(const GameplayScene&) = delete;
 

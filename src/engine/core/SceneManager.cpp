@@ -15,16 +15,6 @@
 namespace engine {
 namespace {
 
-struct SceneEntry {
-    SceneManager::Builder builder;
-    std::vector<std::string> sharedData;
-};
-
-std::map<std::string, SceneEntry>& Registry() {
-    static std::map<std::string, SceneEntry> registry;
-    return registry;
-}
-
 bool Exists(const std::string& path) {
     struct stat st {};
     return stat(path.c_str(), &st) == 0;
@@ -35,25 +25,20 @@ bool IsFolder(const std::string& path) {
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-std::string& DataFolderSetting() {
-    static std::string folder = SceneManager::FolderBesideProgram();
-    return folder;
-}
-
 }  // namespace
 
 void SceneManager::Register(const std::string& name, Builder builder,
                             std::vector<std::string> sharedData) {
-    Registry()[name] = SceneEntry{std::move(builder), std::move(sharedData)};
+    registry[name] = Entry{std::move(builder), std::move(sharedData)};
 }
 
-bool SceneManager::IsRegistered(const std::string& name) {
-    return Registry().count(name) > 0;
+bool SceneManager::IsRegistered(const std::string& name) const {
+    return registry.count(name) > 0;
 }
 
-std::vector<std::string> SceneManager::RegisteredNames() {
+std::vector<std::string> SceneManager::RegisteredNames() const {
     std::vector<std::string> names;
-    for (const auto& [name, builder] : Registry()) {
+    for (const auto& [name, builder] : registry) {
         names.push_back(name);
     }
     return names;
@@ -77,12 +62,11 @@ std::string SceneManager::FolderBesideProgram() {
     return besides;
 }
 
-void SceneManager::SetDataFolder(std::string folder) {
-    DataFolderSetting() = std::move(folder);
-}
-
-std::string SceneManager::DataFolder() {
-    return DataFolderSetting();
+const std::string& SceneManager::DataFolder() const {
+    if (!dataFolder) {
+        dataFolder = FolderBesideProgram();
+    }
+    return *dataFolder;
 }
 
 void SceneManager::LoadScene(const std::string& name) {
@@ -90,10 +74,10 @@ void SceneManager::LoadScene(const std::string& name) {
 }
 
 Result SceneManager::LoadNow(const std::string& name) {
-    auto it = Registry().find(name);
-    if (it == Registry().end()) {
+    auto it = registry.find(name);
+    if (it == registry.end()) {
         std::string known;
-        for (const auto& [n, b] : Registry()) {
+        for (const auto& [n, b] : registry) {
             known += (known.empty() ? "" : ", ") + n;
         }
         return Result::Fail("no scene named '" + name + "' (known: " + known + ")");
@@ -109,7 +93,6 @@ Result SceneManager::LoadNow(const std::string& name) {
             built.push_back(go);
         }
     }
-    static bool folderWarned = false;
     if (!folderWarned && !Exists(DataFolder())) {
         // Designer values missing (a moved binary, say): the game still runs, but say so once.
         LogWarning("scene", "data folder " + DataFolder() +

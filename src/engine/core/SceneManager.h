@@ -1,13 +1,15 @@
 #pragma once
-// Scenes by name. A scene is a builder (code that creates its objects, templates and wiring)
-// plus a data file with its designer-set values (data/scenes/<Name>.json). Objects that several
-// scenes place alike (long-lived services) can take their values from shared data files, applied
-// before the scene's own file, so those values live in one place.
+// The scenes of a World by name (each World knows the scenes it was given). A scene is a builder
+// (code that creates its objects, templates and wiring) plus a data file with its designer-set
+// values (data/scenes/<Name>.json). Objects that several scenes place alike (long-lived services)
+// can take their values from shared data files, applied before the scene's own file, so those
+// values live in one place.
 //
 // LoadScene only asks: the current scene is replaced at the end of the frame. Every object of
 // the current scene is disabled and destroyed and its routines end; objects kept across loads
 // live on. A data file that does not fit the scene stops the load with one message.
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,19 +26,19 @@ public:
 
     explicit SceneManager(World& world) : world(world) {}
 
-    // Known scenes, shared by every World of the program.
-    // `sharedData` names further data files of the same folder (without ".json").
-    static void Register(const std::string& name, Builder builder,
-                         std::vector<std::string> sharedData = {});
-    [[nodiscard]] static bool IsRegistered(const std::string& name);
-    [[nodiscard]] static std::vector<std::string> RegisteredNames();
+    // The scenes this World can load. `sharedData` names further data files of the same folder
+    // (without ".json").
+    void Register(const std::string& name, Builder builder,
+                  std::vector<std::string> sharedData = {});
+    [[nodiscard]] bool IsRegistered(const std::string& name) const;
+    [[nodiscard]] std::vector<std::string> RegisteredNames() const;
     // Folder holding the scene data files: by default the one beside the program (see
     // FolderBesideProgram); --scene-data names another.
-    static void SetDataFolder(std::string folder);
+    void SetDataFolder(std::string folder) { dataFolder = std::move(folder); }
     // <folder of the binary>/data/scenes, or <folder of the binary>/../share/stairhop/scenes
     // for an installed game when the first is missing.
     [[nodiscard]] static std::string FolderBesideProgram();
-    [[nodiscard]] static std::string DataFolder();
+    [[nodiscard]] const std::string& DataFolder() const;
 
     void LoadScene(const std::string& name);
     [[nodiscard]] const std::string& ActiveSceneName() const { return activeScene; }
@@ -55,7 +57,16 @@ public:
     void RunPendingLoad();
 
 private:
+    struct Entry {
+        Builder builder;
+        std::vector<std::string> sharedData;
+    };
+
     World& world;
+    std::map<std::string, Entry> registry;
+    // Found beside the program when first asked for, unless set before.
+    mutable std::optional<std::string> dataFolder;
+    bool folderWarned = false;
     std::string activeScene;
     std::optional<std::string> pending;
     std::string lastError;

@@ -102,18 +102,20 @@ protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        if (!engine::SceneManager::IsRegistered(SCENE)) {
-            engine::SceneManager::Register(SCENE, BuildTestScene);
-            engine::SceneManager::Register(LOOKING_AWAY_SCENE, [](engine::World& w) {
-                BuildTestScene(w);
-                w.CreateObject("Player").AddComponent<LooksAway>();
-            });
-        }
+        RegisterScenes(*world);
         // Skipped, not failed, on a machine with no GL at all.
         OffscreenGl probe({64, 64});
         if (!probe.Ok()) {
             GTEST_SKIP() << "no GL context on the offscreen driver: " << probe.Error();
         }
+    }
+
+    static void RegisterScenes(engine::World& world) {
+        world.Scenes().Register(SCENE, BuildTestScene);
+        world.Scenes().Register(LOOKING_AWAY_SCENE, [](engine::World& w) {
+            BuildTestScene(w);
+            w.CreateObject("Player").AddComponent<LooksAway>();
+        });
     }
 
     [[nodiscard]] engine::WindowOptions Options(int frames, std::string screenshot) const {
@@ -220,6 +222,7 @@ TEST_F(RunWindowedTest, NothingRunsWhileThePlayerLooksAwayAndTheGameGoesOnAtACli
         SCOPED_TRACE(c.what);
         // A world of its own for each: the scene and its input start afresh.
         testing_support::TestWorld run;
+        RegisterScenes(*run);
         LooksAway::holdOnReturn = c.holdOnReturn;
         engine::WindowOptions options = Options(12, "");
         options.scene = LOOKING_AWAY_SCENE;

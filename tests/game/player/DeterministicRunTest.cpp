@@ -42,9 +42,9 @@ RunRecord ScriptedRun(uint32_t seed) {
     RunRecord record;
     testing_support::TestWorld world(seed);
     game::GameManager::isRestart = false;
-    game::RegisterGameScenes();
-    engine::SceneManager::SetDataFolder(STAIRHOP_SOURCE_DATA_DIR "/scenes");
-    game::SetAutostart(true);
+    game::RegisterGameScenes(world->Scenes());
+    world->Scenes().SetDataFolder(STAIRHOP_SOURCE_DATA_DIR "/scenes");
+    world->Service<game::Autostart>().on = true;
     engine::HeadlessHooks headless;
     engine::ScriptedPointer pointer(&headless);
     Script(pointer);
@@ -66,7 +66,6 @@ RunRecord ScriptedRun(uint32_t seed) {
     world->Report(report);
     record.report = report.dump();
     world->SetHooks(nullptr);
-    game::SetAutostart(false);
     game::GameManager::isRestart = false;
     return record;
 }
