@@ -5,6 +5,21 @@ namespace game {
 
 enum class GameState : int { Prepare = 0, Playing = 1, Revive = 2, GameOver = 3 };
 
+// The state's name as reports and logs give it.
+[[nodiscard]] constexpr const char* GameStateName(GameState state) {
+    switch (state) {
+        case GameState::Prepare:
+            return "Prepare";
+        case GameState::Playing:
+            return "Playing";
+        case GameState::Revive:
+            return "Revive";
+        case GameState::GameOver:
+            return "GameOver";
+    }
+    return "?";
+}
+
 enum class PlayerState : int { Prepare = 0, Living = 1, Die = 2 };
 
 // Asked of a new stair, Bonus_Score means "no extra item": every normal stair gets its

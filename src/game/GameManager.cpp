@@ -18,23 +18,6 @@
 #include "progress/ScoreManager.h"
 
 namespace game {
-namespace {
-
-const char* StateName(game::GameState state) {
-    switch (state) {
-        case game::GameState::Prepare:
-            return "Prepare";
-        case game::GameState::Playing:
-            return "Playing";
-        case game::GameState::Revive:
-            return "Revive";
-        case game::GameState::GameOver:
-            return "GameOver";
-    }
-    return "?";
-}
-
-}  // namespace
 
 void GameManager::Fields(engine::FieldVisitor& v) {
     v("reviveWaitTime", reviveWaitTime, engine::FieldRange{0, 600});
@@ -209,7 +192,7 @@ void GameManager::Report(nlohmann::json& out) const {
     if (Instance.Get() != this) {
         return;
     }
-    out["gameState"] = StateName(gameState);
+    out["gameState"] = GameStateName(gameState);
     std::size_t activeStairs = Pool(PoolKind::Stair).InUse();
     if (firstStair && firstStair->activeInHierarchy()) {
         ++activeStairs;

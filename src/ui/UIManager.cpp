@@ -497,18 +497,9 @@ void UIManager::SkipBtn() {
 
 const char* UIManager::ScreenName() const {
     const GameManager* manager = GameManager::Instance.Get();
-    game::GameState state = manager ? manager->GameState() : game::GameState::Prepare;
-    switch (state) {
-        case game::GameState::Prepare:
-            return "Start";
-        case game::GameState::Playing:
-            return "Playing";
-        case game::GameState::Revive:
-            return "Revive";
-        case game::GameState::GameOver:
-            return "GameOver";
-    }
-    return "Start";
+    const game::GameState state = manager ? manager->GameState() : game::GameState::Prepare;
+    // Before a run the player sees the start screen; after that each state has its own.
+    return state == game::GameState::Prepare ? "Start" : game::GameStateName(state);
 }
 
 void UIManager::Report(nlohmann::json& out) const {
