@@ -14,6 +14,14 @@ namespace engine {
 
 namespace {
 
+// clang-format off
+EM_JS(void, SyncSavesOnPage, (int now), {
+    if (Module.stairhopSyncSaves) {
+        Module.stairhopSyncSaves(now !== 0);
+    }
+});
+// clang-format on
+
 // requestAnimationFrame's times wobble by a millisecond or two: a frame that early is on time.
 constexpr double EARLY_TOLERANCE_SECONDS = 0.004;
 
@@ -79,12 +87,8 @@ glm::ivec2 PageCanvasSize() {
     return {std::max(1, static_cast<int>(width)), std::max(1, static_cast<int>(height))};
 }
 
-void SyncSavesToBrowser() {
-    EM_ASM({
-        if (Module.stairhopSyncSaves) {
-            Module.stairhopSyncSaves();
-        }
-    });
+void SyncSavesToBrowser(bool now) {
+    SyncSavesOnPage(now ? 1 : 0);
 }
 
 }  // namespace engine
@@ -101,7 +105,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void stairhop_page_hidden(int hidden) {
     }
     if (hidden && run) {
         run->RunWorld().Service<engine::PrefsStore>().FlushIfDirty();
-        engine::SyncSavesToBrowser();
+        engine::SyncSavesToBrowser(true);
     }
 }
 

@@ -20,7 +20,8 @@ void RunInBrowser(std::unique_ptr<WindowedRun> run, std::function<void(WindowedR
 WindowedRun* BrowserRun();
 // The size in CSS pixels the page gave the canvas: the window size to open.
 glm::ivec2 PageCanvasSize();
-// Copies the save folder out to IndexedDB.
-void SyncSavesToBrowser();
+// Copies the save folder out to IndexedDB; `now` when the page is going away and cannot wait
+// for a copy under way to end first.
+void SyncSavesToBrowser(bool now = false);
 
 }  // namespace engine

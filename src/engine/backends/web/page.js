@@ -5,6 +5,8 @@
   "use strict";
   // Where the game keeps prefs.json: $HOME/.local/share/stairhop, as on the desktop.
   var SAVE_FOLDER = "/home/web_user/.local/share/stairhop";
+  var PREFS_FILE = "prefs.json";
+  var MIRROR_KEY = "stairhop-prefs";
   var LOCK_NAME = "stairhop-saves";
   var LOCK_TRIES = 8;
   var LOCK_RETRY_MS = 150;
@@ -103,10 +105,66 @@
 
   var syncing = false;
   var syncAgain = false;
-  // Copies the save folder out to IndexedDB; one copy at a time, the latest state last.
-  function syncSaves() {
+  // A page going away runs no more callbacks, and IndexedDB's writes may not be done by then:
+  // the progress file is also kept in the page's local storage, which is written at once, and
+  // the newer of the two copies is the one read at the next start.
+  function mirrorPrefs() {
+    try {
+      var path = SAVE_FOLDER + "/" + PREFS_FILE;
+      var stat = FS.stat(path);
+      localStorage.setItem(MIRROR_KEY, JSON.stringify({
+        time: stat.mtime.getTime(), text: FS.readFile(path, { encoding: "utf8" }) }));
+    } catch (e) {
+      // No file yet, or no room: IndexedDB's copy is all there is.
+    }
+  }
+
+  function restoreMirror() {
+    try {
+      var mirror = JSON.parse(localStorage.getItem(MIRROR_KEY) || "null");
+      if (!mirror) {
+        return;
+      }
+      var path = SAVE_FOLDER + "/" + PREFS_FILE;
+      var stored = FS.analyzePath(path).exists ? FS.stat(path).mtime.getTime() : -1;
+      if (mirror.time > stored) {
+        FS.writeFile(path, mirror.text);
+        FS.utime(path, mirror.time, mirror.time);
+      }
+    } catch (e) {
+      console.warn("stairhop: the page's copy of the progress could not be read (" + e + ")");
+    }
+  }
+
+  // The folder's files put in one write, issued before the page is gone (a full copy reads
+  // the database first, and would start writing only after the page went away).
+  function storeSavesNow() {
+    var db = IDBFS.dbs[SAVE_FOLDER];
+    if (!db) {
+      return false;
+    }
+    var store = db.transaction([IDBFS.DB_STORE_NAME], "readwrite").objectStore(IDBFS.DB_STORE_NAME);
+    FS.readdir(SAVE_FOLDER).forEach(function (name) {
+      var path = SAVE_FOLDER + "/" + name;
+      var stat = FS.stat(path);
+      if (FS.isFile(stat.mode)) {
+        store.put({ timestamp: stat.mtime, mode: stat.mode, contents: FS.readFile(path) }, path);
+      }
+    });
+    return true;
+  }
+
+  // Copies the save folder out to IndexedDB; one copy at a time, the latest state last. `now`:
+  // the page may be going away, and cannot wait.
+  function syncSaves(now) {
     if (!Module.savesMounted) {
       return;
+    }
+    if (now) {
+      mirrorPrefs();
+      if (storeSavesNow()) {
+        return;
+      }
     }
     if (syncing) {
       syncAgain = true;
@@ -158,7 +216,8 @@
     } else if (/^[\w.-]+: warning: /.test(text)) {
       console.warn(text);
     } else {
-      lastLine = text;
+      // The command line's complaint comes with a second line pointing at --help.
+      lastLine = /^Run '.*--help'/.test(text) ? lastLine + " " + text : text;
       console.log(text);
     }
   };
@@ -204,6 +263,7 @@
         if (error) {
           console.warn("stairhop: the stored progress could not be read (" + error + ")");
         }
+        restoreMirror();
         Module.savesMounted = true;
         removeRunDependency("stairhop-saves");
       });
