@@ -34,13 +34,14 @@ CHROMIUM_FLAGS = [
 class Browser:
     """One Chromium with an empty profile of its own, removed when it closes."""
 
-    def __init__(self):
+    def __init__(self, pin=None):
+        """`pin`: a command to start Chromium under (taskset, for the benchmark)."""
         self.profile = tempfile.mkdtemp(prefix="stairhop-chromium-")
         flags = CHROMIUM_FLAGS + ["--user-data-dir=" + self.profile,
                                   "--remote-debugging-port=0", "about:blank"]
         if os.geteuid() == 0:
             flags.insert(0, "--no-sandbox")  # Chromium's sandbox refuses to run as root
-        self.process = subprocess.Popen(["chromium"] + flags, stdout=subprocess.DEVNULL,
+        self.process = subprocess.Popen((pin or []) + ["chromium"] + flags, stdout=subprocess.DEVNULL,
                                         stderr=subprocess.DEVNULL)
         self.port = self._wait_for_port()
 

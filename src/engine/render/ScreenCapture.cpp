@@ -84,12 +84,17 @@ void ScreenCapture::WritePending(RenderBackend& backend) {
                 }
             }
         });
+#ifdef __EMSCRIPTEN__
+    // The page has one thread (and its std::async waits forever for one it could not start).
+    (*job)();
+#else
     try {
         writing = std::async(std::launch::async, [job] { (*job)(); });
     } catch (const std::system_error&) {
         // No thread to be had: write it here, late rather than never.
         (*job)();
     }
+#endif
 }
 
 std::shared_ptr<const Picture> ScreenCapture::Latest(const std::string& path) const {
