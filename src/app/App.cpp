@@ -185,7 +185,9 @@ int RunApp(const std::vector<std::string>& args) {
         window.fixedStep = options.fixedStep;
         window.startedAt = started;
 #ifdef __EMSCRIPTEN__
-        // From here the page's frame loop drives the run, and this returns at once.
+        // From here the page's frame loop drives the run, and this returns at once: the
+        // recording, which would be written after the run, is given up.
+        world.Service<engine::Input>().RecordInto(nullptr);
         return StartInBrowser(worldOwner, window);
 #endif
         engine::WindowRunTimes times;
