@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <limits>
-#include <vector>
 
 namespace engine {
 namespace {
@@ -68,25 +67,6 @@ TEST(PerlinNoise, CoordinatesWithoutAFractionGiveTheMiddleValue) {
     for (const auto& c : cases) {
         EXPECT_EQ(PerlinNoise(c[0], c[1]), 0.5f) << c[0] << "," << c[1];
     }
-}
-
-TEST(PerlinNoiseLattice, GivesWhatEachPointGivesToTheBit) {
-    const std::vector<float> xs = {-300.25f, -1.0f, -0.999f, 0.0f, 0.37f, 1.5f, 255.9f, 1024.6f};
-    const std::vector<float> ys = {-7.3f, -0.5f, 0.0f, 0.01f, 2.75f, 99.99f};
-    std::vector<float> out(xs.size() * ys.size(), -1.0f);
-    NoiseLatticeScratch scratch;
-    PerlinNoiseLattice(xs, ys, out, scratch);
-    for (std::size_t i = 0; i < xs.size(); ++i) {
-        for (std::size_t j = 0; j < ys.size(); ++j) {
-            EXPECT_EQ(out[i * ys.size() + j], PerlinNoise(xs[i], ys[j])) << xs[i] << "," << ys[j];
-        }
-    }
-    // The scratch space is reused: a smaller lattice after a larger one is just as right.
-    std::vector<float> small(2);
-    PerlinNoiseLattice(std::span<const float>(xs).subspan(4, 2),
-                       std::span<const float>(ys).first(1), small, scratch);
-    EXPECT_EQ(small[0], PerlinNoise(xs[4], ys[0]));
-    EXPECT_EQ(small[1], PerlinNoise(xs[5], ys[0]));
 }
 
 }  // namespace

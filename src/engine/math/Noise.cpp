@@ -61,7 +61,14 @@ constexpr float TO_UNIT = D;
 // are read as 0 rather than overflowing the conversion to int.
 constexpr float LIMIT = 1.0e9f;
 
-using Axis = NoiseAxis;
+// One coordinate as the noise reads it: its cell (wrapped to 0..255), its distances from the
+// cell's two corners and the fade curve there.
+struct Axis {
+    int cell = 0;
+    float near = 0.0f;
+    float far = 0.0f;
+    float fade = 0.0f;
+};
 
 [[gnu::always_inline]] inline Axis Prepare(float t) {
     const float safe = (t > -LIMIT && t < LIMIT) ? t : 0.0f;
@@ -108,30 +115,6 @@ struct Cell {
 float PerlinNoise(float x, float y) {
     const Axis ay = Prepare(y);
     return Value(Blend(Prepare(x), ay.cell), ay);
-}
-
-void PerlinNoiseLattice(std::span<const float> xs, std::span<const float> ys,
-                        std::vector<float>& out, NoiseLatticeScratch& scratch) {
-    out.resize(xs.size() * ys.size());
-    std::vector<Axis>& rows = scratch.ys;
-    rows.resize(ys.size());
-    for (std::size_t j = 0; j < ys.size(); ++j) {
-        rows[j] = Prepare(ys[j]);
-    }
-    float* to = out.data();
-    for (const float x : xs) {
-        const Axis ax = Prepare(x);
-        // Neighbouring values mostly share a cell: its blend is made once for all of them.
-        int cell = -1;
-        Cell blend{};
-        for (const Axis& ay : rows) {
-            if (ay.cell != cell) {
-                cell = ay.cell;
-                blend = Blend(ax, cell);
-            }
-            *to++ = Value(blend, ay);
-        }
-    }
 }
 
 }  // namespace engine
