@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/World.h"
@@ -38,13 +39,13 @@ public:
     }
 
 private:
-    TestWorld(const TempFolder* given, uint32_t seed) : folder(given ? *given : own) {
+    TestWorld(const TempFolder* given, uint32_t seed) : folder(given ? *given : own.emplace()) {
         world.Install<engine::DataFolder>(std::make_unique<engine::DataFolder>(folder.Path()));
         world.Install<engine::PrefsStore>(engine::PrefsStore::Open(folder.Path()));
         world.Install<engine::Random>(std::make_unique<engine::Random>(seed));
     }
 
-    TempFolder own;
+    std::optional<TempFolder> own;  // made only when no folder is given
     const TempFolder& folder;
     engine::World world;
 };
