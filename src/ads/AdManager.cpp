@@ -16,9 +16,13 @@ namespace {
 
 // Coin rewards come in whole steps of this many coins.
 constexpr int REWARD_COIN_STEP = 5;
-// What a watched video gives, for the end card of a network that shows one.
-constexpr const char* REVIVE_REWARD = "Your run goes on!";
-constexpr const char* COINS_REWARD = "Your coins are on the way";
+// What a watched video gives, for a network that says so while it plays and at its end.
+struct RewardWords {
+    const char* name;
+    const char* outcome;
+};
+constexpr RewardWords REVIVE_REWARD{"Second chance", "Your run goes on!"};
+constexpr RewardWords COINS_REWARD{"Free coins", "Your coins are on the way"};
 
 }  // namespace
 
@@ -54,8 +58,8 @@ void AdManager::ShowRewardedVideoAd() {
             // will (HandleRewardedVideoOutcome).
             const GameManager* manager = GameManager::Instance.Get();
             const bool reviving = manager && manager->GameState() == GameState::Revive;
-            platform->ShowRewardedVideo(showingRewardedVideoAdDelay,
-                                        reviving ? REVIVE_REWARD : COINS_REWARD);
+            const RewardWords& words = reviving ? REVIVE_REWARD : COINS_REWARD;
+            platform->ShowRewardedVideo(showingRewardedVideoAdDelay, {words.name, words.outcome});
         }
     } else if (AdmobController* admob = AdmobController::Instance.Get()) {
         admob->ShowRewardedVideo(showingRewardedVideoAdDelay);

@@ -70,7 +70,7 @@ GameObject& AdCanvas(GameObject& owner, const char* name) {
 }  // namespace
 
 void LocalAdNetworkView::PlayVideo(const LocalAdPlacement& placement, bool testMode,
-                                   const std::string& reward) {
+                                   const engine::AdReward& reward) {
     BuildVideo();
     current = placement;
     currentReward = reward;
@@ -198,8 +198,14 @@ void LocalAdNetworkView::RefreshVideo() {
     std::snprintf(line, sizeof line, "%d", static_cast<int>(std::ceil(left)));
     ringText->text.assign(ended ? "\u2713" : line);
     if (current.rewarded) {
-        std::snprintf(line, sizeof line, "Reward in %d s", static_cast<int>(std::ceil(left)));
-        caption->text.assign(ended ? "Reward earned!" : line);
+        // The count-down names what the player is watching for, as the end card says what it did.
+        const char* name = currentReward.name.empty() ? "Reward" : currentReward.name.c_str();
+        if (ended) {
+            std::snprintf(line, sizeof line, "%s earned!", name);
+        } else {
+            std::snprintf(line, sizeof line, "%s in %d s", name, static_cast<int>(std::ceil(left)));
+        }
+        caption->text.assign(line);
     } else {
         caption->text.clear();
     }
@@ -218,8 +224,8 @@ void LocalAdNetworkView::RefreshVideo() {
     if (!current.rewarded) {
         endCardText->text.assign("See you up there");
     } else {
-        endCardText->text.assign(currentReward.empty() ? "Your reward is on the way"
-                                                       : currentReward.c_str());
+        endCardText->text.assign(currentReward.outcome.empty() ? "Your reward is on the way"
+                                                               : currentReward.outcome.c_str());
     }
     // The call to action breathes.
     const float pulse = 1.0f + 0.04f * std::sin(elapsed * 5.0f);
@@ -275,7 +281,7 @@ void LocalAdNetworkView::BuildVideo() {
     closeText = Label(close, "Skip \u00D7", 32, WHITE, true);
     closeText->text.reserve(48);
 
-    GameObject& captionObject = Rect(root, "Caption", {0.5f, 1}, {0, -150}, {400, 50});
+    GameObject& captionObject = Rect(root, "Caption", {0.5f, 1}, {0, -150}, {600, 50});
     caption = Label(captionObject, "", 34, WHITE, true);
     caption->text.reserve(48);
 

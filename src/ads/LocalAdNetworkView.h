@@ -48,8 +48,10 @@ public:
     float endCardTime = 1.5f;
 
     // Called by the network.
-    // `reward`: what a rewarded video gives, for its end card (empty: a reward, unnamed).
-    void PlayVideo(const LocalAdPlacement& placement, bool testMode, const std::string& reward);
+    // `reward`: what a rewarded video gives, for its count-down and end card (empty texts: a
+    // reward, unnamed).
+    void PlayVideo(const LocalAdPlacement& placement, bool testMode,
+                   const engine::AdReward& reward);
     void ShowBanner();
     void HideBanner();
 
@@ -82,7 +84,7 @@ private:
     bool attached = false;
     // The video being shown.
     LocalAdPlacement current;
-    std::string currentReward;
+    engine::AdReward currentReward;
     bool playing = false;
     float elapsed = 0.0f;
     bool pausedBefore = false;

@@ -27,7 +27,7 @@ bool PlatformAdController::IsRewardedVideoReady() const {
     return Service<engine::AdSdk>().IsReady(rewardedVideoAdPlacementID);
 }
 
-void PlatformAdController::ShowRewardedVideo(float delay, std::string reward) {
+void PlatformAdController::ShowRewardedVideo(float delay, engine::AdReward reward) {
     StartRoutine(CRShowRewardedVideo(delay, std::move(reward)));
 }
 
@@ -58,7 +58,7 @@ engine::Routine PlatformAdController::CRShowInterstitial(float delay) {
 
 // Readiness is not asked again: AdManager asked just before the video was offered, and a video
 // that cannot be shown is reported as failed by the network.
-engine::Routine PlatformAdController::CRShowRewardedVideo(float delay, std::string reward) {
+engine::Routine PlatformAdController::CRShowRewardedVideo(float delay, engine::AdReward reward) {
     co_await engine::WaitSeconds{delay};
     engine::AdShowOptions options;
     options.resultCallback = &PlatformAdController::OnRewardedAdShowResult;

@@ -38,8 +38,8 @@ public:
     void ShowInterstitial(float delay);
     [[nodiscard]] bool IsRewardedVideoReady() const;
     // Starts CRShowRewardedVideo: after `delay` seconds shows the video, telling the network what
-    // it gives (`reward`, for its end card); its outcome goes to AdManager.
-    void ShowRewardedVideo(float delay, std::string reward = {});
+    // it gives (`reward`, for its count-down and end card); its outcome goes to AdManager.
+    void ShowRewardedVideo(float delay, engine::AdReward reward = {});
 
     // Seconds counted by the banner routine since its last load request.
     [[nodiscard]] float BannerTimer() const { return timer; }
@@ -54,7 +54,7 @@ public:
 private:
     engine::Routine CRShowBanner(float delay);
     engine::Routine CRShowInterstitial(float delay);
-    engine::Routine CRShowRewardedVideo(float delay, std::string reward);
+    engine::Routine CRShowRewardedVideo(float delay, engine::AdReward reward);
     // Needs nothing of the adapter, so an outcome still reaches AdManager if the adapter went.
     static void OnRewardedAdShowResult(engine::AdShowResult result);
 

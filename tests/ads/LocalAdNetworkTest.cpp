@@ -345,15 +345,20 @@ TEST(GameplayAds, ThePlayerWatchesTheHouseVideoToReviveAndPlaysOn) {
     scene.world->SetHooks(nullptr);
 }
 
-// One rewarded video serves both a second chance and free coins: its end card says which the
-// player has earned, as a player reads it on the screen.
-TEST(GameplayAds, TheHouseVideosEndCardSaysWhatItGives) {
+// One rewarded video serves both a second chance and free coins: while it plays, its count-down
+// names what it is for, and its end card says what the player has earned, as a player reads them
+// on the screen.
+TEST(GameplayAds, TheHouseVideoSaysWhatItGives) {
     struct Case {
         game::GameState state;
+        const char* running;
+        const char* ended;
         const char* endCard;
     };
-    for (const Case c : {Case{game::GameState::Revive, "Your run goes on!"},
-                         Case{game::GameState::GameOver, "Your coins are on the way"}}) {
+    for (const Case c : {Case{game::GameState::Revive, "Second chance in 6 s",
+                              "Second chance earned!", "Your run goes on!"},
+                         Case{game::GameState::GameOver, "Free coins in 6 s", "Free coins earned!",
+                              "Your coins are on the way"}}) {
         SCOPED_TRACE(c.endCard);
         testing_support::GameplayScene scene;
         InstallLocalNetwork(scene.world.World());
@@ -369,17 +374,27 @@ TEST(GameplayAds, TheHouseVideosEndCardSaysWhatItGives) {
             scene.world.Step();
         }
         ASSERT_TRUE(view->IsVideoShown());
-        scene.world.Step(static_cast<int>(10.5f / FRAME));  // past its ten seconds, at the card
-        ASSERT_TRUE(view->IsVideoShown());
-        std::vector<std::string> read;
-        for (const game::ScreenText& text : game::VisibleTexts(*scene.world)) {
-            read.push_back(text.text);
-            if (text.name == "EndCard/More") {
-                EXPECT_LE(text.width, 580.0f) << "the line fits its card";
+        const auto read = [&] {
+            std::vector<std::string> texts;
+            for (const game::ScreenText& text : game::VisibleTexts(*scene.world)) {
+                texts.push_back(text.text);
+                if (text.name == "EndCard/More" || text.name == "HouseAdVideo/Caption") {
+                    EXPECT_LE(text.width, 580.0f) << text.text << " fits its place";
+                }
             }
-        }
-        EXPECT_NE(std::find(read.begin(), read.end(), c.endCard), read.end());
-        EXPECT_NE(std::find(read.begin(), read.end(), "Thanks for watching!"), read.end());
+            return texts;
+        };
+        scene.world.Step(static_cast<int>(4.5f / FRAME));  // five and a half seconds to go
+        std::vector<std::string> texts = read();
+        EXPECT_NE(std::find(texts.begin(), texts.end(), c.running), texts.end());
+        EXPECT_EQ(std::find(texts.begin(), texts.end(), c.endCard), texts.end()) << "not yet";
+
+        scene.world.Step(static_cast<int>(6.0f / FRAME));  // past its ten seconds, at the card
+        ASSERT_TRUE(view->IsVideoShown());
+        texts = read();
+        EXPECT_NE(std::find(texts.begin(), texts.end(), c.ended), texts.end());
+        EXPECT_NE(std::find(texts.begin(), texts.end(), c.endCard), texts.end());
+        EXPECT_NE(std::find(texts.begin(), texts.end(), "Thanks for watching!"), texts.end());
     }
 }
 

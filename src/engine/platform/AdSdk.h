@@ -21,12 +21,17 @@ namespace engine {
 
 enum class AdShowResult { Failed, Skipped, Finished };
 
+// What watching a video to the end gives, in the player's words, for a network that says so
+// while it plays and at its end; empty texts: the game does not say.
+struct AdReward {
+    std::string name;     // what it is called: "Second chance", "Free coins"
+    std::string outcome;  // what then happens: "Your run goes on!"
+};
+
 struct AdShowOptions {
     // Called once with the outcome of the video; may be empty for a plain show.
     std::function<void(AdShowResult)> resultCallback;
-    // What watching to the end gives, in the player's words, for a network that says so at the
-    // video's end; empty: the game does not say.
-    std::string reward;
+    AdReward reward;
 };
 
 class AdSdk {
