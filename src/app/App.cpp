@@ -22,6 +22,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/FolderLock.h"
 #include "engine/platform/PrefsStore.h"
 #include "engine/platform/StopSignal.h"

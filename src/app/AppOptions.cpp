@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "engine/core/SceneData.h"
-#include "engine/platform/DataFolder.h"
+#include "engine/platform/Files.h"
 
 namespace app {
 

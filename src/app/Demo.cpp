@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/Files.h"
 #include "engine/render/PngTexture.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/Texture.h"

@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/SceneData.h"
-#include "engine/platform/DataFolder.h"
+#include "engine/platform/Files.h"
 
 namespace app {
 namespace {

@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/World.h"
-#include "engine/platform/DataFolder.h"
+#include "engine/platform/Files.h"
 #include "ui/ScreenTexts.h"
 
 namespace app {

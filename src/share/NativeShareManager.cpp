@@ -1,7 +1,7 @@
 #include "share/NativeShareManager.h"
 
 #include "engine/core/Log.h"
-#include "engine/platform/DataFolder.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/Links.h"
 
 namespace VelmoroGames {

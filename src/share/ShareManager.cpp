@@ -4,6 +4,7 @@
 #include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/Links.h"
 #include "engine/render/PngTexture.h"
 #include "engine/render/ScreenCapture.h"

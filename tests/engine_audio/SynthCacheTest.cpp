@@ -7,7 +7,7 @@
 
 #include "engine/audio/ClipSynth.h"
 #include "engine/core/Log.h"
-#include "engine/platform/DataFolder.h"
+#include "engine/platform/Files.h"
 #include "support/ScopedEnv.h"
 #include "support/TestWorld.h"
 

@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "engine/core/Log.h"
-#include "engine/platform/DataFolder.h"
+#include "engine/platform/Files.h"
 #include "support/TempFolder.h"
 
 namespace engine {

@@ -17,7 +17,7 @@
 #include <string>
 #include <thread>
 
-#include "engine/platform/DataFolder.h"
+#include "engine/platform/Files.h"
 #include "support/ChildProcess.h"
 #include "support/TempFolder.h"
 

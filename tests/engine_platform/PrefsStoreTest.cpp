@@ -18,7 +18,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/Clock.h"
-#include "engine/platform/DataFolder.h"
+#include "engine/platform/Files.h"
 #include "support/ChildProcess.h"
 #include "support/TempFolder.h"
 

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "engine/platform/DataFolder.h"
+#include "engine/platform/Files.h"
 #include "engine/render/PngTexture.h"
 #include "engine/render/Texture.h"
 #include "support/TestWorld.h"

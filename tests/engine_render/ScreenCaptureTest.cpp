@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/Files.h"
 #include "engine/render/PngTexture.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/Texture.h"

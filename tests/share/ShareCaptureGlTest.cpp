@@ -8,7 +8,7 @@
 
 #include "engine/backends/sdl_gl/WindowFrameHooks.h"
 #include "engine/core/GameObject.h"
-#include "engine/platform/DataFolder.h"
+#include "engine/platform/Files.h"
 #include "engine/render/PngTexture.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/Texture.h"

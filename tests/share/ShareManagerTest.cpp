@@ -15,6 +15,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/JavaBridge.h"
 #include "engine/platform/Links.h"
 #include "engine/render/ScreenCapture.h"

@@ -1,8 +1,9 @@
 #pragma once
 // A fresh folder for one test, removed with everything in it afterwards (even where the test
-// took its permissions away), and small whole-file reads and writes.
+// took its permissions away), small whole-file reads and writes, and a file's permission bits.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -44,6 +45,12 @@ inline std::string ReadText(const std::string& path) {
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+inline unsigned ModeOf(const std::string& path) {
+    struct stat info {};
+    stat(path.c_str(), &info);
+    return info.st_mode & 0777;
 }
 
 }  // namespace testing_support

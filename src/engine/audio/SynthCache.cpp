@@ -8,7 +8,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
-#include "engine/platform/DataFolder.h"
+#include "engine/platform/Files.h"
 
 namespace engine {
 

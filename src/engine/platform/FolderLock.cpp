@@ -15,7 +15,7 @@
 #include <sstream>
 #include <utility>
 
-#include "engine/platform/DataFolder.h"
+#include "engine/platform/Files.h"
 
 namespace engine {
 

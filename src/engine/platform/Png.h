@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/platform/DataFolder.h"
+#include "engine/platform/Files.h"
 
 namespace engine {
 

@@ -14,7 +14,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Clock.h"
-#include "engine/platform/DataFolder.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/PrefsSalvage.h"
 
 namespace engine {

@@ -7,7 +7,7 @@
 #include <span>
 
 #include "engine/core/Log.h"
-#include "engine/platform/DataFolder.h"
+#include "engine/platform/Files.h"
 #include "engine/render/Font.h"
 #include "engine/render/Texture.h"
 

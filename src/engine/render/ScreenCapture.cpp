@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/Png.h"
 #include "engine/render/RenderBackend.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/App.h"
-#include "engine/platform/DataFolder.h"
+#include "engine/platform/Files.h"
 #include "engine/render/PngTexture.h"
 #include "engine/render/Texture.h"
 #include "game/GameManager.h"

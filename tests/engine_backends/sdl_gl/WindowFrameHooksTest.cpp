@@ -8,7 +8,7 @@
 #include "engine/backends/headless/RecordingAudioBackend.h"
 #include "engine/backends/sdl_gl/WindowFrameHooks.h"
 #include "engine/input/Input.h"
-#include "engine/platform/DataFolder.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/PrefsStore.h"
 #include "engine/platform/StopSignal.h"
 #include "engine/render/PngTexture.h"
