@@ -6,7 +6,9 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "engine/backends/sdl_gl/GlWindow.h"
 #include "engine/backends/sdl_gl/RunWindowed.h"
+#include "engine/backends/sdl_gl/WindowFrameHooks.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -164,6 +166,59 @@ TEST_F(RunWindowedTest, MeasuresTheFirstFrameAndTheRateOfTheFramesAfterIt) {
     EXPECT_EQ(engine::RunWindowed(*world, Options(1, ""), &single), 0);
     EXPECT_GT(single.firstFrameSeconds, 0.0);
     EXPECT_LT(single.framesPerSecond, 0.0);  // no frame after the first to measure
+}
+
+// The browser's frame loop drives the run a turn at a time and may never wait.
+TEST_F(RunWindowedTest, ARunSteppedByItsCallerRunsTheSameFramesAndEndsWhole) {
+    int status = -1;
+    const std::unique_ptr<engine::WindowedRun> run =
+        engine::WindowedRun::Start(*world, Options(4, ""), status);
+    ASSERT_NE(run, nullptr);
+    EXPECT_EQ(status, 0);
+
+    int turns = 1;
+    while (run->Step(0.0)) {
+        ++turns;
+        ASSERT_LT(turns, 50);
+    }
+
+    EXPECT_EQ(turns, 4);
+    EXPECT_EQ(world->Clock().frameCount, 4u);
+    EXPECT_EQ(run->Status(), 0);
+    EXPECT_FALSE(run->Step(0.0));  // over: no fifth frame
+    EXPECT_EQ(world->Clock().frameCount, 4u);
+    EXPECT_GT(run->Times().firstFrameSeconds, 0.0);
+    EXPECT_GT(run->Times().framesPerSecond, 0.0);
+}
+
+TEST_F(RunWindowedTest, AHiddenWindowHoldsASteppedRunUntilItIsShownAgain) {
+    int status = -1;
+    const std::unique_ptr<engine::WindowedRun> run =
+        engine::WindowedRun::Start(*world, Options(0, ""), status);
+    ASSERT_NE(run, nullptr);
+    ASSERT_TRUE(run->Step(0.0));
+    ASSERT_TRUE(run->Step(0.0));
+    const uint64_t before = world->Clock().frameCount;
+    auto windowEvent = [&run](SDL_WindowEventID what) {
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.event = static_cast<Uint8>(what);
+        event.window.windowID = SDL_GetWindowID(run->Window().Handle());
+        run->Hooks().Handle(event);
+    };
+
+    windowEvent(SDL_WINDOWEVENT_HIDDEN);
+    for (int turn = 0; turn < 5; ++turn) {
+        EXPECT_TRUE(run->Step(0.0));
+    }
+    EXPECT_EQ(world->Clock().frameCount, before);
+    // Back: this scene holds nothing of its own, so the frames come again.
+    windowEvent(SDL_WINDOWEVENT_SHOWN);
+    for (int turn = 0; turn < 5; ++turn) {
+        EXPECT_TRUE(run->Step(0.0));
+    }
+    EXPECT_FALSE(run->Hooks().Holding());
+    EXPECT_GT(world->Clock().frameCount, before);
 }
 
 TEST_F(RunWindowedTest, AFixedStepAdvancesTheGameByOnePeriodAFrameHoweverFastItRuns) {
