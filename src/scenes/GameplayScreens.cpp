@@ -56,6 +56,8 @@ constexpr float TITLE_LIP = 12.0f;
 constexpr Color TITLE_PLATE = Color::FromHex(0x2D4378FF);
 // Dark pills behind white or gold texts over the scene.
 constexpr Color PILL = Color{0.08f, 0.1f, 0.18f, 0.55f};
+// A daily reward not yet there: grey, dark enough for its white time left.
+constexpr Color DAILY_REWARD_WAITING = Color::FromHex(0x5B6473FF);
 // The coin pop-up's card hides the game-over screen's buttons and their captions.
 constexpr vec2 REWARD_CARD{600.0f, 760.0f};
 
@@ -271,9 +273,14 @@ public:
         dailyCaption.GetComponent<engine::RectTransform>()->anchoredPosition = {28.0f, LIFT};
         ui.dailyRewardText = *dailyCaption.GetComponent<engine::Text>();
         ui.dailyRewardText->text = "Grap";
-        ui.dailyRewardBtn = *daily.GetComponent<engine::Button>();
-        // Waiting, the button is darker but as solid as ever: nothing shows through its time.
-        daily.GetComponent<engine::Button>()->disabledColor = Color{0.78f, 0.78f, 0.84f, 1.0f};
+        // The button's state gives its colour: purple when the gift is there, a solid slate while
+        // it waits, so the time left reads as not yet and nothing shows through it.
+        auto& dailyButton = *daily.GetComponent<engine::Button>();
+        ui.dailyRewardBtn = dailyButton;
+        daily.GetComponent<engine::Image>()->color = Color{1, 1, 1, 1};
+        dailyButton.normalColor = palette::MYSTERY;
+        dailyButton.pressedColor = palette::MYSTERY_DEEP;
+        dailyButton.disabledColor = DAILY_REWARD_WAITING;
 
         ui.freeCoinsBtn =
             PillButton("freeCoinsBtn", panel, BOTTOM, {165.0f, row2}, {310.0f, 100.0f},

@@ -3,6 +3,7 @@
 // run it ends, and its rewards row keeps its buttons together in the middle.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -257,13 +258,40 @@ TEST(GameOverScreen, ShowsTheRunsScoreTheBalanceAndMarksOnlyANewBest) {
     }
 }
 
-// A waiting daily reward is darker but solid: nothing of the scene shows through its time.
-TEST(GameOverScreen, TheWaitingDailyRewardStaysSolid) {
+// The daily reward's button as drawn: the purple of a gift that is there, and once taken a solid
+// grey, darker than it was, so the time left reads as not yet and nothing of the scene shows
+// through it.
+TEST(GameOverScreen, TheWaitingDailyRewardIsASolidGrey) {
     Screens s;
     s.Start();
     game::UIManager& ui = Screens::Ui();
-    EXPECT_GE(ui.dailyRewardBtn->disabledColor.a, 1.0f);
-    EXPECT_LT(ui.dailyRewardBtn->disabledColor.r, 1.0f);
+    ui.PlayBtn();
+    s.Game().GameOver();
+    s.StepSeconds(0.6f);
+    ASSERT_TRUE(Screens::Shown(ui.dailyRewardBtn));
+    const auto drawn = [&] {
+        // The canvas tints a button's own picture by the button's state.
+        const engine::Color c =
+            ui.dailyRewardBtn->gameObject().GetComponent<engine::Image>()->color;
+        const engine::Color t = ui.dailyRewardBtn->Tint();
+        return engine::Color{c.r * t.r, c.g * t.g, c.b * t.b, c.a * t.a};
+    };
+    const auto spread = [](engine::Color c) {
+        return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b});
+    };
+    const auto light = [](engine::Color c) {
+        return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b;
+    };
+    const engine::Color ready = drawn();
+    EXPECT_GE(spread(ready), 0.4f) << "a strong colour";
+
+    ui.dailyRewardBtn->Click();
+    s.Step();
+    ASSERT_FALSE(ui.dailyRewardBtn->interactable);
+    const engine::Color waiting = drawn();
+    EXPECT_GE(waiting.a, 1.0f) << "solid";
+    EXPECT_LE(spread(waiting), 0.15f) << "grey";
+    EXPECT_LT(light(waiting), light(ready));
 }
 
 }  // namespace
