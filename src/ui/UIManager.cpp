@@ -16,6 +16,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Links.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -350,6 +351,10 @@ engine::Routine UIManager::ShowGameOverUI(float delay) {
         // No capture in this run, or an unreadable one: no picture, and no empty frame.
         if (!picture->texture) {
             picture->gameObject().SetActive(false);
+        } else if (const auto* box = picture->gameObject().GetComponent<engine::RectTransform>()) {
+            // A landscape window's picture shows its middle in the portrait frame, unstretched.
+            picture->uvRect = engine::CoveringUvRect(
+                glm::vec2(picture->texture->width, picture->texture->height), box->sizeDelta);
         }
     }
 }

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "UiFixture.h"
@@ -65,6 +66,51 @@ TEST_F(CanvasDraw, DrawsInTreeOrderWithTheBackendsTopLeftPixels) {
     EXPECT_EQ(boxLow, glm::vec2(0, 2460)) << "the bottom-left box at the bottom";
     EXPECT_EQ(boxHigh, glm::vec2(100, 2560));
     EXPECT_EQ(world->Service<engine::RenderWorld>().ScreenSize(), glm::ivec2(1440, 2560));
+}
+
+// A picture of any shape shown in a portrait box: the middle of it, drawn unstretched (the
+// drawn part has the box's proportions), cut evenly from both sides.
+TEST_F(CanvasDraw, APictureCoveringItsBoxKeepsItsProportions) {
+    struct Case {
+        glm::vec2 texture;
+        glm::vec4 uv;
+    };
+    const glm::vec2 box{216, 384};
+    const float wide = (720.0f * 216.0f / 384.0f) / 1280.0f;   // a landscape window's picture
+    const float tall = (1080.0f * 384.0f / 216.0f) / 2400.0f;  // a tall phone's picture
+    const Case cases[] = {
+        {{720, 1280}, {0, 0, 1, 1}},
+        {{1280, 720}, {0.5f * (1 - wide), 0, wide, 1}},
+        {{1080, 2400}, {0, 0.5f * (1 - tall), 1, tall}},
+        {{0, 720}, {0, 0, 1, 1}},
+    };
+    GameObject& picture = AddRect("picture", {0.5f, 0.5f}, {0, 0}, box);
+    auto& raw = picture.AddComponent<engine::RawImage>();
+    raw.texture = std::make_shared<engine::Texture>(4, 4);
+    backend.size = {720, 1280};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(int(c.texture.x)) + "x" + std::to_string(int(c.texture.y)));
+        raw.uvRect = engine::CoveringUvRect(c.texture, box);
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_NEAR(raw.uvRect[i], c.uv[i], 1e-5f) << i;
+        }
+        if (c.texture.x > 0) {
+            EXPECT_NEAR(raw.uvRect.z * c.texture.x / (raw.uvRect.w * c.texture.y), box.x / box.y,
+                        1e-4f);
+        }
+        backend.calls.clear();
+        engine::RenderWorld::RenderFrame(*world, backend);
+        ASSERT_EQ(backend.calls.size(), 1u);
+        glm::vec2 low{1e9f}, high{-1e9f};
+        for (const Vertex2D& v : backend.calls[0].vertices) {
+            low = glm::min(low, v.uv);
+            high = glm::max(high, v.uv);
+        }
+        EXPECT_NEAR(low.x, c.uv.x, 1e-5f);
+        EXPECT_NEAR(high.x - low.x, c.uv.z, 1e-5f);
+        EXPECT_NEAR(low.y, c.uv.y, 1e-5f);
+        EXPECT_NEAR(high.y - low.y, c.uv.w, 1e-5f);
+    }
 }
 
 TEST_F(CanvasDraw, NeighboursWithOneTextureShareACallAndHiddenOnesAreLeftOut) {

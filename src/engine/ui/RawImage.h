@@ -18,4 +18,9 @@ public:
     [[nodiscard]] const Texture* DrawTexture() const override { return texture.get(); }
 };
 
+// The uvRect that fills a rectangle of `rectSize` with the middle of a texture of `textureSize`
+// without stretching it: the largest part of the texture with the rectangle's proportions, the
+// rest cut evenly from both sides. Without a size to go by, the whole texture.
+[[nodiscard]] glm::vec4 CoveringUvRect(glm::vec2 textureSize, glm::vec2 rectSize);
+
 }  // namespace engine
