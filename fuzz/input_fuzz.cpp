@@ -59,7 +59,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         CheckMessage(error);
         return 0;
     }
-    const app::Recording written{7, "0123456789abcdef", 100, events};
+    app::Recording written;
+    written.seed = 7;
+    written.sceneData = "0123456789abcdef";
+    written.frames = 100;
+    written.input = events;
     app::Recording read;
     if (!app::WriteRecording(RecordingPath(), written, error) ||
         !app::LoadRecording(RecordingPath(), read, error) || !Same(read.input, events)) {
