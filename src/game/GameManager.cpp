@@ -76,9 +76,11 @@ void GameManager::Start() {
 }
 
 void GameManager::SetGameState(game::GameState value) {
-    // Only a run in play is hurt by a step the player did not see coming: the window coming
-    // back then holds and counts down; on the menus it goes straight on.
-    engine::Input::Current().SetHoldOnReturn(value == game::GameState::Playing);
+    // A run under way is hurt by a step the player did not see coming: the window coming back
+    // then holds and counts down. That includes the second-chance offer, whose few seconds would
+    // otherwise run out under the click that brings the window back. The menus go straight on.
+    engine::Input::Current().SetHoldOnReturn(value == game::GameState::Playing ||
+                                             value == game::GameState::Revive);
     if (value == gameState) {
         return;
     }

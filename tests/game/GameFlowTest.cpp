@@ -112,7 +112,7 @@ TEST(GameFlow, ReviveThenContinueHasIsRevivedSetWhenPlayingIsHeard) {
     EXPECT_TRUE(manager.IsRevived());
 }
 
-TEST(GameFlow, OnlyARunInPlayAsksTheWindowToHoldWhenItComesBack) {
+TEST(GameFlow, ARunUnderWayAsksTheWindowToHoldWhenItComesBack) {
     GameplayScene scene;
     scene.Start();
     GameManager& manager = scene.Manager();
@@ -121,7 +121,7 @@ TEST(GameFlow, OnlyARunInPlayAsksTheWindowToHoldWhenItComesBack) {
     manager.PlayingGame();
     EXPECT_TRUE(input.HoldOnReturn());
     manager.Revive();
-    EXPECT_FALSE(input.HoldOnReturn()) << "the revive offer is a menu";
+    EXPECT_TRUE(input.HoldOnReturn()) << "the revive offer's seconds are the player's";
     manager.SetContinueGame();
     EXPECT_TRUE(input.HoldOnReturn());
     manager.GameOver();
