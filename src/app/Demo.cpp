@@ -31,8 +31,8 @@ constexpr uint8_t SHEET_BACKGROUND = 24;
 // The progress line is redrawn this often on a terminal.
 constexpr int PROGRESS_EVERY_FRAMES = 15;
 
-std::string PicturePath(const std::string& folder, int index) {
-    return engine::PathJoin(folder, "demo-" + std::to_string(index) + ".png");
+std::string PictureName(int index) {
+    return "demo-" + std::to_string(index) + ".png";
 }
 
 std::string ProgressLine(engine::World& world) {
@@ -135,8 +135,11 @@ int RunDemo(engine::World& world, const AppOptions& options, RunSummary& summary
         // A capture asked for now is of the next frame.
         if ((frame + 1) % std::max(1, frames / DEMO_PICTURES) == 0 &&
             pictures.size() < DEMO_PICTURES) {
-            pictures.push_back(PicturePath(folder, static_cast<int>(pictures.size()) + 1));
-            w.Service<engine::ScreenCapture>().Request(pictures.back());
+            // The capture puts a bare name in the data folder itself; joining the folder here too
+            // would name it twice when the folder is given as a relative path.
+            const std::string name = PictureName(static_cast<int>(pictures.size()) + 1);
+            pictures.push_back(engine::PathJoin(folder, name));
+            w.Service<engine::ScreenCapture>().Request(name);
         }
         if (terminal && frame % PROGRESS_EVERY_FRAMES == 0) {
             std::printf("\r  %s ", ProgressLine(w).c_str());

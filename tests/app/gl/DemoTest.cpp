@@ -2,6 +2,7 @@
 // pictures in the data folder instead of failing.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -22,19 +23,32 @@ namespace {
 using engine::testing::ScopedEnv;
 using testing_support::TempFolder;
 
-TEST(Demo, WithoutADisplayTheAutopilotPlaysAndLeavesItsPicturesInTheDataFolder) {
+// The data folder given as an absolute path and as one relative to the working folder: the
+// pictures land in the folder itself either way (not in a copy of its name inside it).
+class DemoFolder : public ::testing::TestWithParam<bool> {};
+
+TEST_P(DemoFolder, WithoutADisplayTheAutopilotPlaysAndLeavesItsPicturesInTheDataFolder) {
     TempFolder folder;
     const ScopedEnv display("DISPLAY", nullptr);
     const ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
     const ScopedEnv driver("SDL_VIDEODRIVER", nullptr);
-    const std::vector<std::string> args = {"stairhop", "--frames",   "60",
-                                           "--window", "180x320",    "--seed",
-                                           "2",        "--data-dir", folder.Path()};
-    ASSERT_EQ(app::RunApp(args), 0);
-    for (int i = 1; i <= 6; ++i) {
-        EXPECT_TRUE(engine::FileExists(folder.Path() + "/demo-" + std::to_string(i) + ".png")) << i;
+    const bool relative = GetParam();
+    const std::string cwd = std::filesystem::current_path();
+    if (relative) {
+        std::filesystem::current_path(folder.Path());
     }
-    std::optional<std::string> sheet = engine::ReadFile(folder.Path() + "/demo-sheet.png");
+    const std::vector<std::string> args = {
+        "stairhop", "--frames",   "60",
+        "--window", "180x320",    "--seed",
+        "2",        "--data-dir", relative ? std::string("d") : folder.Path() + "/d"};
+    const int status = app::RunApp(args);
+    std::filesystem::current_path(cwd);
+    ASSERT_EQ(status, 0);
+    const std::string data = folder.Path() + "/d";
+    for (int i = 1; i <= 6; ++i) {
+        EXPECT_TRUE(engine::FileExists(data + "/demo-" + std::to_string(i) + ".png")) << i;
+    }
+    std::optional<std::string> sheet = engine::ReadFile(data + "/demo-sheet.png");
     ASSERT_TRUE(sheet);
     engine::Texture picture;
     ASSERT_TRUE(engine::DecodePng(*sheet, picture));
@@ -42,6 +56,9 @@ TEST(Demo, WithoutADisplayTheAutopilotPlaysAndLeavesItsPicturesInTheDataFolder) 
     EXPECT_GT(picture.width, 3 * 180 / 4);
     EXPECT_GT(picture.height, 2 * 320 / 4);
 }
+
+INSTANTIATE_TEST_SUITE_P(Demo, DemoFolder, ::testing::Values(false, true),
+                         [](const auto& param) { return param.param ? "Relative" : "Absolute"; });
 
 // A drag to the second character, then a tap on "select", on a 360 x 640 window.
 std::string DragAndSelect(const TempFolder& folder) {
