@@ -44,8 +44,10 @@ constexpr float ROUND_BUTTON = 108.0f;
 constexpr float BUTTON_LIP = 8.0f;
 constexpr float LIFT = BUTTON_LIP * 0.5f;
 constexpr float RESTART_DELAY = 0.3f;
-// The screenshot keeps the portrait window's proportions.
+// The screenshot's place before a picture gives it its shape, and its frame's rounded corners.
 constexpr vec2 SHOT_SIZE{216.0f, 384.0f};
+constexpr float FRAME_MARGIN = 8.0f;
+constexpr float FRAME_RADIUS = 22.0f;
 // The play button sits below the character, which stands a third of the screen's height above
 // its bottom edge whatever the window's shape, and above the button bar.
 constexpr vec2 PLAY_ANCHOR{0.5f, 0.265f};
@@ -232,16 +234,21 @@ public:
         Picture(best, art::RoundedRectSprite(340, 60, 30.0f), PILL);
         ui.bestScoreTxt = Label(best, "BEST: 0", 38.0f, palette::GOLD_LIGHT);
 
-        // The picture of the moment the run was lost, in a white frame drawn over its edge.
+        // The picture of the moment the run was lost, in a white frame drawn over its edge. The
+        // game-over screen sizes it to the picture's shape; the frame, sliced, follows it.
         GameObject& shot = Box(world, "shareImage", panel, TOP, {0.0f, -512.0f}, SHOT_SIZE);
         auto& picture = shot.AddComponent<engine::RawImage>();
         ui.shareImage = picture;
-        GameObject& frame =
-            Box(world, "Frame", shot, CENTRE, {0.0f, 0.0f}, SHOT_SIZE + vec2(16.0f));
-        Picture(frame,
-                art::RoundedRectSprite(static_cast<int>(SHOT_SIZE.x + 16.0f),
-                                       static_cast<int>(SHOT_SIZE.y + 16.0f), 22.0f, 12.0f),
-                WHITE);
+        GameObject& frame = world.CreateObject("Frame", &shot.transform());
+        frame.AddComponent<engine::RectTransform>().Stretch(-FRAME_MARGIN);
+        const vec2 frameSize = SHOT_SIZE + vec2(2.0f * FRAME_MARGIN);
+        auto& frameImage =
+            Picture(frame,
+                    art::RoundedRectSprite(static_cast<int>(frameSize.x),
+                                           static_cast<int>(frameSize.y), FRAME_RADIUS, 12.0f),
+                    WHITE);
+        frameImage.sliceBorder = FRAME_RADIUS + 2.0f;
+        frameImage.sliceSpriteSize = frameSize;
 
         ui.playBtn = PillButton("playBtn", panel, PLAY_ANCHOR, {0.0f, 0.0f}, PLAY_SIZE,
                                 palette::UI_GO, "PLAY", art::PlaySprite(64), &UIManager::PlayBtn);

@@ -41,6 +41,9 @@ constexpr float DAILY_REWARD_DELAY = 0.5f;
 constexpr int64_t TICKS_PER_SECOND = 10'000'000;  // the reward clock counts 100 ns ticks
 // Canvas units between the buttons of the rewards row.
 constexpr float REWARDS_ROW_GAP = 20.0f;
+// The room of the picture of the lost moment, in canvas units: a portrait window's picture is
+// as high as it, a landscape window's as wide.
+constexpr glm::vec2 SHARE_IMAGE_BOUNDS{640.0f, 384.0f};
 
 void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
     if (engine::GameObject* o = object.Get()) {
@@ -351,10 +354,11 @@ engine::Routine UIManager::ShowGameOverUI(float delay) {
         // No capture in this run, or an unreadable one: no picture, and no empty frame.
         if (!picture->texture) {
             picture->gameObject().SetActive(false);
-        } else if (const auto* box = picture->gameObject().GetComponent<engine::RectTransform>()) {
-            // A landscape window's picture shows its middle in the portrait frame, unstretched.
-            picture->uvRect = engine::CoveringUvRect(
-                glm::vec2(picture->texture->width, picture->texture->height), box->sizeDelta);
+        } else if (auto* box = picture->gameObject().GetComponent<engine::RectTransform>()) {
+            // Whole and unstretched, whatever the window's shape when it was taken: a tall
+            // phone's picture narrower, a landscape window's less high; its frame follows.
+            box->sizeDelta = engine::FittedSize(
+                glm::vec2(picture->texture->width, picture->texture->height), SHARE_IMAGE_BOUNDS);
         }
     }
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -8,6 +9,7 @@
 #include "UiFixture.h"
 #include "engine/render/Font.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
 
@@ -68,48 +70,66 @@ TEST_F(CanvasDraw, DrawsInTreeOrderWithTheBackendsTopLeftPixels) {
     EXPECT_EQ(world->Service<engine::RenderWorld>().ScreenSize(), glm::ivec2(1440, 2560));
 }
 
-// A picture of any shape shown in a portrait box: the middle of it, drawn unstretched (the
-// drawn part has the box's proportions), cut evenly from both sides.
-TEST_F(CanvasDraw, APictureCoveringItsBoxKeepsItsProportions) {
+// A picture of any shape given the room of a portrait one: shown whole, unstretched, as large as
+// the room allows.
+TEST(FittedSize, KeepsThePicturesProportionsWithinTheRoom) {
     struct Case {
-        glm::vec2 texture;
-        glm::vec4 uv;
+        glm::vec2 picture;
+        glm::vec2 shown;
     };
-    const glm::vec2 box{216, 384};
-    const float wide = (720.0f * 216.0f / 384.0f) / 1280.0f;   // a landscape window's picture
-    const float tall = (1080.0f * 384.0f / 216.0f) / 2400.0f;  // a tall phone's picture
+    const glm::vec2 room{640, 384};
     const Case cases[] = {
-        {{720, 1280}, {0, 0, 1, 1}},
-        {{1280, 720}, {0.5f * (1 - wide), 0, wide, 1}},
-        {{1080, 2400}, {0, 0.5f * (1 - tall), 1, tall}},
-        {{0, 720}, {0, 0, 1, 1}},
+        {{720, 1280}, {216, 384}},      // a portrait window: as high as the room
+        {{1080, 2400}, {172.8f, 384}},  // a tall phone: narrower
+        {{1280, 720}, {640, 360}},      // a landscape window: as wide as the room
+        {{2000, 500}, {640, 160}},      // wider still
+        {{0, 720}, {640, 384}},         // no size to go by
     };
-    GameObject& picture = AddRect("picture", {0.5f, 0.5f}, {0, 0}, box);
-    auto& raw = picture.AddComponent<engine::RawImage>();
-    raw.texture = std::make_shared<engine::Texture>(4, 4);
-    backend.size = {720, 1280};
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(int(c.texture.x)) + "x" + std::to_string(int(c.texture.y)));
-        raw.uvRect = engine::CoveringUvRect(c.texture, box);
-        for (int i = 0; i < 4; ++i) {
-            EXPECT_NEAR(raw.uvRect[i], c.uv[i], 1e-5f) << i;
-        }
-        if (c.texture.x > 0) {
-            EXPECT_NEAR(raw.uvRect.z * c.texture.x / (raw.uvRect.w * c.texture.y), box.x / box.y,
-                        1e-4f);
-        }
-        backend.calls.clear();
-        engine::RenderWorld::RenderFrame(*world, backend);
-        ASSERT_EQ(backend.calls.size(), 1u);
-        glm::vec2 low{1e9f}, high{-1e9f};
-        for (const Vertex2D& v : backend.calls[0].vertices) {
-            low = glm::min(low, v.uv);
-            high = glm::max(high, v.uv);
-        }
-        EXPECT_NEAR(low.x, c.uv.x, 1e-5f);
-        EXPECT_NEAR(high.x - low.x, c.uv.z, 1e-5f);
-        EXPECT_NEAR(low.y, c.uv.y, 1e-5f);
-        EXPECT_NEAR(high.y - low.y, c.uv.w, 1e-5f);
+        const glm::vec2 shown = engine::FittedSize(c.picture, room);
+        EXPECT_NEAR(shown.x, c.shown.x, 1e-3f) << c.picture.x << "x" << c.picture.y;
+        EXPECT_NEAR(shown.y, c.shown.y, 1e-3f) << c.picture.x << "x" << c.picture.y;
+    }
+}
+
+// A sliced sprite drawn on a rectangle of another shape: its corners keep their size and show
+// the sprite's corners, the edges and the middle take the rest.
+TEST_F(CanvasDraw, ASlicedSpriteKeepsItsCornersOnAnyShape) {
+    GameObject& frame = AddRect("frame", {0.5f, 0.5f}, {0, 0}, {656, 376});
+    auto& image = frame.AddComponent<engine::Image>();
+    image.sprite = std::make_shared<engine::Texture>(232, 400);
+    image.sliceBorder = 24.0f;
+    image.sliceSpriteSize = {232, 400};
+    backend.size = {720, 1280};
+    engine::RenderWorld::RenderFrame(*world, backend);
+    ASSERT_EQ(backend.calls.size(), 1u);
+    const std::vector<Vertex2D>& v = backend.calls[0].vertices;
+    ASSERT_EQ(v.size(), 9u * 6u) << "nine quads";
+    const auto [low, high] = Bounds(v);
+    EXPECT_EQ(low, glm::vec2(32, 452));
+    EXPECT_EQ(high, glm::vec2(688, 828));
+    // The top-left quad: 24 units square at the rectangle's corner, the sprite's 24 corner
+    // texels each way.
+    const auto [cornerLow, cornerHigh] = Bounds({v.begin(), v.begin() + 6});
+    EXPECT_EQ(cornerLow, glm::vec2(32, 452));
+    EXPECT_EQ(cornerHigh, glm::vec2(56, 476));
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_TRUE(v[i].uv.x == 0.0f || std::abs(v[i].uv.x - 24.0f / 232.0f) < 1e-6f);
+        EXPECT_TRUE(v[i].uv.y == 0.0f || std::abs(v[i].uv.y - 24.0f / 400.0f) < 1e-6f);
+    }
+
+    // Too small for two corners: they meet in the middle, nothing turns inside out.
+    frame.GetComponent<engine::RectTransform>()->sizeDelta = {30, 300};
+    backend.calls.clear();
+    engine::RenderWorld::RenderFrame(*world, backend);
+    ASSERT_EQ(backend.calls.size(), 1u);
+    const auto [smallLow, smallHigh] = Bounds(backend.calls[0].vertices);
+    EXPECT_EQ(smallHigh.x - smallLow.x, 30.0f);
+    for (std::size_t q = 0; q + 5 < backend.calls[0].vertices.size(); q += 6) {
+        const auto [a, b] = Bounds(
+            {backend.calls[0].vertices.begin() + q, backend.calls[0].vertices.begin() + q + 6});
+        EXPECT_GE(b.x, a.x);
+        EXPECT_GE(b.y, a.y);
     }
 }
 

@@ -7,6 +7,7 @@
 // `radialOrigin` (the direction from the centre to that edge's middle) and sweeping clockwise or
 // not. The angle is measured on the rectangle as if it were square, so a quarter fill shows one
 // quarter of the rectangle. `fillAmount` is clamped to [0, 1].
+#include <glm/glm.hpp>
 #include <memory>
 
 #include "engine/ui/Widget.h"
@@ -25,6 +26,12 @@ public:
     HorizontalOrigin horizontalOrigin = HorizontalOrigin::Left;
     RadialOrigin radialOrigin = RadialOrigin::Top;
     bool clockwise = true;
+    // Sliced: a sprite drawn for a rectangle of `sliceSpriteSize` units, whose corners,
+    // `sliceBorder` units square, keep their size on a rectangle of any other size; its edges
+    // stretch along themselves and its middle both ways, so one frame sprite fits any shape.
+    // Off while either is zero, and with a fill.
+    float sliceBorder = 0.0f;
+    glm::vec2 sliceSpriteSize{0.0f};
 
     void Fields(FieldVisitor& v) override;
 
@@ -39,5 +46,9 @@ void BuildHorizontalFill(const UiRect& rect, float amount, HorizontalOrigin orig
                          const Color& color, std::vector<Vertex2D>& out);
 void BuildRadialFill(const UiRect& rect, float amount, RadialOrigin origin, bool clockwise,
                      const Color& color, std::vector<Vertex2D>& out);
+// Nine quads: corners `border` units square (less on a rectangle too small for two), showing
+// `uvBorder` of the texture each way from its corners.
+void BuildSliced(const UiRect& rect, float border, glm::vec2 uvBorder, const Color& color,
+                 std::vector<Vertex2D>& out);
 
 }  // namespace engine

@@ -18,9 +18,8 @@ public:
     [[nodiscard]] const Texture* DrawTexture() const override { return texture.get(); }
 };
 
-// The uvRect that fills a rectangle of `rectSize` with the middle of a texture of `textureSize`
-// without stretching it: the largest part of the texture with the rectangle's proportions, the
-// rest cut evenly from both sides. Without a size to go by, the whole texture.
-[[nodiscard]] glm::vec4 CoveringUvRect(glm::vec2 textureSize, glm::vec2 rectSize);
+// The largest size with the proportions of `pictureSize` that fits in `bounds`: a picture shown
+// whole and unstretched. Without a size to go by, `bounds`.
+[[nodiscard]] glm::vec2 FittedSize(glm::vec2 pictureSize, glm::vec2 bounds);
 
 }  // namespace engine
