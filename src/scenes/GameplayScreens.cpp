@@ -58,8 +58,9 @@ constexpr float TITLE_LIP = 12.0f;
 constexpr Color TITLE_PLATE = Color::FromHex(0x2D4378FF);
 // Dark pills behind white or gold texts over the scene.
 constexpr Color PILL = Color{0.08f, 0.1f, 0.18f, 0.55f};
-// A daily reward not yet there: grey, dark enough for its white time left.
-constexpr Color DAILY_REWARD_WAITING = Color::FromHex(0x5B6473FF);
+// A slate grey, dark enough for white letters on it and for it on a white card: the waiting
+// daily reward, and a card's hint.
+constexpr Color SLATE = Color::FromHex(0x5B6473FF);
 // The coin pop-up's card hides the game-over screen's buttons and their captions.
 constexpr vec2 REWARD_CARD{600.0f, 760.0f};
 
@@ -287,7 +288,7 @@ public:
         daily.GetComponent<engine::Image>()->color = Color{1, 1, 1, 1};
         dailyButton.normalColor = palette::MYSTERY;
         dailyButton.pressedColor = palette::MYSTERY_DEEP;
-        dailyButton.disabledColor = DAILY_REWARD_WAITING;
+        dailyButton.disabledColor = SLATE;
 
         ui.freeCoinsBtn =
             PillButton("freeCoinsBtn", panel, BOTTOM, {165.0f, row2}, {310.0f, 100.0f},
@@ -369,7 +370,7 @@ public:
         GameObject& title = Box(world, "Title", card, TOP, {0.0f, -70.0f}, {520.0f, 80.0f});
         Label(title, "SECOND CHANCE", 50.0f, INK);
         GameObject& hint = Box(world, "Hint", card, BOTTOM, {0.0f, 62.0f}, {520.0f, 50.0f});
-        Label(hint, "Watch a video and hop on", 30.0f, palette::UI_MUTED, false);
+        Label(hint, "Watch a video and hop on", 30.0f, SLATE, false);
 
         GameObject& track = Box(world, "Track", card, CENTRE, {0.0f, -10.0f}, vec2(300.0f));
         Picture(track, art::RingSprite(300, 22.0f), Color{0.1f, 0.12f, 0.2f, 0.12f});

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "engine/core/Transform.h"
 #include "engine/platform/PrefsStore.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
@@ -292,6 +294,27 @@ TEST(GameOverScreen, TheWaitingDailyRewardIsASolidGrey) {
     EXPECT_GE(waiting.a, 1.0f) << "solid";
     EXPECT_LE(spread(waiting), 0.15f) << "grey";
     EXPECT_LT(light(waiting), light(ready));
+}
+
+// The revive offer's hint says what its button does: it must read on its white card as well as
+// body text does (a contrast of 4.5 or more).
+TEST(ReviveOfferCard, ItsHintReadsOnIt) {
+    Screens s;
+    s.Start();
+    game::UIManager& ui = Screens::Ui();
+    const engine::Transform* card = ui.reviveUI->transform().Find("Card");
+    ASSERT_NE(card, nullptr);
+    const engine::Transform* hint = card->Find("Hint");
+    ASSERT_NE(hint, nullptr);
+    const auto light = [](engine::Color c) {
+        const auto linear = [](float v) {
+            return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
+        };
+        return 0.2126f * linear(c.r) + 0.7152f * linear(c.g) + 0.0722f * linear(c.b);
+    };
+    const float paper = light(card->gameObject().GetComponent<engine::Image>()->color);
+    const float ink = light(hint->gameObject().GetComponent<engine::Text>()->color);
+    EXPECT_GE((std::max(paper, ink) + 0.05f) / (std::min(paper, ink) + 0.05f), 4.5f);
 }
 
 }  // namespace
