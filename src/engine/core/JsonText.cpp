@@ -8,25 +8,15 @@ namespace engine {
 int LineNestedDeeperThan(std::string_view text, int maxDepth) {
     int depth = 0;
     int line = 1;
-    bool inString = false;
-    bool escaped = false;
+    JsonStringTracker strings;
     for (const char c : text) {
         if (c == '\n') {
             ++line;
         }
-        if (inString) {
-            if (escaped) {
-                escaped = false;
-            } else if (c == '\\') {
-                escaped = true;
-            } else if (c == '"') {
-                inString = false;
-            }
+        if (strings.InString(c)) {
             continue;
         }
-        if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
+        if (c == '[' || c == '{') {
             if (++depth > maxDepth) {
                 return line;
             }

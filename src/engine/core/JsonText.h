@@ -13,6 +13,33 @@ namespace engine {
 // dump) recurse once per level, so deeper text is refused before it is parsed.
 constexpr int MAX_JSON_DEPTH = 64;
 
+// Follows JSON text one character at a time and tells which characters belong to a string
+// (its quotes included), so a scanner can read the brackets and commas outside strings.
+class JsonStringTracker {
+public:
+    // True when c is part of a string: its opening or closing quote or a character between.
+    bool InString(char c) {
+        if (inString) {
+            if (escaped) {
+                escaped = false;
+            } else if (c == '\\') {
+                escaped = true;
+            } else if (c == '"') {
+                inString = false;
+            }
+            return true;
+        }
+        inString = c == '"';
+        return inString;
+    }
+    // Whether the last character left the text inside a string.
+    [[nodiscard]] bool Inside() const { return inString; }
+
+private:
+    bool inString = false;
+    bool escaped = false;
+};
+
 // The line (counted from 1) where the nesting of [ and { outside strings first goes deeper than
 // maxDepth; 0 when it never does.
 [[nodiscard]] int LineNestedDeeperThan(std::string_view text, int maxDepth);

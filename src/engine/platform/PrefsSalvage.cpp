@@ -31,25 +31,16 @@ int LineAt(std::string_view text, std::size_t at) {
 // be trusted to close; the next line starts afresh.
 std::size_t EntryEnd(std::string_view text, std::size_t at) {
     int depth = 0;
-    bool inString = false;
-    bool escaped = false;
+    JsonStringTracker strings;
     for (; at < text.size(); ++at) {
         const char c = text[at];
-        if (inString) {
-            if (escaped) {
-                escaped = false;
-            } else if (c == '\\') {
-                escaped = true;
-            } else if (c == '"') {
-                inString = false;
-            } else if (c == '\n') {
+        if (strings.InString(c)) {
+            if (c == '\n' && strings.Inside()) {
                 return at;
             }
             continue;
         }
-        if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
+        if (c == '[' || c == '{') {
             ++depth;
         } else if ((c == ']' || c == '}') && depth > 0) {
             --depth;
@@ -62,15 +53,13 @@ std::size_t EntryEnd(std::string_view text, std::size_t at) {
 
 // The end of the string token that starts at `at` (one past its closing quote), or npos.
 std::size_t StringEnd(std::string_view text, std::size_t at) {
-    bool escaped = false;
-    for (std::size_t i = at + 1; i < text.size(); ++i) {
-        if (escaped) {
-            escaped = false;
-        } else if (text[i] == '\\') {
-            escaped = true;
-        } else if (text[i] == '"') {
+    JsonStringTracker strings;
+    for (std::size_t i = at; i < text.size(); ++i) {
+        strings.InString(text[i]);
+        if (!strings.Inside()) {
             return i + 1;
-        } else if (text[i] == '\n') {
+        }
+        if (text[i] == '\n') {
             return std::string_view::npos;
         }
     }
