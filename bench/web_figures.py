@@ -9,6 +9,8 @@ Prints one line per figure:
                  (a fresh tab each; the browser's cache warm after the first)
   paced fps      frames a second under the autopilot (?autoplay&seed=3), the median of the
                  one-second windows of 20 s after a second of warm-up, median of 3 loads
+  render scale   the canvas's pixels per CSS pixel each play ended at (the screen's ratio, or
+                 lower where the frame rate needed it)
   wasm size      stairhop.wasm as served, and gzipped (-9), in bytes
 Needs: chromium, python3-websocket, taskset.
 """
@@ -57,7 +59,7 @@ def paced_fps(page, address):
         frames, now = page.report()["frames"], time.time()
         windows.append((frames - last[0]) / (now - last[1]))
         last = frames, now
-    return statistics.median(windows)
+    return statistics.median(windows), page.report()["renderScale"]
 
 
 def main():
@@ -85,8 +87,10 @@ def main():
         wasm = f.read()
     print("first frame    %.2f s median (%s)" % (statistics.median(loads),
                                               ", ".join("%.2f" % s for s in loads)))
-    print("paced fps      %.1f median (%s)" % (statistics.median(plays),
-                                             ", ".join("%.1f" % f for f in plays)))
+    print("paced fps      %.1f median (%s)" % (statistics.median(f for f, _ in plays),
+                                             ", ".join("%.1f" % f for f, _ in plays)))
+    print("render scale   %s (canvas pixels per CSS pixel at the end of each play)" % (
+        ", ".join("%g" % scale for _, scale in plays)))
     print("wasm size      %d bytes, %d gzipped" % (len(wasm), len(gzip.compress(wasm, 9))))
 
 

@@ -44,6 +44,7 @@ stairhop_tests(engine_audio LINK engine_audio backend_headless)
 stairhop_tests(engine_ui LINK engine_ui backend_headless)
 stairhop_tests(engine_backends/headless LINK backend_headless)
 stairhop_tests(engine_backends/sdl_gl LINK backend_sdl_gl backend_headless NO_LEAK_SCAN)
+stairhop_tests(engine_backends/web LINK backend_web)
 # engine_backends/android needs a JDK and a JVM: cmake/JniBridgeTest.cmake builds it.
 # The event tests record with the engine's probe, which also hears trigger contacts.
 stairhop_tests(common LINK game_common engine_physics engine_platform)

@@ -92,6 +92,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* stairhop_report() {
     if (engine::WindowedRun* run = engine::BrowserRun()) {
         report["paused"] = run->Hooks().Holding();
     }
+    // Canvas pixels per CSS pixel: the device's ratio, or less where the frame rate needed it.
+    report["renderScale"] = engine::BrowserRenderScale();
     text = report.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     return text.c_str();
 }

@@ -8,6 +8,7 @@
 
 #include "engine/backends/sdl_gl/GlWindow.h"
 #include "engine/backends/sdl_gl/WindowFrameHooks.h"
+#include "engine/backends/web/RenderScale.h"
 #include "engine/platform/PrefsStore.h"
 
 namespace engine {
@@ -20,6 +21,12 @@ EM_JS(void, SyncSavesOnPage, (int now), {
         Module.stairhopSyncSaves(now !== 0);
     }
 });
+
+EM_JS(void, SetRenderScaleOnPage, (double scale), {
+    if (Module.stairhopSetRenderScale) {
+        Module.stairhopSetRenderScale(scale);
+    }
+});
 // clang-format on
 
 // requestAnimationFrame's times wobble by a millisecond or two: a frame that early is on time.
@@ -28,6 +35,7 @@ constexpr double EARLY_TOLERANCE_SECONDS = 0.004;
 struct BrowserState {
     std::unique_ptr<WindowedRun> run;
     std::function<void(WindowedRun&)> ended;
+    std::unique_ptr<RenderScale> scale;
     uint64_t savesCopied = 0;
     bool over = false;
 };
@@ -64,6 +72,10 @@ void Turn() {
         }
     }
     CopyOutNewSaves();
+    if (state.scale->Observe(WindowedRun::Now(), state.run->RunWorld().Clock().frameCount,
+                             state.run->Hooks().Holding())) {
+        SetRenderScaleOnPage(state.scale->Scale());
+    }
 }
 
 }  // namespace
@@ -73,7 +85,13 @@ void RunInBrowser(std::unique_ptr<WindowedRun> run, std::function<void(WindowedR
     state.run = std::move(run);
     state.ended = std::move(ended);
     state.savesCopied = state.run->RunWorld().Service<PrefsStore>().SavesWritten();
+    state.scale = std::make_unique<RenderScale>(emscripten_get_device_pixel_ratio());
     emscripten_set_main_loop(Turn, 0, false);
+}
+
+double BrowserRenderScale() {
+    const BrowserState& state = State();
+    return state.scale ? state.scale->Scale() : emscripten_get_device_pixel_ratio();
 }
 
 WindowedRun* BrowserRun() {

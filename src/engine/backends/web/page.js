@@ -184,6 +184,26 @@
     });
   }
 
+  // The game may draw at fewer canvas pixels than the screen has, when the screen's ratio is more
+  // than the GPU can fill at the game's frame rate. SDL sizes the canvas from devicePixelRatio
+  // whenever the window is resized, so the ratio it reads is capped at the game's render scale and
+  // a resize tells it of a new cap. The page's CSS layout keeps the screen's own ratio.
+  var renderScaleCap = Infinity;
+  var screenRatio = Object.getOwnPropertyDescriptor(window, "devicePixelRatio");
+  if (screenRatio && screenRatio.get && screenRatio.configurable) {
+    Object.defineProperty(window, "devicePixelRatio", {
+      configurable: true,
+      enumerable: screenRatio.enumerable,
+      get: function () {
+        return Math.min(screenRatio.get.call(window), renderScaleCap);
+      }
+    });
+  }
+  Module.stairhopSetRenderScale = function (scale) {
+    renderScaleCap = scale;
+    window.dispatchEvent(new Event("resize"));
+  };
+
   // The game's own functions may be called once its runtime is up.
   function running() {
     return typeof runtimeInitialized !== "undefined" && runtimeInitialized;
