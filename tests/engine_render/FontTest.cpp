@@ -30,6 +30,19 @@ TEST(Font, GameFontsAreTheDejaVuFaces) {
               Font::Get(false).LineWidth("BEST: 120", 40));
 }
 
+// A software rasterizer builds one pipeline for the sprites, whose sides are not powers of two,
+// and another for any texture whose sides are: the atlas must be of the sprites' kind, or a cold
+// start waits for one pipeline more before the first frame.
+TEST(Font, AtlasSidesAreNotPowersOfTwo) {
+    const auto powerOfTwo = [](int n) { return n > 0 && (n & (n - 1)) == 0; };
+    for (bool bold : {false, true}) {
+        const auto& atlas = Font::Get(bold).Atlas();
+        ASSERT_TRUE(atlas);
+        EXPECT_FALSE(powerOfTwo(atlas->width)) << atlas->width;
+        EXPECT_FALSE(powerOfTwo(atlas->height)) << atlas->height;
+    }
+}
+
 TEST(Font, MeasureScalesWithSizeAndStacksLines) {
     const Font& font = Font::Get();
     const glm::vec2 small = font.Measure("Grap", 20);

@@ -21,6 +21,10 @@ constexpr int ASCII_COUNT = 95;  // ' ' through '~'
 constexpr std::array<int, 12> SYMBOLS = {0x00A9, 0x00B0, 0x00B7, 0x00D7, 0x2022, 0x2026,
                                          0x2190, 0x2192, 0x2605, 0x2665, 0x266A, 0x2713};
 constexpr int PADDING = 2;  // keeps linear filtering from bleeding between glyphs
+// The atlas is a few texels over a power of two on each side, as the sprites and the renderer's
+// white texture are: a software rasterizer builds a pipeline for each kind of texture on its
+// first draw, and a cold start waits for every one before the first frame shows.
+constexpr int NPOT_MARGIN = 4;
 
 uint32_t ReadU32(std::span<const unsigned char> d, std::size_t at) {
     return (uint32_t(d[at]) << 24) | (uint32_t(d[at + 1]) << 16) | (uint32_t(d[at + 2]) << 8) |
@@ -64,7 +68,8 @@ struct Packed {
 // Packs every glyph at BAKE_HEIGHT, growing the atlas until they all fit.
 bool Pack(std::span<const unsigned char> data, Packed& packed) {
     std::array<int, SYMBOLS.size()> codepoints = SYMBOLS;
-    for (int size = 512; size <= 4096; size *= 2) {
+    for (int power = 512; power <= 4096; power *= 2) {
+        const int size = power + NPOT_MARGIN;
         packed.width = size;
         packed.height = size;
         packed.coverage.assign(std::size_t(size) * size, 0);

@@ -170,15 +170,19 @@ bool GlRenderBackend::Init(std::string& error) {
     // Untextured 2D draws and the sky sample this, so one shader serves them all. Sampled as the
     // smooth textures are (linear, clamped at the edges): a software rasterizer builds its
     // pipeline for each way of sampling, on the first draw that needs it, and a cold start
-    // waits for every one of them.
-    const uint8_t white[4] = {255, 255, 255, 255};
+    // waits for every one of them. Its sides are not powers of two, as the sprites' and the font
+    // atlas's are not, which is part of the way of sampling too.
+    constexpr int WHITE_SIDE = 3;
+    std::array<uint8_t, std::size_t{WHITE_SIDE * WHITE_SIDE * 4}> white;
+    white.fill(255);
     glGenTextures(1, &whiteTexture);
     glBindTexture(GL_TEXTURE_2D, whiteTexture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, WHITE_SIDE, WHITE_SIDE, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 white.data());
 
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
