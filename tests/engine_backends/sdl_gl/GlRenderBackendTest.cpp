@@ -47,17 +47,23 @@ TEST_P(GlBackend, BlendsTransparentMeshesAfterOpaqueOnesFromTheFarthest) {
     EXPECT_TRUE(Near(frame.At(SCREEN.x / 2, SCREEN.y / 2), {191, 64, 128}));
 }
 
-// The first frame builds as few programs as it can: opaque meshes there are drawn by the
-// program of the blended ones, and look no different for it.
+// The first frame builds as few programs and pipelines as it can: opaque meshes there are drawn
+// by the program of the blended ones, in the same blend and depth state, and look no different
+// for it: not even an opaque mesh whose vertex colours are half see-through, nor see-through
+// ones over each other.
 TEST_P(GlBackend, TheFirstFrameDrawsOpaqueMeshesWithTheBlendedOnesProgramAndLooksTheSame) {
     const auto quad = MakeQuad(3.0f);
+    const auto faded = MakeQuad(3.0f);
+    faded->colors.assign(faded->vertices.size(), glm::vec4(1.0f, 1.0f, 1.0f, 0.5f));
     const auto white = MakeMaterial({1, 1, 1, 1}, true);
     const auto blue = MakeMaterial({0, 0, 1, 0.5f}, true);
+    const auto red = MakeMaterial({1, 0, 0, 0.5f}, true);
     auto& backend = gl->Backend();
     const auto draw = [&] {
         backend.BeginFrame(Setup());
-        backend.DrawMesh(Item(*quad, *white, At({0.5f, 0, 2}), 6.0f));
+        backend.DrawMesh(Item(*faded, *white, At({0.5f, 0, 2}), 6.0f));
         backend.DrawMesh(Item(*quad, *blue, At({-0.5f, 0, 1}), 5.0f));
+        backend.DrawMesh(Item(*quad, *red, At({-3.5f, 0, 0.5f}), 4.5f));
         backend.EndFrame();
         return gl->Read();
     };

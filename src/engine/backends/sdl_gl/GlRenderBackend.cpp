@@ -532,8 +532,14 @@ void GlRenderBackend::DrawQueued(const Queued& queued, bool blended) {
     phase = Phase::Scene;
     SetDepthTest(true);
     SetCull(true);
-    SetBlend(blended);
-    SetDepthWrite(!blended);
+    // In the first frame the meshes the blended program draws share one state too, so a
+    // software rasterizer builds one pipeline for them before anything is on the screen: the
+    // opaque ones blend, at alpha 1, and the see-through ones write depth. These come far to
+    // near after everything opaque, so they hide something of each other in that one frame only
+    // where two cross or come out of order.
+    const bool shared = frameNumber == 1 && &variant == &variants[FOG_PER_VERTEX];
+    SetBlend(blended || shared);
+    SetDepthWrite(!blended || shared);
     const DrawItem& item = queued.item;
     const glm::mat3 linear(item.model);
     const float determinant = glm::determinant(linear);
@@ -550,6 +556,7 @@ void GlRenderBackend::DrawQueued(const Queued& queued, bool blended) {
         rows[gl_shaders::DRAW_NORMAL_MATRIX + column] = glm::vec4(normalMatrix[column], 0.0f);
     }
     rows[gl_shaders::DRAW_NORMAL_MATRIX].w = OverBackground(material) ? 1.0f : 0.0f;
+    rows[gl_shaders::DRAW_NORMAL_MATRIX + 1].w = blended ? 0.0f : 1.0f;
     rows[gl_shaders::DRAW_COLOR] = {material.color.r, material.color.g, material.color.b,
                                     material.color.a};
     rows[gl_shaders::DRAW_EMISSION_LIT] = {material.emission.r, material.emission.g,

@@ -7,10 +7,10 @@
 // meshes over it with depth test and back faces culled (front faces run clockwise on screen, see
 // Mesh.h), gathered and drawn nearest first by shader variant, so hidden fragments are skipped
 // rather than shaded; transparent meshes after them, from the farthest to the nearest, blended and
-// without writing depth; then the 2D triangles over it all in call order. Meshes are lit by the
-// frame's directional light and ambient colour and fade into the bottom sky colour over the frame's
-// fog distances (depth along the view), so far geometry melts into the horizon. Texture coordinates
-// have v = 0 at the top row.
+// without writing depth (but in the first frame, see DrawQueued); then the 2D triangles over it all
+// in call order. Meshes are lit by the frame's directional light and ambient colour and fade into
+// the bottom sky colour over the frame's fog distances (depth along the view), so far geometry
+// melts into the horizon. Texture coordinates have v = 0 at the top row.
 //
 #include <epoxy/gl.h>
 

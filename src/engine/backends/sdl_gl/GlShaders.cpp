@@ -9,7 +9,8 @@ layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
 // The draw's values in one upload: the model matrix's columns, the normal matrix's columns
-// (xyz; the first's w is 1 for a surface mixed with the background), the material colour, and
+// (xyz; the first's w is 1 for a surface mixed with the background, the second's 1 for an opaque
+// mesh), the material colour, and
 // the emission with 1 in w for a lit material, 0 for unlit.
 uniform vec4 uDraw[9];
 uniform mat4 uViewProjection;
@@ -74,6 +75,12 @@ void main() {
     if (uDraw[4].w > 0.5) {
         color = vec4(mix(uFogColor, color.rgb, color.a), 1.0);
     }
+#ifndef OPAQUE
+    // An opaque mesh the blended program draws covers what lies behind it.
+    if (uDraw[5].w > 0.5) {
+        color.a = 1.0;
+    }
+#endif
 #else
     vDepth = depth;
 #endif

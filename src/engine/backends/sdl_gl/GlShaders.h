@@ -28,7 +28,8 @@ inline constexpr unsigned OVERLAY_COLOR = 2;
 // Rows of the per-draw uniform array uDraw.
 inline constexpr int DRAW_MODEL = 0;          // four columns
 inline constexpr int DRAW_NORMAL_MATRIX = 4;  // three columns, xyz; w of the first: 1 over
-                                              // the background (Material::overBackground)
+                                              // the background (Material::overBackground);
+                                              // of the second: 1 for an opaque mesh
 inline constexpr int DRAW_COLOR = 7;
 inline constexpr int DRAW_EMISSION_LIT = 8;  // emission rgb, w 1 when lit
 inline constexpr int DRAW_ROWS = 9;
