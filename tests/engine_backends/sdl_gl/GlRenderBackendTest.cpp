@@ -68,6 +68,7 @@ TEST_P(GlBackend, TheFirstFrameDrawsOpaqueMeshesWithTheBlendedOnesProgramAndLook
         return gl->Read();
     };
     const std::size_t before = backend.BuiltMeshPrograms();
+    EXPECT_EQ(before, 0u) << "none before a mesh is drawn, not even the general one";
     const Frame first = draw();
     EXPECT_EQ(backend.BuiltMeshPrograms(), before + 1);
     backend.Present();

@@ -144,10 +144,9 @@ bool GlRenderBackend::BuildVariant(std::size_t index, std::string& error) {
 
 bool GlRenderBackend::Init(std::string& error) {
     const bool gles = window.IsGles();
-    // The variant that can draw anything is made now; the faster ones when first needed.
-    const std::size_t general = VariantIndex(Lighting::Face, true);
-    if (!BuildVariant(general, error) ||
-        !overlay.program.Build(gles, gl_shaders::OVERLAY_VERTEX, gl_shaders::OVERLAY_FRAGMENT,
+    // The mesh variants are built when first needed, the one that can draw anything included:
+    // the first frame seldom needs it, and a start waits for every program built before it.
+    if (!overlay.program.Build(gles, gl_shaders::OVERLAY_VERTEX, gl_shaders::OVERLAY_FRAGMENT,
                                error)) {
         error = "the renderer's shaders do not build here: " + error;
         return false;
@@ -317,19 +316,24 @@ void GlRenderBackend::BeginFrame(const FrameSetup& frame) {
     phase = Phase::Idle;
 }
 
-GlRenderBackend::MeshVariant& GlRenderBackend::UseVariant(std::size_t index) {
+GlRenderBackend::MeshVariant* GlRenderBackend::UseVariant(std::size_t index) {
+    const std::size_t general = VariantIndex(Lighting::Face, true);
     MeshVariant* variant = &variants[index];
     if (!variant->program.Built() && !variant->failed) {
         std::string error;
         if (!BuildVariant(index, error)) {
-            LogWarning("render",
-                       "a faster shader does not build here, the general one draws "
-                       "instead: " +
-                           error);
+            const char* const outcome =
+                index == general ? "the mesh shader does not build here, meshes are not drawn: "
+                                 : "a faster shader does not build here, the general one draws "
+                                   "instead: ";
+            LogWarning("render", outcome + error);
         }
     }
+    if (variant->failed && index != general) {
+        return UseVariant(general);
+    }
     if (variant->failed) {
-        variant = &variants[VariantIndex(Lighting::Face, true)];
+        return nullptr;
     }
     UseProgram(variant->program.Id());
     if (variant->frame != frameNumber) {
@@ -347,7 +351,7 @@ GlRenderBackend::MeshVariant& GlRenderBackend::UseVariant(std::size_t index) {
         const float scale = 1.0f / std::max(setup.fogEnd - setup.fogStart, 1e-3f);
         glUniform2f(u.fog, scale, -setup.fogStart * scale);
     }
-    return *variant;
+    return variant;
 }
 
 GLuint GlRenderBackend::TextureId(const Texture* texture) {
@@ -528,7 +532,10 @@ void GlRenderBackend::FlushTransparent() {
 }
 
 void GlRenderBackend::DrawQueued(const Queued& queued, bool blended) {
-    const MeshVariant& variant = UseVariant(queued.variant);
+    const MeshVariant* variant = UseVariant(queued.variant);
+    if (!variant) {
+        return;
+    }
     phase = Phase::Scene;
     SetDepthTest(true);
     SetCull(true);
@@ -537,7 +544,7 @@ void GlRenderBackend::DrawQueued(const Queued& queued, bool blended) {
     // opaque ones blend, at alpha 1, and the see-through ones write depth. These come far to
     // near after everything opaque, so they hide something of each other in that one frame only
     // where two cross or come out of order.
-    const bool shared = frameNumber == 1 && &variant == &variants[FOG_PER_VERTEX];
+    const bool shared = frameNumber == 1 && variant == &variants[FOG_PER_VERTEX];
     SetBlend(blended || shared);
     SetDepthWrite(!blended || shared);
     const DrawItem& item = queued.item;
@@ -561,7 +568,7 @@ void GlRenderBackend::DrawQueued(const Queued& queued, bool blended) {
                                     material.color.a};
     rows[gl_shaders::DRAW_EMISSION_LIT] = {material.emission.r, material.emission.g,
                                            material.emission.b, material.unlit ? 0.0f : 1.0f};
-    glUniform4fv(variant.uniforms.draw, gl_shaders::DRAW_ROWS, glm::value_ptr(rows[0]));
+    glUniform4fv(variant->uniforms.draw, gl_shaders::DRAW_ROWS, glm::value_ptr(rows[0]));
     BindTexture(queued.texture ? queued.texture : whiteTexture);
     BindVao(queued.gpu->vao);
     if (queued.gpu->indexed) {

@@ -30,7 +30,8 @@ class GlWindow;
 
 class GlRenderBackend final : public RenderBackend {
 public:
-    // nullptr, with `error` set, when the shaders do not build on this context.
+    // nullptr, with `error` set, when the 2D shaders do not build on this context; a mesh
+    // shader that does not build is told when first needed.
     [[nodiscard]] static std::unique_ptr<GlRenderBackend> Create(GlWindow& window,
                                                                  std::string& error);
     ~GlRenderBackend() override;
@@ -98,7 +99,8 @@ private:
     bool Init(std::string& error);
     bool BuildVariant(std::size_t index, std::string& error);
     [[nodiscard]] static std::size_t VariantIndex(Lighting lighting, bool textured);
-    MeshVariant& UseVariant(std::size_t index);
+    // The variant, or the general one where it does not build; nullptr where neither does.
+    MeshVariant* UseVariant(std::size_t index);
     bool Prepare(const DrawItem& item, Queued& out);
     void FlushOpaque();
     // The sky first, then the opaque meshes queued so far; once a frame.
