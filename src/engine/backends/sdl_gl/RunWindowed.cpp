@@ -191,9 +191,7 @@ bool WindowedRun::Frame() {
 
 bool WindowedRun::End() {
     backend->Finish();
-    if (frame > 1) {
-        times.framesPerSecond = (frame - 1) / Seconds(firstShown, SteadyClock::now());
-    }
+    times = Times();
     status = hooks->FinalScreenshotSaved() ? 0 : 1;
     over = true;
     return false;
