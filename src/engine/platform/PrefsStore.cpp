@@ -117,6 +117,15 @@ std::variant<int, float, std::string> DecodeEntry(const std::string& key, const 
 
 using Dropped = std::vector<std::pair<std::string, std::string>>;
 
+// One entry into `values`, or, damaged, into `dropped` with its reason.
+void DecodeInto(const std::string& key, const Json& entry, Values& values, Dropped& dropped) {
+    try {
+        values[key] = DecodeEntry(key, entry);
+    } catch (const BadShape& e) {
+        dropped.emplace_back("entry \"" + key + "\"", e.reason);
+    }
+}
+
 // Every entry that reads well; each damaged one goes to `dropped` with its reason instead, so
 // one bad value never costs the others.
 Values Decode(const Json& root, Dropped& dropped) {
@@ -125,11 +134,7 @@ Values Decode(const Json& root, Dropped& dropped) {
     }
     Values values;
     for (const auto& [key, entry] : root.items()) {
-        try {
-            values[key] = DecodeEntry(key, entry);
-        } catch (const BadShape& e) {
-            dropped.emplace_back("entry \"" + key + "\"", e.reason);
-        }
+        DecodeInto(key, entry, values, dropped);
     }
     return values;
 }
@@ -138,11 +143,7 @@ Values Decode(const Json& root, Dropped& dropped) {
 Values Decode(const PrefsSalvage& salvage, Dropped& dropped) {
     Values values;
     for (const auto& [key, entry] : salvage.entries) {
-        try {
-            values[key] = DecodeEntry(key, entry);
-        } catch (const BadShape& e) {
-            dropped.emplace_back("entry \"" + key + "\"", e.reason);
-        }
+        DecodeInto(key, entry, values, dropped);
     }
     for (const PrefsSalvage::Lost& lost : salvage.lost) {
         dropped.emplace_back(lost.what, lost.reason);
