@@ -98,10 +98,9 @@ int64_t DailyRewardManager::GetNextRewardTime() const {
     return *local;
 }
 
-void DailyRewardManager::SaveNextRewardTime(int64_t localTicks) const {
-    engine::PrefsStore& prefs = Service<engine::PrefsStore>();
-    prefs.SetString(NextRewardTimePPK, std::to_string(EncodeLocalTicks(localTicks)));
-    prefs.Save();
+void DailyRewardManager::StoreNextRewardTime(int64_t localTicks) const {
+    Service<engine::PrefsStore>().SetString(NextRewardTimePPK,
+                                            std::to_string(EncodeLocalTicks(localTicks)));
 }
 
 int64_t DailyRewardManager::TimeUntilNextReward() const {
@@ -125,19 +124,19 @@ int64_t DailyRewardManager::NextPeriodEnd() const {
 }
 
 void DailyRewardManager::ResetNextRewardTime() {
-    SaveNextRewardTime(NextPeriodEnd());
+    StoreNextRewardTime(NextPeriodEnd());
+    Service<engine::PrefsStore>().Save();
 }
 
 int DailyRewardManager::ClaimReward() {
-    engine::PrefsStore& prefs = Service<engine::PrefsStore>();
-    prefs.SetString(NextRewardTimePPK, std::to_string(EncodeLocalTicks(NextPeriodEnd())));
+    StoreNextRewardTime(NextPeriodEnd());
     const int reward = GetRandomReward();
     // One save for both: a game ended at any moment after this has either the old reward time
     // and nothing owed, or the new time and the whole reward owed or paid.
     if (CoinManager* coins = CoinManager::Instance.Get()) {
         coins->OweCoins(reward);
     } else {
-        prefs.Save();
+        Service<engine::PrefsStore>().Save();
     }
     return reward;
 }

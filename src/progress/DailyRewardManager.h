@@ -62,7 +62,8 @@ public:
 
 private:
     [[nodiscard]] int64_t GetNextRewardTime() const;
-    void SaveNextRewardTime(int64_t localTicks) const;
+    // Stores it without saving: the caller saves, alone or with what goes in the same save.
+    void StoreNextRewardTime(int64_t localTicks) const;
     [[nodiscard]] int64_t NextPeriodEnd() const;
     void WarnUnreadable(std::string_view text, const char* why) const;
 
