@@ -159,6 +159,43 @@ TEST_P(GlBackend, LightsMeshesWithAndWithoutNormalsAlike) {
     EXPECT_TRUE(Near(frame.AtScreen(Screen({0.6f, 0, 0})), {179, 0, 0}));
 }
 
+// A face without normals is lit by where its placement turns it: under a light from one side,
+// turned toward it or away from it, and stretched, it shades as the same face with normals.
+TEST_P(GlBackend, LightsAPlacedMeshWithoutNormalsByItsTurnedFace) {
+    const auto withNormals = MakeQuad();
+    auto withoutNormals = MakeQuad();
+    withoutNormals->normals.clear();
+    const auto white = MakeMaterial({1, 1, 1, 1});
+    auto& backend = gl->Backend();
+    engine::FrameSetup setup = Setup();
+    setup.lightDirection = glm::normalize(glm::vec3(0.6f, -0.3f, 1.0f));
+    const struct {
+        float degrees;
+        glm::vec3 scale;
+    } placements[] = {
+        {40.0f, glm::vec3(1.0f)}, {-40.0f, glm::vec3(1.0f)}, {-10.0f, {0.6f, 1.3f, 1}}};
+
+    for (const auto& placement : placements) {
+        SCOPED_TRACE(placement.degrees);
+        const auto placed = [&](float x) {
+            return glm::scale(
+                glm::rotate(At({x, 0.1f, 0}), glm::radians(placement.degrees), {0.3f, 1, 0}),
+                placement.scale);
+        };
+        backend.BeginFrame(setup);
+        backend.DrawMesh(Item(*withNormals, *white, placed(-0.6f)));
+        backend.DrawMesh(Item(*withoutNormals, *white, placed(0.6f)));
+        backend.EndFrame();
+        const Frame frame = gl->Read();
+
+        const auto lit = frame.AtScreen(Screen({-0.6f, 0.1f, 0}));
+        EXPECT_TRUE(Near(frame.AtScreen(Screen({0.6f, 0.1f, 0})), lit, 3));
+        // The side light tells the turns apart, so the two agreeing means each is turned right.
+        EXPECT_GT(lit.r, 60);
+        EXPECT_LT(lit.r, 250) << lit;
+    }
+}
+
 // A faceted material ignores the normals: a sheet whose normals point up while it faces the
 // light is lit fully, as its own facing says, and only by the ambient light otherwise.
 TEST_P(GlBackend, FacetedMaterialsLightEachTriangleByItsFacingNotItsNormals) {

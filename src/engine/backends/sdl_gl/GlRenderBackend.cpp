@@ -132,11 +132,10 @@ bool GlRenderBackend::BuildVariant(std::size_t index, std::string& error) {
         return false;
     }
     const GlProgram& m = variant.program;
-    variant.uniforms = {m.Uniform("uDraw"),          m.Uniform("uViewProjection"),
-                        m.Uniform("uTexture"),       m.Uniform("uCameraPosition"),
-                        m.Uniform("uCameraForward"), m.Uniform("uLightDirection"),
-                        m.Uniform("uLightColor"),    m.Uniform("uAmbient"),
-                        m.Uniform("uFogColor"),      m.Uniform("uFog")};
+    variant.uniforms = {m.Uniform("uDraw"),           m.Uniform("uTexture"),
+                        m.Uniform("uCameraPosition"), m.Uniform("uLightDirection"),
+                        m.Uniform("uLightColor"),     m.Uniform("uAmbient"),
+                        m.Uniform("uFogColor"),       m.Uniform("uFog")};
     UseProgram(m.Id());
     glUniform1i(variant.uniforms.texture, 0);
     return true;
@@ -188,8 +187,6 @@ bool GlRenderBackend::Init(std::string& error) {
     // Colour blends by alpha; the frame's own alpha stays opaque.
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glCullFace(GL_BACK);
-    // LEQUAL lets the sky, at the far end of the depth range, fill what nothing else covered.
-    glDepthFunc(GL_LEQUAL);
     glActiveTexture(GL_TEXTURE0);
     state = {};
     return true;
@@ -271,6 +268,23 @@ void GlRenderBackend::SetDepthWrite(bool on) {
     }
 }
 
+void GlRenderBackend::SetDepthFunc(GLenum func) {
+    if (state.depthFunc != func) {
+        glDepthFunc(func);
+        state.depthFunc = func;
+    }
+}
+
+void GlRenderBackend::Set2DDepth() {
+    // The test on, passing everything and writing nothing, draws as none does. A software
+    // rasterizer builds a second, 2D-only code path into the pipeline of a draw without depth
+    // test, which a cold start waits for (a quarter of the 2D pipeline's build), and its draws
+    // run no faster for it.
+    SetDepthTest(true);
+    SetDepthFunc(GL_ALWAYS);
+    SetDepthWrite(false);
+}
+
 void GlRenderBackend::SetSceneScissor(bool on) {
     Toggle(state.scissor, on, GL_SCISSOR_TEST);
 }
@@ -339,9 +353,7 @@ GlRenderBackend::MeshVariant* GlRenderBackend::UseVariant(std::size_t index) {
     if (variant->frame != frameNumber) {
         variant->frame = frameNumber;
         const MeshUniforms& u = variant->uniforms;
-        glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
         glUniform3fv(u.cameraPosition, 1, glm::value_ptr(setup.cameraPosition));
-        glUniform3fv(u.cameraForward, 1, glm::value_ptr(viewForward));
         glUniform3fv(u.lightDirection, 1, glm::value_ptr(lightDirection));
         const Color& light = setup.lightColor;
         const float intensity = setup.lightIntensity;
@@ -452,8 +464,8 @@ void GlRenderBackend::DrawSky() {
     // A strip from the horizon's height (or the bottom edge) up to the top edge. The gradient
     // runs straight up the screen from the horizon to the top, so its colours at the strip's
     // corners interpolate to the very colour of each pixel between. Before the opaque meshes and
-    // without the depth test, which would cost the software rasterizer a depth read for every
-    // pixel: above the horizon little else is drawn, and what is simply goes over the sky.
+    // with the depth test passing everything: above the horizon little else is drawn, and what
+    // is simply goes over the sky.
     const float bottom = std::max(horizon, -1.0f);
     const float t = std::clamp((bottom - horizon) / std::max(1.0f - horizon, 1e-3f), 0.0f, 1.0f);
     const Color& top = setup.skyTop;
@@ -471,7 +483,7 @@ void GlRenderBackend::DrawSky() {
     skyStrip.assign({topLeft, bottomLeft, topRight, topRight, bottomLeft, bottomRight});
     // The 2D draws' own state, blending included (the sky is opaque, so it blends to itself):
     // one pipeline serves both.
-    SetDepthTest(false);
+    Set2DDepth();
     SetCull(false);
     SetBlend(true);
     BindVao(overlayVao);
@@ -503,7 +515,7 @@ void GlRenderBackend::EnterOverlay() {
     }
     phase = Phase::Overlay;
     SetSceneScissor(false);
-    SetDepthTest(false);
+    Set2DDepth();
     SetCull(false);
     SetBlend(true);
     BindVao(overlayVao);
@@ -538,6 +550,8 @@ void GlRenderBackend::DrawQueued(const Queued& queued, bool blended) {
     }
     phase = Phase::Scene;
     SetDepthTest(true);
+    // At equal depth the later draw shows.
+    SetDepthFunc(GL_LEQUAL);
     SetCull(true);
     // In the first frame the meshes the blended program draws share one state too, so a
     // software rasterizer builds one pipeline for them before anything is on the screen: the
@@ -554,9 +568,18 @@ void GlRenderBackend::DrawQueued(const Queued& queued, bool blended) {
     SetFrontFace(determinant < 0.0f ? GL_CCW : GL_CW);
     const Material& material = *item.material;
     std::array<glm::vec4, gl_shaders::DRAW_ROWS> rows;
+    const glm::mat4 modelViewProjection = viewProjection * item.model;
+    const glm::mat4 modelRows = glm::transpose(item.model);
     for (int column = 0; column < 4; ++column) {
-        rows[gl_shaders::DRAW_MODEL + column] = item.model[column];
+        rows[gl_shaders::DRAW_MODEL_VIEW_PROJECTION + column] = modelViewProjection[column];
     }
+    for (int row = 0; row < 3; ++row) {
+        rows[gl_shaders::DRAW_MODEL_ROWS + row] = modelRows[row];
+    }
+    // dot(world - camera, forward), world being the model's rows applied to the position.
+    glm::vec4 depthPlane = modelRows * glm::vec4(viewForward, 0.0f);
+    depthPlane.w -= glm::dot(setup.cameraPosition, viewForward);
+    rows[gl_shaders::DRAW_DEPTH_PLANE] = depthPlane;
     const glm::mat3 normalMatrix =
         material.unlit ? glm::mat3(1.0f) : NormalMatrix(linear, determinant);
     for (int column = 0; column < 3; ++column) {

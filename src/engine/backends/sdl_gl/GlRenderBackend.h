@@ -3,9 +3,9 @@
 //
 // A frame: the colour and depth cleared, the colour to the bottom sky colour (the depth only,
 // when the sky covers the whole screen); the sky above the horizon, a gradient from the bottom
-// colour at the horizon to the top colour, without the depth test, drawn by the 2D program; opaque
-// meshes over it with depth test and back faces culled (front faces run clockwise on screen, see
-// Mesh.h), gathered and drawn nearest first by shader variant, so hidden fragments are skipped
+// colour at the horizon to the top colour, drawn by the 2D program as 2D is (see Set2DDepth);
+// opaque meshes over it with depth test and back faces culled (front faces run clockwise on screen,
+// see Mesh.h), gathered and drawn nearest first by shader variant, so hidden fragments are skipped
 // rather than shaded; transparent meshes after them, from the farthest to the nearest, blended and
 // without writing depth (but in the first frame, see DrawQueued); then the 2D triangles over it all
 // in call order. Meshes are lit by the frame's directional light and ambient colour and fade into
@@ -65,7 +65,7 @@ private:
     static constexpr std::size_t FOG_PER_VERTEX_OPAQUE = 7;
 
     struct MeshUniforms {
-        GLint draw, viewProjection, texture, cameraPosition, cameraForward;
+        GLint draw, texture, cameraPosition;
         GLint lightDirection, lightColor, ambient, fogColor, fog;
     };
     struct MeshVariant {
@@ -93,6 +93,7 @@ private:
         int cull = -1;
         int scissor = -1;
         GLenum frontFace = 0;
+        GLenum depthFunc = 0;
     };
 
     explicit GlRenderBackend(GlWindow& window) : window(window) {}
@@ -120,6 +121,9 @@ private:
     void SetDepthWrite(bool on);
     void SetDepthTest(bool on);
     void SetCull(bool on);
+    void SetDepthFunc(GLenum func);
+    // The depth state of the sky and the 2D: nothing turned away, nothing written.
+    void Set2DDepth();
     // The scissor that keeps the 3D view out of FrameSetup::coveredBottomRows.
     void SetSceneScissor(bool on);
     void SetFrontFace(GLenum face);

@@ -8,14 +8,8 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
-// The draw's values in one upload: the model matrix's columns, the normal matrix's columns
-// (xyz; the first's w is 1 for a surface mixed with the background, the second's 1 for an opaque
-// mesh), the material colour, and
-// the emission with 1 in w for a lit material, 0 for unlit.
-uniform vec4 uDraw[9];
-uniform mat4 uViewProjection;
-uniform vec3 uCameraPosition;
-uniform vec3 uCameraForward;
+// The draw's values in one upload, by the rows in GlShaders.h.
+uniform vec4 uDraw[13];
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -38,8 +32,10 @@ out vec3 vNormal;
 #ifdef FACE_NORMALS
 out vec3 vWorld;
 #endif
+// Choices below are selections, not branches: a software rasterizer builds a branch into far
+// more code, which a cold start waits for.
 void main() {
-    vec4 world = mat4(uDraw[0], uDraw[1], uDraw[2], uDraw[3]) * vec4(aPosition, 1.0);
+    vec4 position = vec4(aPosition, 1.0);
     vec3 normal = mat3(uDraw[4].xyz, uDraw[5].xyz, uDraw[6].xyz) * aNormal;
     vec4 base = uDraw[7] * aColor;
 #ifdef LIGHT_PER_FRAGMENT
@@ -47,12 +43,10 @@ void main() {
     vec4 color = base;
 #else
     // Flat faces, or no light at all: the light is the same over the whole face, so working it
-    // out at the corners gives the very colours the fragments would.
-    vec3 light = vec3(1.0);
-    if (uDraw[8].w > 0.5) {
-        float diffuse = max(dot(normalize(normal), -uLightDirection), 0.0);
-        light = uAmbient + uLightColor * diffuse;
-    }
+    // out at the corners gives the very colours the fragments would. An unlit mesh's normals
+    // (it may have none) are not used.
+    float diffuse = max(dot(normalize(normal), -uLightDirection), 0.0);
+    vec3 light = uDraw[8].w > 0.5 ? uAmbient + uLightColor * diffuse : vec3(1.0);
     vec4 color = vec4(base.rgb * light, base.a);
 #ifndef TEXTURED
     color.rgb += uDraw[8].rgb;
@@ -62,24 +56,20 @@ void main() {
     vUv = aUv;
 #endif
 #ifdef FACE_NORMALS
-    vWorld = world.xyz;
+    vWorld = vec3(dot(uDraw[10], position), dot(uDraw[11], position), dot(uDraw[12], position));
 #endif
     // Depth along the view is linear in the position, so it interpolates exactly.
-    float depth = dot(world.xyz - uCameraPosition, uCameraForward);
+    float depth = dot(uDraw[9], position);
 #ifdef FOG_PER_VERTEX
     // Chosen only for meshes whose triangles are short along the view next to the fog
     // distances, over which the fog then changes too little for the corners to show.
     float fog = clamp(depth * uFog.x + uFog.y, 0.0, 1.0);
     color.rgb = mix(color.rgb, uFogColor, fog * fog);
     // Over the background, which is the fog colour: what blending would give, drawn opaque.
-    if (uDraw[4].w > 0.5) {
-        color = vec4(mix(uFogColor, color.rgb, color.a), 1.0);
-    }
+    color = uDraw[4].w > 0.5 ? vec4(mix(uFogColor, color.rgb, color.a), 1.0) : color;
 #ifndef OPAQUE
     // An opaque mesh the blended program draws covers what lies behind it.
-    if (uDraw[5].w > 0.5) {
-        color.a = 1.0;
-    }
+    color.a = uDraw[5].w > 0.5 ? 1.0 : color.a;
 #endif
 #else
     vDepth = depth;
@@ -89,7 +79,7 @@ void main() {
 #else
     vColor = color;
 #endif
-    gl_Position = uViewProjection * world;
+    gl_Position = mat4(uDraw[0], uDraw[1], uDraw[2], uDraw[3]) * position;
 }
 )";
 
@@ -116,7 +106,7 @@ uniform vec3 uAmbient;
 in vec3 vWorld;
 uniform vec3 uCameraPosition;
 #endif
-uniform vec4 uDraw[9];
+uniform vec4 uDraw[13];
 uniform vec3 uFogColor;
 // Fog amount = depth * x + y, before clamping.
 uniform vec2 uFog;

@@ -25,14 +25,20 @@ inline constexpr unsigned OVERLAY_POSITION = 0;
 inline constexpr unsigned OVERLAY_UV = 1;
 inline constexpr unsigned OVERLAY_COLOR = 2;
 
-// Rows of the per-draw uniform array uDraw.
-inline constexpr int DRAW_MODEL = 0;          // four columns
-inline constexpr int DRAW_NORMAL_MATRIX = 4;  // three columns, xyz; w of the first: 1 over
-                                              // the background (Material::overBackground);
-                                              // of the second: 1 for an opaque mesh
+// Rows of the per-draw uniform array uDraw (uDraw[13] in the sources). The position goes to the
+// screen and to its depth along the view through one matrix and one plane each, worked out for
+// the draw: a software rasterizer builds every operation into the vertex pipeline, which a cold
+// start waits for.
+inline constexpr int DRAW_MODEL_VIEW_PROJECTION = 0;  // four columns
+inline constexpr int DRAW_NORMAL_MATRIX = 4;          // three columns, xyz; w of the first: 1
+                                                      // over the background
+                                                      // (Material::overBackground); of the
+                                                      // second: 1 for an opaque mesh
 inline constexpr int DRAW_COLOR = 7;
 inline constexpr int DRAW_EMISSION_LIT = 8;  // emission rgb, w 1 when lit
-inline constexpr int DRAW_ROWS = 9;
+inline constexpr int DRAW_DEPTH_PLANE = 9;   // depth along the view = dot(plane, position, 1)
+inline constexpr int DRAW_MODEL_ROWS = 10;   // the model matrix's top three rows (world position)
+inline constexpr int DRAW_ROWS = 13;
 
 extern const char* const MESH_VERTEX;
 extern const char* const MESH_FRAGMENT;
