@@ -7,8 +7,8 @@
 
 #include "common/SingleInstance.h"
 #include "engine/core/Fields.h"
-#include "engine/core/Log.h"
 #include "engine/platform/PrefsStore.h"
+#include "progress/StoredCount.h"
 
 namespace VelmoroGames {
 
@@ -50,20 +50,8 @@ void CoinManager::OnDestroy() {
 
 void CoinManager::Reset() {
     engine::PrefsStore& store = Service<engine::PrefsStore>();
-    const int stored = store.GetInt(PPK_COINS, initialCoins);
-    if (stored < 0) {
-        engine::LogWarning(
-            "progress", "stored coin balance " + std::to_string(stored) + " is below 0; using 0");
-        store.SetInt(PPK_COINS, 0);
-    }
-    SetCoins(std::max(stored, 0));
-    const int owed = store.GetInt(PPK_OWED_COINS, 0);
-    if (owed < 0) {
-        engine::LogWarning("progress",
-                           "stored owed coins " + std::to_string(owed) + " are below 0; using 0");
-        store.SetInt(PPK_OWED_COINS, 0);
-    }
-    owedCoins = std::max(owed, 0);
+    SetCoins(game::ReadStoredCount(store, PPK_COINS, initialCoins, "coin balance"));
+    owedCoins = game::ReadStoredCount(store, PPK_OWED_COINS, 0, "count of owed coins");
 }
 
 void CoinManager::OweCoins(int amount) {

@@ -1,13 +1,11 @@
 #include "progress/ScoreManager.h"
 
-#include <algorithm>
 #include <climits>
 #include <nlohmann/json.hpp>
-#include <string>
 
 #include "common/SingleInstance.h"
-#include "engine/core/Log.h"
 #include "engine/platform/PrefsStore.h"
+#include "progress/StoredCount.h"
 
 namespace VelmoroGames {
 
@@ -27,14 +25,7 @@ void ScoreManager::OnDestroy() {
 
 void ScoreManager::Reset() {
     score = 0;
-    engine::PrefsStore& store = Service<engine::PrefsStore>();
-    const int stored = store.GetInt(BESTSCORE, 0);
-    if (stored < 0) {
-        engine::LogWarning("progress",
-                           "stored best score " + std::to_string(stored) + " is below 0; using 0");
-        store.SetInt(BESTSCORE, 0);
-    }
-    bestScore = std::max(stored, 0);
+    bestScore = game::ReadStoredCount(Service<engine::PrefsStore>(), BESTSCORE, 0, "best score");
     hasNewBestScore = false;
 }
 
