@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -15,6 +16,19 @@
 namespace {
 
 using testing_support::CharacterScreen;
+
+// The character screen's scene data in `folder`, its services edited by `editServices`.
+void CopySceneData(const std::string& folder,
+                   const std::function<void(nlohmann::json&)>& editServices) {
+    for (const char* file : {"Services", "Character"}) {
+        std::ifstream in(CharacterScreen::SCENE_DATA + "/" + file + ".json");
+        nlohmann::json data = nlohmann::json::parse(in);
+        if (std::string(file) == "Services") {
+            editServices(data);
+        }
+        std::ofstream(folder + "/" + file + ".json") << data.dump(2);
+    }
+}
 
 TEST(CharacterScene, StartedDirectlyItPlacesItsOwnServicesAndRoster) {
     CharacterScreen screen;
@@ -141,14 +155,9 @@ TEST(CharacterScene, ARosterWhoseNamesShareAStoredKeyIsRefused) {
         SCOPED_TRACE(c.name);
         CharacterScreen screen;
         testing_support::TempFolder folder;
-        for (const char* file : {"Services", "Character"}) {
-            std::ifstream in(CharacterScreen::SCENE_DATA + "/" + file + ".json");
-            nlohmann::json data = nlohmann::json::parse(in);
-            if (std::string(file) == "Services") {
-                data[c.object]["CharacterInfo"]["characterName"] = c.name;
-            }
-            std::ofstream(folder.Path() + "/" + file + ".json") << data.dump(2);
-        }
+        CopySceneData(folder.Path(), [&](nlohmann::json& services) {
+            services[c.object]["CharacterInfo"]["characterName"] = c.name;
+        });
         screen.world->Scenes().SetDataFolder(folder.Path());
         std::string error;
         EXPECT_FALSE(screen.world->Scenes().LoadNow("Character", error));
@@ -163,15 +172,10 @@ TEST(CharacterScene, ARosterWhoseNamesShareAStoredKeyIsRefused) {
 TEST(CharacterScene, CharactersMaySwapNamesInTheData) {
     CharacterScreen screen;
     testing_support::TempFolder folder;
-    for (const char* file : {"Services", "Character"}) {
-        std::ifstream in(CharacterScreen::SCENE_DATA + "/" + file + ".json");
-        nlohmann::json data = nlohmann::json::parse(in);
-        if (std::string(file) == "Services") {
-            data["Character Fox"]["CharacterInfo"]["characterName"] = "Robot";
-            data["Character Robot"]["CharacterInfo"]["characterName"] = "Fox";
-        }
-        std::ofstream(folder.Path() + "/" + file + ".json") << data.dump(2);
-    }
+    CopySceneData(folder.Path(), [](nlohmann::json& services) {
+        services["Character Fox"]["CharacterInfo"]["characterName"] = "Robot";
+        services["Character Robot"]["CharacterInfo"]["characterName"] = "Fox";
+    });
     screen.world->Scenes().SetDataFolder(folder.Path());
     std::string error;
     EXPECT_TRUE(screen.world->Scenes().LoadNow("Character", error)) << error;
