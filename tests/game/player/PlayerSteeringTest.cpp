@@ -33,6 +33,17 @@ void Drag(MiniGameplay& game, float perFrame, int from = 1) {
     };
 }
 
+// Where a drag of `perFrame` of the screen width each frame, pressed in frame 2, has taken the
+// character after `frames` frames.
+float DraggedTo(float perFrame, int frames) {
+    MiniGameplay game;
+    game.LayStairs(2);
+    Drag(game, perFrame, 2);
+    game.Begin();
+    game.world.Step(frames);
+    return game.player->transform().Position().x;
+}
+
 TEST(PlayerSteering, ADragBelowTheThresholdDoesNotSteerAndOneAboveSteersAtFullSpeed) {
     struct Case {
         float perFrame;
@@ -40,12 +51,7 @@ TEST(PlayerSteering, ADragBelowTheThresholdDoesNotSteerAndOneAboveSteersAtFullSp
     };
     for (Case c : {Case{0.004f, false}, Case{0.006f, true}, Case{0.05f, true}, Case{-0.006f, true},
                    Case{-0.004f, false}}) {
-        MiniGameplay game;
-        game.LayStairs(2);
-        Drag(game, c.perFrame, 2);
-        game.Begin();
-        game.world.Step(20);
-        float x = game.player->transform().Position().x;
+        float x = DraggedTo(c.perFrame, 20);
         if (!c.steers) {
             EXPECT_EQ(x, 0.0f) << "per frame " << c.perFrame;
             continue;
@@ -63,26 +69,11 @@ TEST(PlayerSteering, ADragBelowTheThresholdDoesNotSteerAndOneAboveSteersAtFullSp
 }
 
 TEST(PlayerSteering, TheSpeedDoesNotDependOnHowFarTheFingerMoves) {
-    MiniGameplay slow;
-    slow.LayStairs(2);
-    Drag(slow, 0.006f, 2);
-    slow.Begin();
-    slow.world.Step(15);
-    MiniGameplay fast;
-    fast.LayStairs(2);
-    Drag(fast, 0.04f, 2);
-    fast.Begin();
-    fast.world.Step(15);
-    EXPECT_FLOAT_EQ(slow.player->transform().Position().x, fast.player->transform().Position().x);
+    EXPECT_FLOAT_EQ(DraggedTo(0.006f, 15), DraggedTo(0.04f, 15));
 }
 
 TEST(PlayerSteering, AFingerHeldStillDoesNotSteer) {
-    MiniGameplay game;
-    game.LayStairs(2);
-    Drag(game, 0.0f, 2);
-    game.Begin();
-    game.world.Step(20);
-    EXPECT_EQ(game.player->transform().Position().x, 0.0f);
+    EXPECT_EQ(DraggedTo(0.0f, 20), 0.0f);
 }
 
 // Where a key held from frame 3 has taken the character after `frames` frames.
@@ -106,18 +97,12 @@ TEST(PlayerSteering, TheArrowKeysSteerLikeASlowerDrag) {
     };
     for (Case c : {Case{engine::Key::Right, 1.0f}, Case{engine::Key::Left, -1.0f}}) {
         SCOPED_TRACE(c.sign);
-        MiniGameplay drag;
-        drag.LayStairs(2);
         // Pressed in frame 2, steering from frame 3 on.
-        Drag(drag, 0.01f * c.sign, 2);
-        drag.Begin();
-        drag.world.Step(15);
+        const float dragged = DraggedTo(0.01f * c.sign, 15);
         // The same smoothing toward a point a share of the speed ahead: from rest it goes
         // that share of the way.
-        EXPECT_NEAR(
-            KeyHeld(c.key, 13),
-            game::PlayerController::KEY_STEERING_SHARE * drag.player->transform().Position().x,
-            1e-4f);
+        EXPECT_NEAR(KeyHeld(c.key, 13), game::PlayerController::KEY_STEERING_SHARE * dragged,
+                    1e-4f);
         EXPECT_EQ(KeyHeld(c.key, 13) > 0.0f, c.sign > 0.0f);
     }
 }
