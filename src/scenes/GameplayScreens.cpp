@@ -149,6 +149,21 @@ public:
         return object;
     }
 
+    // A coin count on a pill at the top right of `parent`: a coin at its left, the count (named
+    // `countName`) right-aligned after it.
+    engine::Text& CoinPill(const std::string& name, GameObject& parent, float top, Color color,
+                           const std::string& countName) {
+        GameObject& pill = Box(world, name, parent, TOP_RIGHT, {-116.0f, top}, {196.0f, 68.0f});
+        Picture(pill, art::RoundedRectSprite(196, 68, 34.0f), color);
+        GameObject& coin = Box(world, "Coin", pill, {0.0f, 0.5f}, {36.0f, 0.0f}, vec2(52.0f));
+        Picture(coin, art::CircleSprite(52), palette::GOLD_DEEP);
+        GameObject& face = Box(world, "Face", coin, CENTRE, {0.0f, 0.0f}, vec2(40.0f));
+        Picture(face, art::CircleSprite(40), palette::GOLD);
+        GameObject& count =
+            Box(world, countName, pill, {1.0f, 0.5f}, {-76.0f, 0.0f}, {120.0f, 60.0f});
+        return Label(count, "0", 42.0f, WHITE, true, engine::TextAnchor::MiddleRight);
+    }
+
     // A round button showing an icon (or a glyph of the font).
     GameObject& RoundButton(const std::string& name, GameObject& parent, vec2 anchor, vec2 centre,
                             float diameter, Color color, art::SpritePtr icon,
@@ -188,16 +203,8 @@ public:
         }
 
         // Coins at the top right.
-        GameObject& coinPill =
-            Box(world, "CoinsPanel", hud, TOP_RIGHT, {-116.0f, -70.0f}, {196.0f, 68.0f});
-        Picture(coinPill, art::RoundedRectSprite(196, 68, 34.0f), Color{0.08f, 0.1f, 0.18f, 0.35f});
-        GameObject& coin = Box(world, "Coin", coinPill, {0.0f, 0.5f}, {36.0f, 0.0f}, vec2(52.0f));
-        Picture(coin, art::CircleSprite(52), palette::GOLD_DEEP);
-        GameObject& coinFace = Box(world, "Face", coin, CENTRE, {0.0f, 0.0f}, vec2(40.0f));
-        Picture(coinFace, art::CircleSprite(40), palette::GOLD);
-        GameObject& coins =
-            Box(world, "coinsTxt", coinPill, {1.0f, 0.5f}, {-76.0f, 0.0f}, {120.0f, 60.0f});
-        ui.coinsTxt = Label(coins, "0", 42.0f, WHITE, true, engine::TextAnchor::MiddleRight);
+        ui.coinsTxt =
+            CoinPill("CoinsPanel", hud, -70.0f, Color{0.08f, 0.1f, 0.18f, 0.35f}, "coinsTxt");
 
         // The score, large, under the top edge.
         GameObject& score = Box(world, "scoreTxt", hud, TOP, {0.0f, -170.0f}, {600.0f, 150.0f});
@@ -309,16 +316,7 @@ public:
             Box(world, "runScoreTxt", summary, TOP, {0.0f, -165.0f}, {440.0f, 130.0f});
         ui.runScoreTxt = Label(score, "0", 124.0f, INK);
 
-        GameObject& pill =
-            Box(world, "BalancePanel", summary, TOP_RIGHT, {-116.0f, -62.0f}, {196.0f, 68.0f});
-        Picture(pill, art::RoundedRectSprite(196, 68, 34.0f), PILL);
-        GameObject& coin = Box(world, "Coin", pill, {0.0f, 0.5f}, {36.0f, 0.0f}, vec2(52.0f));
-        Picture(coin, art::CircleSprite(52), palette::GOLD_DEEP);
-        GameObject& face = Box(world, "Face", coin, CENTRE, {0.0f, 0.0f}, vec2(40.0f));
-        Picture(face, art::CircleSprite(40), palette::GOLD);
-        GameObject& balance =
-            Box(world, "balanceTxt", pill, {1.0f, 0.5f}, {-76.0f, 0.0f}, {120.0f, 60.0f});
-        ui.balanceTxt = Label(balance, "0", 42.0f, WHITE, true, engine::TextAnchor::MiddleRight);
+        ui.balanceTxt = CoinPill("BalancePanel", summary, -62.0f, PILL, "balanceTxt");
     }
 
     void BuildButtonBar(GameObject& panel) {
